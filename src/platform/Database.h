@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Connection.h"
+#include "Dialect.h"
+#include "Result.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace qlts {
+
+// One open connection. Every value reaches SQL as a bound parameter: statements are text with `?`
+// placeholders and the values travel separately.
+class Database {
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens a connection. The embedded backend takes the file as given (callers resolve it
+    // against the program folder); it is created only when `createFile` is set.
+    static Result<std::unique_ptr<Database>> open(const ConnectionSettings &settings, bool createFile = false);
+
+    Backend backend() const { return m_dialect->backend(); }
+    const Dialect &dialect() const { return *m_dialect; }
+    QSqlDatabase &sql() { return m_db; }
+    const ConnectionSettings &settings() const { return m_settings; }
+
+    // A statement without rows; gives the number of rows it touched.
+    Result<int> exec(const QString &sql, const QVariantList &params = {});
+    // A forward-only query positioned before its first row.
+    Result<QSqlQuery> query(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an invalid value when there is no row.
+    Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
+    // Runs `work` in a transaction: commits when it succeeds, rolls back when it fails.
+    Status transaction(const std::function<Status()> &work);
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // The primary key columns of a table, as the database names them (cached).
+    QStringList primaryKey(const QString &table);
+    // The column names of a table, as the database names them (cached).
+    QStringList columns(const QString &table);
+    bool hasTable(const QString &table);
+    void forgetTableInfo();
+
+    // Values as the driver wants them (dates as ISO text on the embedded backend).
+    QVariant bindable(const QVariant &value) const;
+
+    static Error errorOf(const QSqlError &error);
+
+private:
+    Database(const ConnectionSettings &settings, const Dialect &dialect, const QString &name);
+    Result<QSqlQuery> run(const QString &sql, const QVariantList &params, bool forwardOnly);
+
+    ConnectionSettings m_settings;
+    const Dialect *m_dialect;
+    QString m_name;
+    QSqlDatabase m_db;
+    int m_transactionDepth = 0;
+    QHash<QString, QStringList> m_keys;
+    QHash<QString, QStringList> m_columns;
+};
+
+} // namespace qlts

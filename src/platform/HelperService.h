@@ -1,0 +1,63 @@
+#pragma once
+
+#include "MessageService.h"
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace qlts {
+
+class SettingsFile;
+
+// The services every part of the program shares: the settings file, messages, progress, input box,
+// text conversion, shell open, the system-settings checks and amounts in words. One instance lives
+// in the session for the whole run.
+class HelperService {
+public:
+    explicit HelperService(std::unique_ptr<MessageService> messages);
+    ~HelperService();
+
+    // Settings file (INI with sections). Reads never fail: a missing file or key gives the default.
+    // A write is stored at once.
+    void openSettings(const QString &path);
+    QString settingsPath() const;
+    QString readSetting(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    void writeSetting(const QString &section, const QString &key, const QString &value);
+
+    // Messages: `convert` runs the text through toDisplayText first.
+    int showMessage(const QString &text, const QString &caption, int style, bool convert = true);
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = {},
+                     int maxLength = 50);
+    MessageService &messages() { return *m_messages; }
+    void setMessageService(std::unique_ptr<MessageService> messages);
+
+    // Progress display.
+    void beginProgress(int total, const QString &caption = {});
+    void advanceProgress(const QString &text = {});
+    void endProgress();
+
+    // Text conversions. The program's texts are Unicode already: both directions normalise to NFC.
+    static QString toDisplayText(const QString &text);
+    static QString fromDisplayText(const QString &text);
+    // One character of the single-byte TCVN3 (TCVN 5712) encoding read as a code, to Unicode.
+    static QString tcvn3ToUnicode(const QString &text);
+
+    static bool fileExists(const QString &path);
+    // Opens a file or a web address in its associated program.
+    static bool shellOpen(const QString &target);
+
+    // The two system-settings checks: true when the system setting is acceptable.
+    static bool systemCheckDates();
+    static bool systemCheckNumbers();
+
+    // The amount spelled in Vietnamese ("1500000" -> "Một triệu năm trăm nghìn đồng").
+    static QString amountInWords(const QString &number);
+
+private:
+    std::unique_ptr<MessageService> m_messages;
+    std::unique_ptr<SettingsFile> m_settings;
+};
+
+} // namespace qlts
