@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qlts {
+
+// The printing options of one grid layout: paper, margins, fonts, table width, signers, report
+// name, statistic and switches. Stored in "<layout name>.brt" in the program folder as a typed
+// text file that keeps only the values differing from their save defaults.
+class ReportOptions {
+public:
+    enum class Type { Font, Bool, Text, Number };
+
+    // Every option with its read default (the value of a missing key).
+    ReportOptions();
+
+    // The options of a file; a missing, unreadable or damaged file gives the read defaults, and so
+    // does any single entry that cannot be read.
+    static ReportOptions load(const QString &path);
+    // Replaces the file with this option set, atomically; false when it cannot be written (the old
+    // file is then left as it was).
+    bool save(const QString &path) const;
+
+    // The path of a layout's options file.
+    static QString pathFor(const QString &programFolder, const QString &layoutName);
+
+    static QStringList keys();
+    static Type typeOf(const QString &key);
+    static QVariant readDefault(const QString &key);
+
+    QFont font(const QString &key) const { return m_values.value(key).value<QFont>(); }
+    bool flag(const QString &key) const { return m_values.value(key).toBool(); }
+    QString text(const QString &key) const { return m_values.value(key).toString(); }
+    double number(const QString &key) const { return m_values.value(key).toDouble(); }
+    // A text option that holds a number ("5"); 0 when it is not one.
+    double textNumber(const QString &key) const;
+    QVariant value(const QString &key) const { return m_values.value(key); }
+
+    // Unknown keys are refused; the value is converted to the key's type.
+    void set(const QString &key, const QVariant &value);
+
+    // The file's body as written by save().
+    QByteArray serialize() const;
+
+private:
+    QHash<QString, QVariant> m_values;
+};
+
+} // namespace qlts

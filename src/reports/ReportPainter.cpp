@@ -1,0 +1,187 @@
+#include "ReportPainter.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace qlts {
+namespace ReportPainter {
+
+namespace {
+
+QPen borderPen(const ReportControl &c, const QColor &color)
+{
+    QPen pen(color);
+    pen.setWidthF(c.lineWidth);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void paintBorders(QPainter &painter, const ReportControl &c, const QRectF &r)
+{
+    if (!c.border.any())
+        return;
+    painter.setPen(borderPen(c, c.borderColor));
+    if (c.border.left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (c.border.right)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (c.border.top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (c.border.bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
+{
+    if (c.text.isEmpty())
+        return;
+    painter.setFont(ReportText::deviceFont(c.font));
+    painter.setPen(c.foreColor);
+    const int flags = ReportText::textFlags(c);
+    if (c.angle == 0) {
+        painter.drawText(r.adjusted(ReportText::kPaddingX, ReportText::kPaddingY, -ReportText::kPaddingX,
+                                    -ReportText::kPaddingY),
+                         flags, c.text);
+        return;
+    }
+    // Turned text: lay it out in a box whose width is the control's height, then turn the box
+    // about the control's centre.
+    painter.save();
+    painter.translate(r.center());
+    painter.rotate(-c.angle / 10.0);
+    const bool quarter = (c.angle / 900) % 2 != 0;
+    const double w = quarter ? r.height() : r.width();
+    const double h = quarter ? r.width() : r.height();
+    painter.drawText(QRectF(-w / 2 + ReportText::kPaddingX, -h / 2, w - 2 * ReportText::kPaddingX, h), flags, c.text);
+    painter.restore();
+}
+
+} // namespace
+
+void paintControl(QPainter &painter, const ReportControl &c)
+{
+    const QRectF r(c.left, c.top, c.width, c.height);
+    switch (c.kind) {
+    case ControlKind::Label:
+    case ControlKind::Field:
+        if (!c.transparent)
+            painter.fillRect(r, c.backColor);
+        paintText(painter, c, r);
+        paintBorders(painter, c, r);
+        break;
+    case ControlKind::Line:
+        painter.setPen(borderPen(c, c.foreColor));
+        painter.drawLine(QPointF(c.left, c.top), QPointF(c.left + c.width, c.top + c.height));
+        break;
+    case ControlKind::Shape:
+        painter.setPen(borderPen(c, c.borderColor));
+        painter.setBrush(c.transparent ? QBrush(Qt::NoBrush) : QBrush(c.backColor));
+        if (c.shape == ShapeStyle::Ellipse)
+            painter.drawEllipse(r);
+        else if (c.shape == ShapeStyle::RoundRect)
+            painter.drawRoundedRect(r, 10, 10, Qt::RelativeSize);
+        else
+            painter.drawRect(r);
+        painter.setBrush(Qt::NoBrush);
+        break;
+    case ControlKind::Image:
+        if (!c.picture.isNull())
+            painter.drawImage(r, c.picture);
+        break;
+    case ControlKind::Barcode:
+        if (!c.transparent)
+            painter.fillRect(r, c.backColor);
+        paintCode128(painter, r, c.text, c.foreColor);
+        break;
+    }
+}
+
+void paintPage(QPainter &painter, const ReportDocument &doc, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= doc.pageCount())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PlacedControl &item : doc.pages[pageIndex].items)
+        paintControl(painter, item.control);
+}
+
+namespace {
+
+QPageSize pageSizeOf(const ReportDocument &doc)
+{
+    // Page sizes are given portrait; the orientation turns them.
+    double w = doc.pageWidth, h = doc.pageHeight;
+    if (w > h)
+        std::swap(w, h);
+    if (doc.page.paperKind == PageSettings::PaperA4)
+        return QPageSize(QPageSize::A4);
+    if (doc.page.paperKind == PageSettings::PaperA3)
+        return QPageSize(QPageSize::A3);
+    return QPageSize(QSizeF(w / kTwipsPerInch, h / kTwipsPerInch), QPageSize::Inch, QString(),
+                     QPageSize::ExactMatch);
+}
+
+QPageLayout::Orientation orientationOf(const ReportDocument &doc)
+{
+    return doc.pageWidth > doc.pageHeight ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// Paints pages on a device whose page is set up; the painter is scaled to twips.
+bool paintPages(QPainter &painter, QPagedPaintDevice &device, double dpi, const ReportDocument &doc, int from, int to)
+{
+    if (doc.pageCount() == 0)
+        return true;
+    from = std::clamp(from <= 0 ? 1 : from, 1, doc.pageCount());
+    to = std::clamp(to <= 0 ? doc.pageCount() : to, from, doc.pageCount());
+    const double scale = dpi / kTwipsPerInch;
+    for (int p = from; p <= to; ++p) {
+        if (p > from && !device.newPage())
+            return false;
+        painter.save();
+        painter.scale(scale, scale);
+        paintPage(painter, doc, p - 1);
+        painter.restore();
+    }
+    return true;
+}
+
+} // namespace
+
+void setUpPrinter(QPrinter &printer, const ReportDocument &doc)
+{
+    printer.setFullPage(true);
+    printer.setPageSize(pageSizeOf(doc));
+    printer.setPageOrientation(orientationOf(doc));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool print(QPrinter &printer, const ReportDocument &doc, int fromPage, int toPage)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool ok = paintPages(painter, printer, printer.resolution(), doc, fromPage, toPage);
+    painter.end();
+    return ok;
+}
+
+bool exportPdf(const ReportDocument &doc, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("kyb@ZEMO"));
+    writer.setResolution(int(kTwipsPerInch));
+    writer.setPageLayout(QPageLayout(pageSizeOf(doc), orientationOf(doc), QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const bool ok = paintPages(painter, writer, writer.resolution(), doc, 1, doc.pageCount());
+    return painter.end() && ok;
+}
+
+} // namespace ReportPainter
+} // namespace qlts

@@ -1,0 +1,194 @@
+#include "reports/ReportLayout.h"
+#include "reports/ReportPainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qlts;
+
+namespace {
+
+// A small list report: a band of two captions, one detail row per record with two fields bound
+// to data fields, a page footer with the page number.
+struct ListReport {
+    Report report;
+    int records = 0;
+    int fed = 0;
+    QStringList names;
+
+    explicit ListReport(int count) : records(count)
+    {
+        report.page.topMargin = report.page.bottomMargin = 567;
+        report.page.leftMargin = report.page.rightMargin = 567;
+        ReportSection &band = report.section(SectionKind::GroupHeader);
+        band.height = 400;
+        for (int c = 0; c < 2; ++c) {
+            ReportControl &h = band.add(ControlKind::Label, QStringLiteral("h%1").arg(c));
+            h.left = c * 3000;
+            h.width = 3000;
+            h.height = 400;
+            h.text = c == 0 ? QStringLiteral("STT") : QStringLiteral("Tên tài sản");
+            h.border.setAll(true);
+        }
+        ReportSection &detail = report.section(SectionKind::Detail);
+        detail.height = 300;
+        for (int c = 0; c < 2; ++c) {
+            ReportControl &f = detail.add(ControlKind::Field, QStringLiteral("f%1").arg(c));
+            f.left = c * 3000;
+            f.width = 3000;
+            f.height = 300;
+            f.dataField = f.name;
+            f.canGrow = true;
+            f.border.setAll(true);
+        }
+        ReportSection &footer = report.section(SectionKind::PageFooter);
+        footer.height = 300;
+        ReportControl &page = footer.add(ControlKind::Label, QStringLiteral("lPage"));
+        page.width = 2000;
+        page.height = 300;
+        footer.onBeforePrint = [this] { report.control(QStringLiteral("lPage"))->text = QString::number(report.pageNumber); };
+        report.onFetchData = [this](bool &eof) {
+            if (fed >= records) {
+                eof = true;
+                return;
+            }
+            report.dataFields[QStringLiteral("f0")] = QString::number(fed + 1);
+            report.dataFields[QStringLiteral("f1")] = fed < names.size() ? names[fed] : QStringLiteral("Bàn học %1").arg(fed + 1);
+            ++fed;
+        };
+    }
+};
+
+} // namespace
+
+TEST(ReportEngine, RepeatsTheColumnBandOnEveryPageAndNumbersPages)
+{
+    ListReport list(200);
+    const ReportDocument doc = runReport(list.report);
+    ASSERT_GT(doc.pageCount(), 2);
+    int row = 0;
+    const double bodyBottom = doc.pageHeight - 567 - 300;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto band = doc.find(QStringLiteral("h1"), p);
+        ASSERT_EQ(band.size(), 1u) << "page " << p + 1;
+        EXPECT_DOUBLE_EQ(band[0]->control.top, 567);
+        const auto page = doc.find(QStringLiteral("lPage"), p);
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(page[0]->control.text, QString::number(p + 1));
+        EXPECT_DOUBLE_EQ(page[0]->control.top, doc.pageHeight - 567 - 300);
+        double lastTop = 0;
+        for (const PlacedControl *cell : doc.find(QStringLiteral("f0"), p)) {
+            EXPECT_EQ(cell->control.text, QString::number(++row));
+            EXPECT_GE(cell->control.top, 567 + 400);
+            EXPECT_GT(cell->control.top, lastTop);
+            EXPECT_LE(cell->control.top + cell->control.height, bodyBottom);
+            lastTop = cell->control.top;
+        }
+    }
+    EXPECT_EQ(row, 200);
+}
+
+TEST(ReportEngine, ColumnBandPrintsOnceWhenNotRepeated)
+{
+    ListReport list(200);
+    list.report.section(SectionKind::GroupHeader).repeatOnEveryPage = false;
+    const ReportDocument doc = runReport(list.report);
+    ASSERT_GT(doc.pageCount(), 1);
+    EXPECT_EQ(doc.find(QStringLiteral("h0")).size(), 1u);
+    EXPECT_DOUBLE_EQ(doc.find(QStringLiteral("f0"), 1).front()->control.top, 567);
+}
+
+TEST(ReportEngine, AGrowingCellKeepsItsRowLevel)
+{
+    ListReport list(2);
+    list.names = {QStringLiteral("Máy vi tính để bàn kèm màn hình, bàn phím, chuột và bộ lưu điện dự phòng"),
+                  QStringLiteral("Ghế")};
+    const ReportDocument doc = runReport(list.report);
+    const auto numbers = doc.find(QStringLiteral("f0"));
+    const auto names = doc.find(QStringLiteral("f1"));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_GT(names[0]->control.height, 300);
+    EXPECT_DOUBLE_EQ(numbers[0]->control.height, names[0]->control.height);
+    EXPECT_DOUBLE_EQ(names[1]->control.height, 300);
+    EXPECT_DOUBLE_EQ(names[1]->control.top, names[0]->control.top + names[0]->control.height);
+}
+
+TEST(ReportEngine, PageSizesFollowPaperAndOrientation)
+{
+    struct Case {
+        int kind;
+        Orientation orientation;
+        double width, height;
+    } cases[] = {
+        {PageSettings::PaperA4, Orientation::Portrait, 11907, 16839.9},
+        {PageSettings::PaperA4, Orientation::Landscape, 16839.9, 11907},
+        {PageSettings::PaperA3, Orientation::Portrait, 16839.9, 23814},
+        {PageSettings::PaperA3, Orientation::Landscape, 23814, 16839.9},
+    };
+    for (const Case &c : cases) {
+        PageSettings page;
+        page.paperKind = c.kind;
+        page.orientation = c.orientation;
+        EXPECT_NEAR(page.pageWidth(), c.width, 0.01);
+        EXPECT_NEAR(page.pageHeight(), c.height, 0.01);
+    }
+    PageSettings custom;
+    custom.paperKind = PageSettings::PaperCustom;
+    custom.orientation = Orientation::Landscape;
+    custom.paperWidth = 10701;
+    custom.paperHeight = 11907;
+    EXPECT_DOUBLE_EQ(custom.pageWidth(), 10701);
+    EXPECT_DOUBLE_EQ(custom.pageHeight(), 11907);
+}
+
+TEST(ReportEngine, Code128DrawsStartDataCheckAndStopBars)
+{
+    // Start, three characters, check character: three bars each; the stop pattern has four.
+    QImage image(1100, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ASSERT_TRUE(paintCode128(painter, QRectF(0, 0, 1100, 40), QStringLiteral("ABC")));
+    painter.end();
+    int bars = 0;
+    bool dark = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool now = qGray(image.pixel(x, 20)) < 128;
+        if (now && !dark)
+            ++bars;
+        dark = now;
+    }
+    EXPECT_EQ(bars, 5 * 3 + 4);
+
+    QPainter nothing(&image);
+    EXPECT_FALSE(paintCode128(nothing, QRectF(0, 0, 100, 40), QString()));
+}
+
+TEST(ReportEngine, PdfCarriesTheTextOfEveryPage)
+{
+    ListReport list(120);
+    list.names = {QStringLiteral("Tủ hồ sơ sắt")};
+    const ReportDocument doc = runReport(list.report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(ReportPainter::exportPdf(doc, pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pages = out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Tủ hồ sơ sắt")));
+    for (const QString &page : pages)
+        EXPECT_TRUE(page.contains(QStringLiteral("Tên tài sản")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Bàn học 120")));
+}
+
+TEST(ReportEngine, PdfToAFolderThatDoesNotExistFails)
+{
+    ListReport list(1);
+    const ReportDocument doc = runReport(list.report);
+    EXPECT_FALSE(ReportPainter::exportPdf(doc, QStringLiteral("/nonexistent-folder/x.pdf")));
+}
