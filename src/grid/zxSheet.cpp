@@ -1,0 +1,834 @@
+#include "zxSheet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace qlts {
+
+namespace {
+
+constexpr int OutlineBox = 14;   // room for the expand box in front of a parent row's first cell
+
+bool isReadOnlyType(int type)
+{
+    return type == SheetType::ReadOnlyText || type == SheetType::ReadOnlyNumber || type == SheetType::Mark
+        || type == SheetType::Ordinal;
+}
+
+bool opensDropDown(int type)
+{
+    return type == SheetType::Date || type == SheetType::List;
+}
+
+} // namespace
+
+// ---- item model: the shown rows of the sheet -----------------------------------------------
+
+class SheetItemModel : public QAbstractTableModel {
+public:
+    explicit SheetItemModel(zxSheet *sheet) : QAbstractTableModel(sheet), m_sheet(sheet) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_sheet->shownRows().size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_sheet->columns();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int row = m_sheet->dataRow(index);
+        const int col = index.column() + 1;
+        if (!row)
+            return {};
+        const int type = m_sheet->columnType(col);
+        switch (role) {
+        case Qt::DisplayRole:
+            return type == SheetType::Check ? QVariant() : QVariant(m_sheet->cellFormattedText(row, col));
+        case Qt::EditRole:
+            return m_sheet->cellText(row, col);
+        case Qt::CheckStateRole:
+            if (type != SheetType::Check)
+                return {};
+            return m_sheet->cellText(row, col) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole:
+            return int(alignmentFromFlags(m_sheet->cellAlign(row, col)));
+        case Qt::BackgroundRole: {
+            const QColor c = colorFromLong(m_sheet->cellBackColor(row, col));
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const QColor c = colorFromLong(m_sheet->cellForeColor(row, col));
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::FontRole: {
+            const QFont f = m_sheet->cellFont(row, col);
+            return f == QFont() ? QVariant() : QVariant(f);
+        }
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole)
+            return false;
+        return m_sheet->editText(m_sheet->dataRow(index), index.column() + 1, value.toString());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const int row = m_sheet->dataRow(index);
+        const int col = index.column() + 1;
+        if (row && m_sheet->canEditCell(row, col) && m_sheet->columnType(col) != SheetType::Check)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_sheet->columnHeader(section + 1);
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return section + 1;
+        return {};
+    }
+
+    void resetAll()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void cellChanged(int row, int col)
+    {
+        const int shown = m_sheet->shownIndexOf(row);
+        if (shown < 0)
+            return;
+        const QModelIndex first = index(shown, col >= 1 ? col - 1 : 0);
+        const QModelIndex last = index(shown, col >= 1 ? col - 1 : columnCount() - 1);
+        emit dataChanged(first, last);
+    }
+    void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+private:
+    zxSheet *m_sheet;
+};
+
+// ---- delegate: check boxes, outline, editors -----------------------------------------------
+
+class SheetDelegate : public QStyledItemDelegate {
+public:
+    explicit SheetDelegate(zxSheet *sheet) : QStyledItemDelegate(sheet), m_sheet(sheet) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = m_sheet->dataRow(index);
+        const int col = index.column() + 1;
+        QStyleOptionViewItem opt(option);
+        if (col == 1 && row) {
+            const int indent = m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0);
+            if (indent > 0) {
+                const QVariant back = index.data(Qt::BackgroundRole);
+                if (back.isValid())
+                    painter->fillRect(option.rect, back.value<QColor>());
+                if (m_sheet->outlineMode() && m_sheet->hasChildRows(row))
+                    paintOutlineBox(painter, option.rect, m_sheet->cellIndent(row, 1), m_sheet->rowCollapsed(row));
+                opt.rect.setLeft(opt.rect.left() + indent);
+            }
+        }
+        if (m_sheet->columnType(col) == SheetType::Check && row) {
+            initStyleOption(&opt, index);
+            opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+            const QWidget *w = option.widget;
+            QStyle *style = w ? w->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+            QStyleOptionButton box;
+            const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
+            box.rect = QRect(opt.rect.center() - QPoint(r.width() / 2, r.height() / 2), r.size());
+            box.state = QStyle::State_Enabled
+                | (m_sheet->cellText(row, col) == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const int col = index.column() + 1;
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        if (m_sheet->columnMaxLength(col) > 0)
+            editor->setMaxLength(m_sheet->columnMaxLength(col));
+        if (m_sheet->columnType(col) == SheetType::Number) {
+            static const QRegularExpression number(QStringLiteral("-?[0-9 ]*([.,][0-9]*)?"));
+            editor->setValidator(new QRegularExpressionValidator(number, editor));
+        }
+        editor->setAlignment(alignmentFromFlags(m_sheet->cellAlign(m_sheet->dataRow(index), col))
+                             & Qt::AlignHorizontal_Mask);
+        return editor;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QRect r = option.rect;
+        const int row = m_sheet->dataRow(index);
+        if (index.column() == 0 && row)
+            r.setLeft(r.left() + m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0));
+        editor->setGeometry(r);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const int row = m_sheet->dataRow(index);
+        const int col = index.column() + 1;
+        if (row && m_sheet->columnType(col) == SheetType::Check && event->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint())) {
+                m_sheet->toggleCheck(row, col);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    static void paintOutlineBox(QPainter *painter, const QRect &cell, int indent, bool collapsed)
+    {
+        const QRect box(cell.left() + indent + 2, cell.center().y() - 4, 9, 9);
+        painter->save();
+        painter->setPen(QColor(128, 128, 128));
+        painter->setBrush(Qt::white);
+        painter->drawRect(box);
+        painter->setPen(Qt::black);
+        painter->drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+        if (collapsed)
+            painter->drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+        painter->restore();
+    }
+
+private:
+    zxSheet *m_sheet;
+};
+
+// ---- header: fixed height, vertical captions -----------------------------------------------
+
+class SheetHeader : public QHeaderView {
+public:
+    SheetHeader(zxSheet *sheet) : QHeaderView(Qt::Horizontal, sheet), m_sheet(sheet)
+    {
+        setSectionsMovable(true);
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(m_sheet->headerHeight());
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const int col = logicalIndex + 1;
+        if (m_sheet->headerVertical() != 1 && m_sheet->columnAlign(col) != SheetAlign::Vertical) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        // Frame without text, then the caption turned a quarter to the left.
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logicalIndex;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        painter->translate(rect.left(), rect.bottom());
+        painter->rotate(-90);
+        const QRect turned(0, 0, rect.height(), rect.width());
+        painter->drawText(turned.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+                          m_sheet->columnHeader(col));
+        painter->restore();
+    }
+
+private:
+    zxSheet *m_sheet;
+};
+
+// ---- the grid --------------------------------------------------------------------------------
+
+zxSheet::zxSheet(QWidget *parent) : QTableView(parent)
+{
+    m_model = new SheetItemModel(this);
+    setHorizontalHeader(new SheetHeader(this));
+    setModel(m_model);
+    setItemDelegate(new SheetDelegate(this));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight());
+    verticalHeader()->setMinimumSectionSize(4);
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!m_applying && logical < columns())
+            SheetData::setColumnWidth(logical + 1, size);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int logical, int from, int to) {
+        if (m_applying)
+            return;
+        bool cancel = false;
+        emit beforeColumnMove(logical + 1, cancel);
+        m_applying = true;
+        if (cancel) {
+            horizontalHeader()->moveSection(to, from);
+            m_applying = false;
+            return;
+        }
+        m_applying = false;
+        QVector<int> order;
+        for (int v = 0; v < columns(); ++v)
+            order.append(horizontalHeader()->logicalIndex(v) + 1);
+        setColumnOrder(order);
+    });
+    auto *header = horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint &pos) { emit gridMenu(header->logicalIndexAt(pos) + 1); });
+
+    m_findBar = new QWidget(this);
+    auto *bar = new QHBoxLayout(m_findBar);
+    bar->setContentsMargins(2, 1, 2, 1);
+    m_findLabel = new QLabel(m_findBar);
+    m_findEdit = new QLineEdit(m_findBar);
+    bar->addWidget(m_findLabel);
+    bar->addWidget(m_findEdit, 1);
+    m_findBar->hide();
+    connect(m_findEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int current = row();
+        const int found = findInColumn(m_findColumn, text, current > 0 ? current - 1 : 0);
+        if (found)
+            selectCell(found, m_findColumn);
+    });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
+    m_findEdit->installEventFilter(this);
+}
+
+zxSheet::~zxSheet() = default;
+
+int zxSheet::twipsPerPixel() const
+{
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? 1440 / dpi : 15;
+}
+
+int zxSheet::dataRow(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return 0;
+    const std::vector<int> &shown = shownRows();
+    return index.row() < int(shown.size()) ? shown[index.row()] : 0;
+}
+
+QModelIndex zxSheet::indexOf(int row, int col) const
+{
+    const int shown = shownIndexOf(row);
+    if (shown < 0 || col < 1 || col > columns())
+        return {};
+    return m_model->index(shown, col - 1);
+}
+
+// ---- current cell ------------------------------------------------------------------------------
+
+int zxSheet::row() const
+{
+    return dataRow(currentIndex());
+}
+
+int zxSheet::col() const
+{
+    return currentIndex().isValid() ? currentIndex().column() + 1 : 0;
+}
+
+void zxSheet::setRow(int row)
+{
+    selectCell(row, col() > 0 ? col() : 1);
+}
+
+void zxSheet::selectCell(int row, int col)
+{
+    const QModelIndex index = indexOf(row, col);
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void zxSheet::setCellEditing(int row, int col, bool editing)
+{
+    if (!editing) {
+        endEdit();
+        return;
+    }
+    selectCell(row, col);
+    const QModelIndex index = indexOf(row, col);
+    if (index.isValid())
+        edit(index, AllEditTriggers, nullptr);
+}
+
+QRect zxSheet::cellRectPixels(int row, int col) const
+{
+    const QModelIndex index = indexOf(row, col);
+    if (!index.isValid())
+        return {};
+    QRect r = visualRect(index);
+    const QWidget *target = parentWidget();
+    const QPoint topLeft = target ? viewport()->mapTo(target, r.topLeft()) : viewport()->mapTo(this, r.topLeft());
+    r.moveTopLeft(topLeft);
+    return r;
+}
+
+void zxSheet::cellRect(int row, int col, int &left, int &top, int &width, int &height) const
+{
+    const QRect r = cellRectPixels(row, col);
+    const int tpp = twipsPerPixel();
+    left = r.left() * tpp;
+    top = r.top() * tpp;
+    width = r.width() * tpp;
+    height = r.height() * tpp;
+}
+
+void zxSheet::refresh()
+{
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void zxSheet::endEdit()
+{
+    const QModelIndex index = currentIndex();
+    if (QWidget *editor = indexWidget(index))
+        commitData(editor);
+    if (state() == EditingState)
+        closePersistentEditor(index);
+    setFocus();
+}
+
+void zxSheet::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_currentRow = dataRow(current);
+    m_currentCol = current.isValid() ? current.column() + 1 : 0;
+    if (!m_applying && m_currentRow)
+        emit cellEnter(m_currentRow, m_currentCol);
+}
+
+void zxSheet::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_applying)
+        return;
+    for (const QItemSelectionRange &range : selected) {
+        for (int v = range.top(); v <= range.bottom(); ++v)
+            setRowSelected(dataRow(m_model->index(v, 0)), true);
+    }
+    for (const QItemSelectionRange &range : deselected) {
+        for (int v = range.top(); v <= range.bottom(); ++v)
+            setRowSelected(dataRow(m_model->index(v, 0)), selectionModel()->rowIntersectsSelection(v));
+    }
+}
+
+// ---- looks ---------------------------------------------------------------------------------------
+
+void zxSheet::setEditable(bool on)
+{
+    m_editable = on;
+    viewport()->update();
+}
+
+int zxSheet::headerHeight() const
+{
+    return m_headerHeight;
+}
+
+void zxSheet::setHeaderHeight(int height)
+{
+    m_headerHeight = height;
+    horizontalHeader()->setFixedHeight(height);
+    updateGeometries();
+}
+
+void zxSheet::setHeaderVertical(int on)
+{
+    m_headerVertical = on;
+    horizontalHeader()->viewport()->update();
+}
+
+// ---- notifications from the contents --------------------------------------------------------------
+
+void zxSheet::sheetReset()
+{
+    const int keepRow = m_currentRow;
+    const int keepCol = m_currentCol;
+    m_applying = true;
+    m_model->resetAll();
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight());
+    const std::vector<int> &shown = shownRows();
+    for (int i = 0; i < int(shown.size()); ++i) {
+        const int h = rowHeight(shown[i]);
+        if (h != defaultRowHeight())
+            verticalHeader()->resizeSection(i, h);
+    }
+    applyColumns();
+    applySpans();
+    // Rows marked before the change stay marked on screen.
+    QItemSelection marks;
+    for (int i = 0; i < int(shown.size()); ++i) {
+        if (!rowSelected(shown[i]))
+            continue;
+        int j = i;
+        while (j + 1 < int(shown.size()) && rowSelected(shown[j + 1]))
+            ++j;
+        marks.select(m_model->index(i, 0), m_model->index(j, std::max(0, columns() - 1)));
+        i = j;
+    }
+    if (!marks.isEmpty())
+        selectionModel()->select(marks, QItemSelectionModel::Select);
+    const QModelIndex back = indexOf(keepRow, keepCol);
+    if (back.isValid())
+        selectionModel()->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+    m_currentRow = dataRow(currentIndex());
+    m_currentCol = currentIndex().isValid() ? currentIndex().column() + 1 : 0;
+    m_applying = false;
+}
+
+void zxSheet::sheetCellChanged(int row, int col)
+{
+    m_model->cellChanged(row, col);
+}
+
+void zxSheet::sheetColumnsChanged()
+{
+    m_applying = true;
+    applyColumns();
+    m_applying = false;
+    m_model->headerChanged();
+}
+
+void zxSheet::applyColumns()
+{
+    const bool wasApplying = m_applying;
+    m_applying = true;
+    QHeaderView *header = horizontalHeader();
+    for (int c = 1; c <= columns(); ++c) {
+        QTableView::setColumnWidth(c - 1, SheetData::columnWidth(c));
+        setColumnHidden(c - 1, !columnVisible(c));
+    }
+    const QVector<int> order = columnOrder();
+    for (int v = 0; v < order.size(); ++v) {
+        const int from = header->visualIndex(order[v] - 1);
+        if (from != v && from >= 0)
+            header->moveSection(from, v);
+    }
+    m_applying = wasApplying;
+}
+
+void zxSheet::applySpans()
+{
+    if (m_hadSpans)
+        clearSpans();
+    m_hadSpans = false;
+    const std::vector<int> &shown = shownRows();
+    for (int i = 0; i < int(shown.size()); ++i) {
+        for (int c = 1; c <= columns(); ++c) {
+            const int span = cellMerge(shown[i], c);
+            if (span > 1) {
+                setSpan(i, c - 1, 1, span);
+                m_hadSpans = true;
+                c += span - 1;
+            }
+        }
+    }
+}
+
+// ---- editing -------------------------------------------------------------------------------------
+
+bool zxSheet::canEditCell(int row, int col) const
+{
+    if (!m_editable || row < 1 || row > rows() || col < 1 || col > columns())
+        return false;
+    if (keepLastRow() && row == rows())
+        return false;   // the total row
+    return !isReadOnlyType(columnType(col));
+}
+
+bool zxSheet::startEdit(int row, int col)
+{
+    if (!canEditCell(row, col) || columnType(col) == SheetType::Check)
+        return false;
+    bool cancel = false;
+    emit beforeEdit(row, col, cancel);
+    if (cancel)
+        return false;
+    if (opensDropDown(columnType(col))) {
+        emit dropDown(row, col);
+        return false;
+    }
+    return true;
+}
+
+bool zxSheet::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
+    const int row = dataRow(index);
+    if (!wanted || !row || state() == EditingState)
+        return QTableView::edit(index, trigger, event);
+    if (!startEdit(row, index.column() + 1))
+        return false;
+    return QTableView::edit(index, trigger == AllEditTriggers ? AllEditTriggers : trigger, event);
+}
+
+bool zxSheet::commitText(int row, int col, QString text)
+{
+    QString newText = text;
+    emit validateText(row, col, text, newText);
+    const int maxLength = columnMaxLength(col);
+    if (maxLength > 0 && newText.size() > maxLength)
+        newText.truncate(maxLength);
+    if (newText == cellText(row, col))
+        return true;
+    setCellText(row, col, newText);
+    setRowChanged(row, true);
+    emit cellChanged(row, col);
+    if (columnUnique(col)) {
+        const int other = duplicateRow(row, col);
+        if (other)
+            emit duplicateValue(row, col, other);
+    }
+    emit afterEdit(row, col);
+    return true;
+}
+
+bool zxSheet::editText(int row, int col, const QString &text)
+{
+    if (!canEditCell(row, col) || columnType(col) == SheetType::Check)
+        return false;
+    return commitText(row, col, text);
+}
+
+bool zxSheet::toggleCheck(int row, int col)
+{
+    if (!canEditCell(row, col) || columnType(col) != SheetType::Check)
+        return false;
+    bool cancel = false;
+    emit beforeEdit(row, col, cancel);
+    if (cancel)
+        return false;
+    return commitText(row, col, cellText(row, col) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+// ---- mouse and keys ------------------------------------------------------------------------------
+
+bool zxSheet::outlineHit(const QPoint &pos, int &row) const
+{
+    if (!outlineMode())
+        return false;
+    const QModelIndex index = indexAt(pos);
+    row = dataRow(index);
+    if (!row || index.column() != 0 || !hasChildRows(row))
+        return false;
+    const QRect r = visualRect(index);
+    const int x = pos.x() - r.left() - cellIndent(row, 1);
+    return x >= 0 && x < OutlineBox;
+}
+
+void zxSheet::mousePressEvent(QMouseEvent *event)
+{
+    int row = 0;
+    if (event->button() == Qt::LeftButton && outlineHit(event->position().toPoint(), row)) {
+        setRowCollapsed(row, !rowCollapsed(row));
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void zxSheet::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    int button = 0;
+    switch (event->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: break;
+    }
+    const QPoint p = event->position().toPoint();
+    emit mouseUp(button, p.x(), p.y());
+}
+
+void zxSheet::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int row = dataRow(indexAt(event->position().toPoint()));
+    QTableView::mouseDoubleClickEvent(event);
+    if (row)
+        emit rowDblClick(row);
+}
+
+void zxSheet::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit gridMenu(-1);
+}
+
+void zxSheet::keyPressEvent(QKeyEvent *event)
+{
+    const int current = row();
+    const int column = col();
+    if (event->matches(QKeySequence::Copy)) {
+        if (m_enableCopy)
+            copyToClipboard();
+        return;
+    }
+    if (state() != EditingState && current) {
+        if (event->key() == Qt::Key_Space && columnType(column) == SheetType::Check) {
+            toggleCheck(current, column);
+            return;
+        }
+        if (outlineMode() && hasChildRows(current)
+            && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Minus
+                || event->key() == Qt::Key_Right || event->key() == Qt::Key_Plus)
+            && column == 1) {
+            setRowCollapsed(current, event->key() == Qt::Key_Left || event->key() == Qt::Key_Minus);
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && m_editable
+            && current <= lastDataRow()) {
+            bool cancel = false;
+            emit beforeRowRemove(current, cancel);
+            if (!cancel)
+                removeRow(current);
+            return;
+        }
+        // Down on the last row the user filled adds a new row at the end.
+        if (event->key() == Qt::Key_Down && m_editable && m_userAddRows && current == lastDataRow()) {
+            bool filled = false;
+            for (int c = 1; c <= columns() && !filled; ++c)
+                filled = !cellText(current, c).isEmpty() && columnType(c) != SheetType::Ordinal;
+            if (filled) {
+                const int added = appendUserRow();
+                selectCell(added, column);
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void zxSheet::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    emit scrolled();
+}
+
+void zxSheet::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeFindBar();
+}
+
+// ---- find, fit, copy -------------------------------------------------------------------------------
+
+void zxSheet::setFindColumn(int col)
+{
+    if (col < 1 || col > columns()) {
+        m_findColumn = 0;
+        m_findBar->hide();
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    m_findColumn = col;
+    m_findLabel->setText(QStringLiteral("Tìm trong cột ") + columnHeader(col) + QStringLiteral(":"));
+    m_findEdit->clear();
+    m_findBar->show();
+    placeFindBar();
+    m_findEdit->setFocus();
+}
+
+void zxSheet::placeFindBar()
+{
+    if (!m_findBar || !m_findBar->isVisibleTo(this))
+        return;
+    const int h = m_findBar->sizeHint().height();
+    setViewportMargins(0, 0, 0, h);
+    const QRect area = contentsRect();
+    m_findBar->setGeometry(area.left(), area.bottom() - h + 1, area.width(), h);
+}
+
+bool zxSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_findEdit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        setFindColumn(0);
+        setFocus();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int zxSheet::findNext(const QString &text)
+{
+    const int found = findInColumn(m_findColumn, text, row());
+    if (found)
+        selectCell(found, m_findColumn);
+    return found;
+}
+
+void zxSheet::autoFitColumn(const QString &key)
+{
+    const int c = columnIndex(key);
+    if (!c)
+        return;
+    const QFontMetrics header(horizontalHeader()->font());
+    int width = header.horizontalAdvance(columnHeader(c)) + 8;
+    const QFontMetrics plain(font());
+    for (int row : shownRows()) {
+        const QFont f = cellFont(row, c);
+        const QString text = columnType(c) == SheetType::Check ? QStringLiteral("XX") : cellFormattedText(row, c);
+        int w = (f == QFont() ? plain : QFontMetrics(f)).horizontalAdvance(text) + 6;
+        if (c == 1)
+            w += cellIndent(row, 1) + (outlineMode() ? OutlineBox : 0);
+        width = std::max(width, w);
+    }
+    SheetData::setColumnWidth(c, width);
+}
+
+void zxSheet::copyToClipboard()
+{
+    QApplication::clipboard()->setText(copyText());
+}
+
+} // namespace qlts
