@@ -5,10 +5,12 @@
 #include <QString>
 #include <memory>
 
+class QDate;
 class QWidget;
 
 namespace qlts {
 
+class Cipher;
 class SettingsFile;
 
 // The services every part of the program shares: the settings file, messages, progress, input box,
@@ -16,11 +18,13 @@ class SettingsFile;
 // in the session for the whole run.
 class HelperService {
 public:
+    // Without a message service the on-screen one (GuiMessageService) is used.
     explicit HelperService(std::unique_ptr<MessageService> messages);
     ~HelperService();
 
     // Settings file (INI with sections). Reads never fail: a missing file or key gives the default.
-    // A write is stored at once.
+    // A write is stored at once; when it cannot be stored the user is told ("Không ghi được tệp
+    // thiết lập " + path) and the file stays as it was.
     void openSettings(const QString &path);
     QString settingsPath() const;
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue = {}) const;
@@ -38,11 +42,17 @@ public:
     void advanceProgress(const QString &text = {});
     void endProgress();
 
+    // The cipher for the secret kept in the settings file (the database password), created on first use.
+    Cipher &cipher();
+
     // Text conversions. The program's texts are Unicode already: both directions normalise to NFC.
     static QString toDisplayText(const QString &text);
     static QString fromDisplayText(const QString &text);
     // One character of the single-byte TCVN3 (TCVN 5712) encoding read as a code, to Unicode.
     static QString tcvn3ToUnicode(const QString &text);
+
+    // Dates as the program shows and prints them: dd/MM/yyyy.
+    static QString formatDate(const QDate &date);
 
     static bool fileExists(const QString &path);
     // Opens a file or a web address in its associated program.
@@ -52,12 +62,15 @@ public:
     static bool systemCheckDates();
     static bool systemCheckNumbers();
 
-    // The amount spelled in Vietnamese ("1500000" -> "Một triệu năm trăm nghìn đồng").
+    // The amount spelled in Vietnamese ("1500000" -> "Một triệu năm trăm nghìn đồng"). Spaces may
+    // group the digits; a leading minus reads "Âm"; a fraction after a '.' rounds to the nearest
+    // whole đồng. Anything else (a comma, letters) is not a number and gives empty text.
     static QString amountInWords(const QString &number);
 
 private:
     std::unique_ptr<MessageService> m_messages;
     std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<Cipher> m_cipher;
 };
 
 } // namespace qlts

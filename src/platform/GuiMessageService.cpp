@@ -1,0 +1,151 @@
+#include "GuiMessageService.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace qlts {
+
+namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    QString text;
+    QMessageBox::ButtonRole role;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsOf(int style)
+{
+    const ButtonSpec ok{QStringLiteral("Đồng ý"), QMessageBox::AcceptRole, AnswerOk};
+    const ButtonSpec cancel{QStringLiteral("Hủy bỏ"), QMessageBox::RejectRole, AnswerCancel};
+    const ButtonSpec yes{QStringLiteral("Có"), QMessageBox::YesRole, AnswerYes};
+    const ButtonSpec no{QStringLiteral("Không"), QMessageBox::NoRole, AnswerNo};
+    switch (style & 0x0F) {
+    case 1: return {ok, cancel};
+    case 3: return {yes, no, cancel};
+    case 4: return {yes, no};
+    default: return {ok};
+    }
+}
+
+// Long loops call advanceProgress() for every row; the window is repainted this often, not more.
+constexpr qint64 eventIntervalMs = 50;
+
+} // namespace
+
+GuiMessageService::GuiMessageService() = default;
+
+GuiMessageService::~GuiMessageService() { delete m_dialog; }
+
+int GuiMessageService::showMessage(const QString &text, const QString &caption, int style)
+{
+    QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<ButtonSpec> specs = buttonsOf(style);
+    QList<QAbstractButton *> buttons;
+    for (const ButtonSpec &spec : specs)
+        buttons.append(box.addButton(spec.text, spec.role));
+    const int defaultIndex = qBound(0, (style >> 8) & 3, int(buttons.size()) - 1);
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
+    // Escape and the close box give Cancel where there is one, else No, else OK.
+    const qsizetype escapeIndex = specs.size() == 1 ? 0 : specs.size() - 1;
+    box.setEscapeButton(buttons.at(escapeIndex));
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return specs.at(chosen >= 0 ? chosen : escapeIndex).answer;
+}
+
+QString GuiMessageService::inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                                    int maxLength)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setOkButtonText(QStringLiteral("Đồng ý"));
+    dialog.setCancelButtonText(QStringLiteral("Hủy bỏ"));
+    if (auto *edit = dialog.findChild<QLineEdit *>(); edit && maxLength > 0)
+        edit->setMaxLength(maxLength);
+    dialog.setTextValue(maxLength > 0 ? defaultText.left(maxLength) : defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+void GuiMessageService::setProgressArea(QProgressBar *bar) { m_area = bar; }
+
+void GuiMessageService::beginProgress(int total, const QString &caption)
+{
+    const int maximum = qMax(total, 1);
+    if (QProgressBar *bar = m_area.data()) {
+        bar->setRange(0, maximum);
+        bar->setValue(0);
+        bar->setFormat(caption.isEmpty() ? QStringLiteral("%p%") : caption + QStringLiteral(" %p%"));
+        bar->show();
+    } else {
+        if (!m_dialog) {
+            m_dialog = new QProgressDialog(QApplication::activeWindow());
+            m_dialog->setCancelButton(nullptr);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            m_dialog->setAutoReset(false);
+        }
+        m_dialog->setWindowTitle(caption);
+        m_dialog->setLabelText(caption);
+        m_dialog->setRange(0, maximum);
+        m_dialog->setValue(0);
+        m_dialog->show();
+    }
+    m_sinceEvents.start();
+    keepWindowAlive();
+}
+
+void GuiMessageService::advanceProgress(const QString &text)
+{
+    if (QProgressBar *bar = m_area.data()) {
+        bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+        if (!text.isEmpty())
+            bar->setFormat(text + QStringLiteral(" %p%"));
+    } else if (m_dialog) {
+        m_dialog->setValue(qMin(m_dialog->value() + 1, m_dialog->maximum()));
+        if (!text.isEmpty())
+            m_dialog->setLabelText(text);
+    }
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= eventIntervalMs)
+        keepWindowAlive();
+}
+
+void GuiMessageService::endProgress()
+{
+    if (QProgressBar *bar = m_area.data()) {
+        bar->reset();
+        bar->hide();
+    }
+    if (m_dialog)
+        m_dialog->hide();
+    m_sinceEvents.invalidate();
+}
+
+// Repaints the windows while a long loop runs. Clicks and keys wait until the loop is over, so that
+// the user cannot start a second save, or close the window, in the middle of the first.
+void GuiMessageService::keepWindowAlive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceEvents.start();
+}
+
+} // namespace qlts

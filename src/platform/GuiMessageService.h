@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MessageService.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QProgressBar;
+class QProgressDialog;
+
+namespace qlts {
+
+// The message service the program shows on screen: modal message boxes with the icon and buttons
+// the style asks for, a text input box, and a progress bar drawn in the main window's status bar
+// (or, before the main window is there, in a small progress window).
+class GuiMessageService : public MessageService {
+public:
+    GuiMessageService();
+    ~GuiMessageService() override;
+
+    // The style is the sum of a button set (0 OK, 1 OK and Cancel, 3 Yes, No and Cancel, 4 Yes and
+    // No), an icon (16 error, 32 question, 48 warning, 64 information) and the default button
+    // (0, 256 second, 512 third). Yes and No read "Có" and "Không".
+    int showMessage(const QString &text, const QString &caption, int style) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                     int maxLength) override;
+
+    // The main window hands over its status-bar progress bar; null goes back to the progress window.
+    void setProgressArea(QProgressBar *bar);
+    void beginProgress(int total, const QString &caption) override;
+    void advanceProgress(const QString &text) override;
+    void endProgress() override;
+
+private:
+    void keepWindowAlive();
+
+    QPointer<QProgressBar> m_area;
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceEvents;
+};
+
+} // namespace qlts

@@ -1,0 +1,169 @@
+#include "SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qlts {
+
+namespace {
+
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+// One line of the file as the parser sees it.
+struct ParsedLine {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name;    // section name or key
+    QString value;   // key lines only, quotes taken off
+};
+
+bool equalNames(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+QString quotedIfNeeded(const QString &value)
+{
+    const bool needsQuotes = value != value.trimmed()
+                             || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
+    return needsQuotes ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
+ParsedLine parse(QByteArray raw, bool first)
+{
+    if (first && raw.startsWith(utf8Bom))
+        raw.remove(0, utf8Bom.size());
+    const QString line = QString::fromUtf8(raw).trimmed();
+    ParsedLine parsed;
+    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+        return parsed;
+    if (line.startsWith(u'[')) {
+        const qsizetype close = line.indexOf(u']');
+        if (close > 0) {
+            parsed.kind = ParsedLine::Section;
+            parsed.name = line.mid(1, close - 1).trimmed();
+        }
+        return parsed;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq > 0) {
+        parsed.kind = ParsedLine::Key;
+        parsed.name = line.left(eq).trimmed();
+        parsed.value = unquoted(line.mid(eq + 1).trimmed());
+    }
+    return parsed;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+
+SettingsFile::Lines SettingsFile::load() const
+{
+    Lines file;
+    QFile in(m_path);
+    if (!in.open(QIODevice::ReadOnly))
+        return file;
+    const QByteArray content = in.readAll();
+    if (content.isEmpty())
+        return file;
+    file.lines = content.split('\n');
+    if (content.endsWith('\n'))
+        file.lines.removeLast();
+    file.crlf = !file.lines.isEmpty() && file.lines.first().endsWith('\r');
+    return file;
+}
+
+int SettingsFile::findKey(const Lines &file, const QString &section, const QString &key, int *sectionEnd)
+{
+    if (sectionEnd)
+        *sectionEnd = -1;
+    bool inSection = false;
+    bool firstOccurrence = false;
+    for (int i = 0; i < file.lines.size(); ++i) {
+        const ParsedLine line = parse(file.lines.at(i), i == 0);
+        if (line.kind == ParsedLine::Section) {
+            inSection = equalNames(line.name, section);
+            firstOccurrence = inSection && sectionEnd && *sectionEnd < 0;
+            if (firstOccurrence)
+                *sectionEnd = i + 1;
+        } else if (line.kind == ParsedLine::Key && inSection) {
+            if (equalNames(line.name, key))
+                return i;
+            if (firstOccurrence)
+                *sectionEnd = i + 1;
+        }
+    }
+    return -1;
+}
+
+QString SettingsFile::read(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const Lines file = load();
+    const int index = findKey(file, section, key, nullptr);
+    return index < 0 ? defaultValue : parse(file.lines.at(index), index == 0).value;
+}
+
+bool SettingsFile::canWrite(const QString &section, const QString &key, const QString &value)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    return !s.isEmpty() && !s.contains(u']') && !hasLineBreak(section) && !k.isEmpty()
+           && !k.contains(u'=') && !k.startsWith(u'[') && !k.startsWith(u';') && !k.startsWith(u'#')
+           && !hasLineBreak(key) && !hasLineBreak(value);
+}
+
+bool SettingsFile::write(const QString &section, const QString &key, const QString &value)
+{
+    if (!canWrite(section, key, value))
+        return false;
+
+    Lines file = load();
+    const QByteArray lineEnd = file.crlf ? QByteArray("\r") : QByteArray();
+    const QString stored = quotedIfNeeded(value);
+
+    int sectionEnd = -1;
+    const int index = findKey(file, section, key, &sectionEnd);
+    if (index >= 0) {
+        // Keep the key spelled as the file has it.
+        const QString existing = parse(file.lines.at(index), index == 0).name;
+        const QByteArray line = (existing + QLatin1Char('=') + stored).toUtf8() + lineEnd;
+        const QByteArray before = file.lines.at(index);
+        const bool bom = index == 0 && before.startsWith(utf8Bom);
+        if ((bom ? utf8Bom + line : line) == before)
+            return true;
+        file.lines[index] = bom ? utf8Bom + line : line;
+    } else {
+        const QByteArray line = (key.trimmed() + QLatin1Char('=') + stored).toUtf8() + lineEnd;
+        if (sectionEnd >= 0) {
+            file.lines.insert(sectionEnd, line);
+        } else {
+            if (!file.lines.isEmpty() && !file.lines.last().trimmed().isEmpty())
+                file.lines.append(lineEnd);
+            file.lines.append((QLatin1Char('[') + section.trimmed() + QLatin1Char(']')).toUtf8() + lineEnd);
+            file.lines.append(line);
+        }
+    }
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray &line : std::as_const(file.lines)) {
+        out.write(line);
+        out.write("\n");
+    }
+    return out.commit();
+}
+
+} // namespace qlts
