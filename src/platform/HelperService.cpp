@@ -2,6 +2,7 @@
 
 #include "Cipher.h"
 #include "GuiMessageService.h"
+#include "Session.h"
 #include "SettingsFile.h"
 
 #include <QDate>
@@ -10,7 +11,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QThread>
 #include <QUrl>
+#include <QWidget>
 
 namespace qlts {
 
@@ -42,7 +45,8 @@ void HelperService::writeSetting(const QString &section, const QString &key, con
 {
     if (m_settings && m_settings->write(section, key, value))
         return;
-    showMessage(QStringLiteral("Không ghi được tệp thiết lập ") + settingsPath(), QString(), StyleError);
+    const QString caption = Session::exists() ? Session::current().messageCaption() : QString();
+    showMessage(QStringLiteral("Không ghi được tệp thiết lập ") + settingsPath(), caption, StyleError);
 }
 
 // ---- messages and progress
@@ -58,6 +62,12 @@ QString HelperService::inputBox(const QString &prompt, const QString &title, con
                                 int maxLength)
 {
     return m_messages->inputBox(prompt, title, defaultText, maxLength);
+}
+
+void HelperService::setProgressArea(QProgressBar *bar)
+{
+    if (auto *gui = dynamic_cast<GuiMessageService *>(m_messages.get()))
+        gui->setProgressArea(bar);
 }
 
 void HelperService::beginProgress(int total, const QString &caption) { m_messages->beginProgress(total, caption); }
@@ -79,7 +89,21 @@ QString HelperService::fromDisplayText(const QString &text) { return text.normal
 
 QString HelperService::formatDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
 
-// ---- files and the shell
+// ---- windows, files and the shell
+
+void HelperService::fadeClose(QWidget *window, int step, int speed)
+{
+    if (!window)
+        return;
+    const double delta = qBound(1, step, 100) / 100.0;
+    for (double opacity = 1.0 - delta; window->isVisible() && opacity > 0.0; opacity -= delta) {
+        window->setWindowOpacity(opacity);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(qBound(0, speed, 100));
+    }
+    window->close();
+    window->setWindowOpacity(1.0);
+}
 
 bool HelperService::fileExists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 

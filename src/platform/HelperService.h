@@ -6,6 +6,7 @@
 #include <memory>
 
 class QDate;
+class QProgressBar;
 class QWidget;
 
 namespace qlts {
@@ -37,7 +38,9 @@ public:
     MessageService &messages() { return *m_messages; }
     void setMessageService(std::unique_ptr<MessageService> messages);
 
-    // Progress display.
+    // Progress display. The main window hands over its status-bar progress bar (only the on-screen
+    // message service draws in it; null goes back to a small progress window).
+    void setProgressArea(QProgressBar *bar);
     void beginProgress(int total, const QString &caption = {});
     void advanceProgress(const QString &text = {});
     void endProgress();
@@ -53,6 +56,10 @@ public:
 
     // Dates as the program shows and prints them: dd/MM/yyyy.
     static QString formatDate(const QDate &date);
+
+    // Fades a window out in steps of `step` percent, `speed` milliseconds apart, and closes it; the
+    // window is closed on return.
+    static void fadeClose(QWidget *window, int step = 10, int speed = 3);
 
     static bool fileExists(const QString &path);
     // Opens a file or a web address in its associated program.

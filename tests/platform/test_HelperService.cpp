@@ -1,5 +1,6 @@
 #include "platform/HelperService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Session.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -48,6 +50,8 @@ TEST_F(HelperServiceTest, SettingsAreReadAndWrittenThroughTheOpenFile)
 
 TEST_F(HelperServiceTest, AFailedWriteIsShownAsAnError)
 {
+    qlts::Session session;
+    session.appTitle = QStringLiteral("Quản lý tài sản");
     QFile blocker(file(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -58,6 +62,7 @@ TEST_F(HelperServiceTest, AFailedWriteIsShownAsAnError)
 
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Không ghi được tệp thiết lập ") + path);
+    EXPECT_EQ(messages->shown[0].caption, QStringLiteral("Quản lý tài sản: kyb@ZEMO - 3.3"));
     EXPECT_EQ(messages->shown[0].style, qlts::StyleError);
 }
 
@@ -74,6 +79,23 @@ TEST_F(HelperServiceTest, ShowMessageComposesTextAndPassesTheAnswerBack)
 
     helper->showMessage(QStringLiteral("Xo\u0301a"), QString(), qlts::StyleInformation, false);
     EXPECT_EQ(messages->last(), QStringLiteral("Xo\u0301a"));
+}
+
+TEST(HelperServiceWindows, ProgressAreaReachesTheOnScreenServiceAndFadeCloseCloses)
+{
+    HelperService helper(nullptr);
+    QProgressBar bar;
+    helper.setProgressArea(&bar);
+    helper.beginProgress(7);
+    helper.advanceProgress();
+    EXPECT_EQ(bar.maximum(), 7);
+    EXPECT_EQ(bar.value(), 1);
+    helper.endProgress();
+
+    QWidget splash;
+    splash.show();
+    HelperService::fadeClose(&splash, 25, 1);
+    EXPECT_FALSE(splash.isVisible());
 }
 
 TEST(ProgramFolder, EnvironmentOverrideIsCreatedWithoutTrailingSeparator)
