@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ReportLayout.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QSpinBox;
+
+namespace qlts {
+
+// What a preview shows: a report definition with its events (the grid template, the label sheet).
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    virtual Report &report() = 0;
+};
+
+// The preview child window: runs its report once and shows the pages with zoom and page
+// navigation; prints through the printer dialog and exports to PDF from its toolbar.
+class zxPrev : public QWidget {
+    Q_OBJECT
+public:
+    explicit zxPrev(QWidget *parent = nullptr);
+    ~zxPrev() override;
+
+    // Takes the report, runs it and shows its first page.
+    void setReportSource(std::unique_ptr<ReportSource> source);
+    bool hasReport() const { return m_source != nullptr; }
+    const ReportDocument &document() const { return m_doc; }
+
+    int pageCount() const { return m_doc.pageCount(); }
+    int currentPage() const;         // from 1
+    void setCurrentPage(int page);   // clamped to the pages there are
+    void firstPage() { setCurrentPage(1); }
+    void previousPage() { setCurrentPage(currentPage() - 1); }
+    void nextPage() { setCurrentPage(currentPage() + 1); }
+    void lastPage() { setCurrentPage(pageCount()); }
+
+    double zoomFactor() const;
+    void setZoomFactor(double factor);
+    void zoomIn();
+    void zoomOut();
+    void fitToWidth();
+    void fitInView();
+
+    // The toolbar's commands. exportPdf shows the error itself and returns false when the file
+    // cannot be written.
+    bool exportPdf(const QString &path);
+    bool printTo(QPrinter &printer);
+    void print();        // printer dialog, then print
+    void exportPdfAs();  // file dialog, then export
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolbar();
+    void showPageNumber();
+
+    std::unique_ptr<ReportSource> m_source;
+    ReportDocument m_doc;
+    QPrintPreviewWidget *m_view = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageTotal = nullptr;
+};
+
+} // namespace qlts
