@@ -1,0 +1,269 @@
+#include "grid/zxSheet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qlts;
+
+namespace {
+
+// The asset-register shape: code (unique), name, unit (list), quantity, in-use date, a check
+// column, a read-only amount and a mark column.
+class GridTest : public ::testing::Test {
+protected:
+    QWidget window;
+    zxSheet *grid = nullptr;
+    QStringList events;
+
+    void SetUp() override
+    {
+        window.resize(900, 400);
+        grid = new zxSheet(&window);
+        grid->setGeometry(10, 20, 880, 360);
+        grid->addColumn("MaVt", "Mã ", 5, SheetAlign::Center, -1, 60, true, 0, {}, 102, SheetType::Text, 10, true);
+        grid->addColumn("TenVT", "Tên tài sản", 5, SheetAlign::Left, -1, 150);
+        grid->addColumn("DVT", "ĐVT", 5, SheetAlign::Center, -1, 60, true, 0, {}, 102, SheetType::List);
+        grid->addColumn("SoLuong", "Số lượng", 5, SheetAlign::Right, -1, 80, true, 0, NumberMask, 102,
+                        SheetType::Number);
+        grid->addColumn("NgaySD", "Ngày sử dụng", 5, SheetAlign::Center, -1, 90, true, 0, {}, 102, SheetType::Date);
+        grid->addColumn("chon", "Chọn", 5, SheetAlign::Center, -1, 40, true, 0, {}, 102, SheetType::Check);
+        grid->addColumn("TT", "Thành tiền", 5, SheetAlign::Right, -1, 90, true, 0, NumberMask, 102,
+                        SheetType::ReadOnlyNumber);
+        grid->addColumn("mark", "Đánh dấu", 5, SheetAlign::Center, -1, 40, true, 0, {}, 102, SheetType::Mark);
+        grid->setRedraw(false);
+        for (const QString &code : {"A01", "A02", "A03"}) {
+            const int r = grid->addRow(-1, code, 1);
+            grid->setCellText(r, 1, code);
+            grid->setCellText(r, 2, "Máy " + code);
+        }
+        grid->setRedraw(true);
+        QObject::connect(grid, &zxSheet::dropDown, grid,
+                         [this](int r, int c) { events << QString("dropDown %1,%2").arg(r).arg(c); });
+        QObject::connect(grid, &zxSheet::afterEdit, grid,
+                         [this](int r, int c) { events << QString("afterEdit %1,%2").arg(r).arg(c); });
+        QObject::connect(grid, &zxSheet::duplicateValue, grid, [this](int r, int c, int other) {
+            events << QString("duplicate %1,%2 of %3").arg(r).arg(c).arg(other);
+        });
+        window.show();
+        QApplication::processEvents();
+    }
+
+    QRect cellOnScreen(int row, int col) { return grid->visualRect(grid->model()->index(row - 1, col - 1)); }
+    void clickCell(int row, int col, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cellOnScreen(row, col).center());
+    }
+};
+
+} // namespace
+
+TEST_F(GridTest, CheckBoxTogglesBetweenOneAndZeroAndMarksTheRowChanged)
+{
+    clickCell(2, 6);
+    EXPECT_EQ(grid->cellText(2, 6), "1");
+    EXPECT_TRUE(grid->rowChanged(2));
+    EXPECT_FALSE(grid->rowChanged(1));
+    clickCell(2, 6);
+    EXPECT_EQ(grid->cellText(2, 6), "0");
+    grid->selectCell(1, 6);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->cellText(1, 6), "1");
+    EXPECT_EQ(events, QStringList({"afterEdit 2,6", "afterEdit 2,6", "afterEdit 1,6"}));
+}
+
+TEST_F(GridTest, DateAndListColumnsRaiseDropDownInsteadOfAnEditor)
+{
+    grid->setCellEditing(2, 3);
+    EXPECT_FALSE(grid->isEditing());
+    grid->selectCell(3, 5);
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(events, QStringList({"dropDown 2,3", "dropDown 3,5"}));
+}
+
+TEST_F(GridTest, ReadOnlyTypesAndANonEditableGridRefuseEditing)
+{
+    for (int col : {7, 8}) {
+        grid->setCellEditing(1, col);
+        EXPECT_FALSE(grid->isEditing()) << col;
+        EXPECT_FALSE(grid->editText(1, col, "5")) << col;
+    }
+    grid->setCellEditing(1, 2);
+    EXPECT_TRUE(grid->isEditing());
+    grid->endEdit();
+
+    grid->setEditable(false);
+    grid->setCellEditing(1, 2);
+    EXPECT_FALSE(grid->isEditing());
+    clickCell(1, 6);
+    EXPECT_EQ(grid->cellText(1, 6), "");
+    grid->setCellEditing(1, 3);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(GridTest, TypingIntoACellStoresTheTextAndRaisesTheEditEvents)
+{
+    grid->selectCell(2, 2);
+    QTest::keyClick(grid, 'B');   // the first key opens the editor
+    ASSERT_TRUE(grid->isEditing());
+    QWidget *editor = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "an");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();   // the delegate commits on the next turn of the loop
+    EXPECT_EQ(grid->cellText(2, 2), "Ban");
+    EXPECT_TRUE(grid->rowChanged(2));
+    EXPECT_EQ(events, QStringList({"afterEdit 2,2"}));
+}
+
+TEST_F(GridTest, BeforeEditCancelAndValidateTextRewrite)
+{
+    QObject::connect(grid, &zxSheet::beforeEdit, grid, [](int, int col, bool &cancel) { cancel = col == 1; });
+    QObject::connect(grid, &zxSheet::validateText, grid,
+                     [](int, int, const QString &text, QString &newText) { newText = text.toUpper(); });
+    grid->setCellEditing(1, 1);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_TRUE(grid->editText(1, 2, "ghế"));
+    EXPECT_EQ(grid->cellText(1, 2), "GHẾ");
+}
+
+TEST_F(GridTest, DuplicateInAUniqueColumnIsReportedWithTheOtherRow)
+{
+    grid->editText(3, 1, "a01");
+    grid->editText(2, 2, "Máy A01");   // not a unique column
+    EXPECT_EQ(events, QStringList({"duplicate 3,1 of 1", "afterEdit 3,1", "afterEdit 2,2"}));
+    EXPECT_EQ(grid->cellText(3, 1), "a01");   // the window decides what to do
+}
+
+TEST_F(GridTest, MaximumLengthCutsTypedText)
+{
+    grid->editText(1, 1, "ABCDEFGHIJKLMN");
+    EXPECT_EQ(grid->cellText(1, 1), "ABCDEFGHIJ");
+}
+
+TEST_F(GridTest, DownOnTheLastFilledRowAddsARowBeforeTheTotal)
+{
+    const int total = grid->addRow(-1, "", 0);
+    grid->setCellDisplayText(total, 2, "Tổng cộng:");
+    grid->setKeepLastRow(true);
+    grid->selectCell(3, 2);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->rows(), 5);
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(grid->rowKey(4), "");
+    EXPECT_EQ(grid->rowData(4), 0);
+    EXPECT_EQ(grid->cellFormattedText(5, 2), "Tổng cộng:");
+    // The new row is empty: another Down adds nothing.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->rows(), 5);
+    // The total row takes no edits.
+    EXPECT_FALSE(grid->editText(5, 2, "x"));
+}
+
+TEST_F(GridTest, MergeMarkerSpansColumnsOnScreen)
+{
+    grid->setCell(2, 2, "Nhóm máy", 262176, -1, 12632256, -1, std::nullopt, 0, 1003);
+    EXPECT_EQ(grid->columnSpan(1, 1), 3);
+    EXPECT_EQ(grid->columnSpan(0, 1), 1);
+    grid->setSortKeys(1, 1, 2, 0);
+    grid->sort();   // the merged row moves: its span follows it
+    EXPECT_EQ(grid->rowKey(2), "A02");
+    grid->setSortKeys(1, 1, 1, 0);
+    grid->sort();
+    EXPECT_EQ(grid->columnSpan(1, 1), 3);
+}
+
+TEST_F(GridTest, OutlineParentCollapsesOnItsBox)
+{
+    grid->setCellIndent(2, 1, 16);
+    grid->setCellIndent(3, 1, 16);
+    grid->setOutlineMode(true);
+    const QRect first = cellOnScreen(1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 5, first.center().y()));
+    EXPECT_TRUE(grid->rowCollapsed(1));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    grid->selectCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+}
+
+TEST_F(GridTest, MarkedRowsFollowTheSelectionAndSurviveSorting)
+{
+    clickCell(1, 2);
+    clickCell(3, 2, Qt::ControlModifier);
+    EXPECT_TRUE(grid->rowSelected(1));
+    EXPECT_FALSE(grid->rowSelected(2));
+    EXPECT_TRUE(grid->rowSelected(3));
+    grid->setSortKeys(1, 1, 2, 0);
+    grid->sort();   // A03 A02 A01
+    EXPECT_TRUE(grid->rowSelected(1));
+    EXPECT_TRUE(grid->selectionModel()->rowIntersectsSelection(0, {}));
+    EXPECT_FALSE(grid->selectionModel()->rowIntersectsSelection(1, {}));
+}
+
+TEST_F(GridTest, CurrentCellAndCellRectInTwipsOfTheParent)
+{
+    grid->selectCell(3, 2);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 2);
+    int left = 0, top = 0, width = 0, height = 0;
+    grid->cellRect(3, 2, left, top, width, height);
+    const QRect px = grid->cellRectPixels(3, 2);
+    const int tpp = grid->twipsPerPixel();
+    EXPECT_NEAR(px.width(), 150, 1);   // less the grid line
+    EXPECT_EQ(width, px.width() * tpp);
+    EXPECT_EQ(left, px.left() * tpp);
+    EXPECT_GT(px.left(), 10 + 60);   // right of the grid's left edge and of column 1
+    EXPECT_GT(px.top(), 20);
+    grid->clear();
+    EXPECT_EQ(grid->row(), 0);
+}
+
+TEST_F(GridTest, HiddenColumnsAndWidthsReachTheView)
+{
+    grid->setColumnVisible("TenVT", false);
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    grid->setColumnWidth("MaVt", 123);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), 123);
+    grid->horizontalHeader()->resizeSection(3, 77);   // the user drags a border
+    EXPECT_EQ(grid->columnWidth(4), 77);
+    grid->setColumnOrder({2, 1, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), 1);
+}
+
+TEST_F(GridTest, AutoFitWidensToTheLongestShownText)
+{
+    grid->setCellText(2, 2, QString(60, QChar('W')));
+    grid->autoFitColumn("TenVT");
+    const int w = grid->columnWidth(2);
+    EXPECT_GE(w, QFontMetrics(grid->font()).horizontalAdvance(QString(60, QChar('W'))));
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), w);
+}
+
+TEST_F(GridTest, FindColumnOpensTheFindBarAndFindsInThatColumn)
+{
+    grid->setFindColumn(2);
+    auto *edit = grid->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    QTest::keyClicks(edit, "a03");
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 2);
+    EXPECT_EQ(grid->findNext("máy"), 1);   // wraps round
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(edit->isVisible());
+}
+
+TEST_F(GridTest, CopyToClipboardPutsTheShownGrid)
+{
+    grid->setCellText(1, 4, "12000000");
+    for (int c = 3; c <= 8; ++c)
+        grid->setColumnVisible(c, c == 4);
+    grid->copyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Mã \tTên tài sản\tSố lượng\r\nA01\tMáy A01\t12 000 000\r\nA02\tMáy A02\t\r\nA03\tMáy A03\t\r\n");
+}
