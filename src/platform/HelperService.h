@@ -51,7 +51,9 @@ public:
     // Text conversions. The program's texts are Unicode already: both directions normalise to NFC.
     static QString toDisplayText(const QString &text);
     static QString fromDisplayText(const QString &text);
-    // One character of the single-byte TCVN3 (TCVN 5712) encoding read as a code, to Unicode.
+    // Text whose characters stand for codes of the single-byte TCVN3 (TCVN 5712) encoding, as text
+    // pasted from an old document arrives: each code of a Vietnamese letter becomes that letter,
+    // every other character is copied through.
     static QString tcvn3ToUnicode(const QString &text);
 
     // Dates as the program shows and prints them: dd/MM/yyyy.

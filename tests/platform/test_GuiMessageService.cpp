@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,15 +51,19 @@ TEST(GuiMessageService, BoxesShowTheStyleAndReturnTheButtonCode)
         int style;
         QMessageBox::Icon icon;
         QStringList buttons;
+        QString defaultButton;
         QString click;   // empty: close with Escape
         int answer;
     } cases[] = {
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), 6},
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Không"), 7},
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QString(), 7},
-        {16, QMessageBox::Critical, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), 1},
-        {64, QMessageBox::Information, {QStringLiteral("Đồng ý")}, QString(), 1},
-        {0, QMessageBox::NoIcon, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), 1},
+        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QStringLiteral("Có"), 6},
+        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QStringLiteral("Không"), 7},
+        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QString(), 7},
+        {256 + 36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Không"), QString(), 7},
+        {3 + 32, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không"), QStringLiteral("Hủy bỏ")}, QStringLiteral("Có"), QString(), 2},
+        {16, QMessageBox::Critical, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QStringLiteral("Đồng ý"), 1},
+        {64, QMessageBox::Information, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QString(), 1},
+        {48, QMessageBox::Warning, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QString(), 1},
+        {0, QMessageBox::NoIcon, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QStringLiteral("Đồng ý"), 1},
     };
     GuiMessageService service;
     for (const auto &c : cases) {
@@ -66,19 +71,22 @@ TEST(GuiMessageService, BoxesShowTheStyleAndReturnTheButtonCode)
         QStringList buttons;
         QString text;
         QString caption;
+        QString defaultButton;
         whenShown<QMessageBox>([&](QMessageBox *box) {
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
             icon = box->icon();
             buttons = buttonTexts(box);
             text = box->text();
             caption = box->windowTitle();
             if (c.click.isEmpty())
-                box->reject();
+                QTest::keyClick(box, Qt::Key_Escape);
             else
                 buttonNamed(box, c.click)->click();
         });
         const int answer = service.showMessage(QStringLiteral("Chắc chắn xóa?"), QStringLiteral("QLTS: kyb@ZEMO - 3.3"), c.style);
         EXPECT_EQ(answer, c.answer) << c.style << " " << c.click.toStdString();
         EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(defaultButton, c.defaultButton);
         buttons.sort();
         QStringList wanted = c.buttons;
         wanted.sort();
