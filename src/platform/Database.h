@@ -55,6 +55,8 @@ public:
 
 private:
     Database(const ConnectionSettings &settings, const Dialect &dialect, const QString &name);
+    QStringList cachedNames(QHash<QString, QStringList> &cache, const QString &table,
+                            const std::function<QStringList(const QString &)> &read);
     Result<QSqlQuery> run(const QString &sql, const QVariantList &params, bool forwardOnly);
 
     ConnectionSettings m_settings;

@@ -26,7 +26,8 @@ public:
     // Column definition for CREATE TABLE: name, type, nullability, length check.
     virtual QString columnDefinition(const QString &name, ColumnKind kind, int length, bool notNull) const = 0;
 
-    // INSERT of the given columns that hands back the value of `returning` as the query's one row.
+    // INSERT of the given columns (`?` for each value) that hands back the value of `returning` as
+    // the query's one row; a plain INSERT when `returning` is empty.
     virtual QString insertReturning(const QString &table, const QStringList &columns,
                                     const QString &returning) const = 0;
 

@@ -69,6 +69,9 @@ private:
 
     const Row *current() const;
     Status keysReady(QStringList *keys);
+    // "k1 = ? AND k2 = ?" with the row's original key values appended to params; empty when the
+    // table has no key or the recordset lacks a key column.
+    QString keyCondition(const Row &row, const QStringList &keys, QVariantList *params) const;
 
     Database *m_db = nullptr;
     bool m_open = false;

@@ -1,0 +1,17 @@
+#include "app/CommandLine.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // Scripted tasks run without a window.
+    if (qlts::isCommandLineTask(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return qlts::runCommandLineTask(app.arguments());
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kybzemo"));
+    QApplication::setOrganizationName(QStringLiteral("kybzemo"));
+    return qlts::runProgram(app);
+}

@@ -1,0 +1,206 @@
+#include "Lookups.h"
+
+#include "Schema.h"
+#include "platform/Access.h"
+#include "platform/Database.h"
+#include "platform/Session.h"
+
+#include <QHash>
+
+namespace qlts {
+
+namespace {
+
+QString firstText(Database *db, const QString &sql, const QVariantList &params)
+{
+    if (!db)
+        return {};
+    auto r = db->scalar(sql, params);
+    if (!r || r.value().isNull())
+        return {};
+    return r.value().toString();
+}
+
+Database *mainDb() { return Session::current().db.get(); }
+
+QString nameOnTrainingDb(bool creditBased, const QString &sql, const QVariantList &params, const QString &field)
+{
+    Recordset rs;
+    QString statement = sql;
+    if (creditBased)
+        getrecordTinChi(rs, statement, params);
+    else
+        getrecordNienChe(rs, statement, params);
+    if (statement != sql || rs.empty())
+        return {};
+    return rs.text(field);
+}
+
+const QString kStudentByCode = QStringLiteral("select HoTen from udeHoSoSV where MaHS = ?");
+const QString kClassByCode = QStringLiteral("select Tenlop from udeLop where Malop = ?");
+
+} // namespace
+
+QString unitName(int unitId)
+{
+    return firstText(mainDb(), QStringLiteral("select tendv from udeTochuc where id = ?"), {unitId});
+}
+
+QString unitPath(int unitId)
+{
+    Database *db = mainDb();
+    if (!db)
+        return {};
+    auto q = db->query(QStringLiteral("select id, macha, tendv from udeTochuc"));
+    if (!q)
+        return {};
+    QHash<int, QPair<int, QString>> nodes;
+    while (q->next())
+        nodes.insert(q->value(0).toInt(), {q->value(1).toInt(), q->value(2).toString()});
+    QStringList names;
+    int id = unitId;
+    // A damaged tree that loops back on itself must not hang the program.
+    for (int guard = 0; nodes.contains(id) && guard <= nodes.size(); ++guard) {
+        const auto &node = nodes[id];
+        names.append(node.second);
+        if (node.first <= 0)
+            break;
+        id = node.first;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString staffName(const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    return firstText(mainDb(), QStringLiteral("select HoTen from udeHoSoGV where MaHS = ?"), {code});
+}
+
+QString studentName(const QString &code) { return firstText(mainDb(), kStudentByCode, {code}); }
+
+QString studentNameNienChe(const QString &code)
+{
+    return nameOnTrainingDb(false, kStudentByCode, {code}, QStringLiteral("HoTen"));
+}
+
+QString studentNameTinChi(const QString &code)
+{
+    return nameOnTrainingDb(true, kStudentByCode, {code}, QStringLiteral("HoTen"));
+}
+
+QString classNameNienChe(const QString &code)
+{
+    return nameOnTrainingDb(false, kClassByCode, {code.left(10)}, QStringLiteral("Tenlop"));
+}
+
+QString classNameTinChi(const QString &code)
+{
+    if (code.size() < 10)
+        return {};
+    return nameOnTrainingDb(true, kClassByCode, {code.left(10)}, QStringLiteral("Tenlop"));
+}
+
+QString personName(const QString &code, const QString &table)
+{
+    if (code.isEmpty())
+        return {};
+    // Only the program's own people tables may stand in the statement.
+    if (table.compare(QLatin1String("udeHoSoGV"), Qt::CaseInsensitive) != 0
+        && table.compare(QLatin1String("udeHoSoSV"), Qt::CaseInsensitive) != 0)
+        return {};
+    return firstText(mainDb(), QStringLiteral("select HoTen from ") + table + QStringLiteral(" where MaHS = ?"), {code});
+}
+
+QString criteriaName(const QString &code)
+{
+    return firstText(mainDb(), QStringLiteral("select ten from udeTieuThuc where ma = ?"), {code});
+}
+
+QString localityText(const QString &code)
+{
+    Database *db = mainDb();
+    if (!db || code.isEmpty())
+        return {};
+    QStringList names;
+    const QString sql = QStringLiteral("select TenDP from udeDiaphuong where MaDP = ?");
+    const QString own = firstText(db, sql, {code});
+    if (!own.isEmpty())
+        names.append(own);
+    for (int length : {4, 2}) {
+        if (code.size() <= length)
+            continue;
+        const QString parent = firstText(db, sql, {code.left(length)});
+        if (!parent.isEmpty())
+            names.append(parent);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QList<ListItem> criteriaItems(const QString &group, int *defaultIndex)
+{
+    QList<ListItem> items;
+    if (defaultIndex)
+        *defaultIndex = -1;
+    Recordset rs;
+    getrecord(rs,
+              QStringLiteral("select ma, ten, trongso, defa from udeTieuThuc"
+                             " where substring(ma, 1, 2) = ? and len(ma) > 2 order by ten"),
+              {group});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        items.append({rs.text(QStringLiteral("ten")), rs.text(QStringLiteral("ma")), rs.number(QStringLiteral("trongso"))});
+        if (defaultIndex && rs.flag(QStringLiteral("defa")))
+            *defaultIndex = int(items.size()) - 1;
+    }
+    return items;
+}
+
+QList<ListItem> localityItems()
+{
+    QList<ListItem> items;
+    Recordset rs;
+    getrecord(rs, QStringLiteral("SELECT Xa.MaDP, Tinh.TenDP AS TenTinh, Huyen.TenDP AS TenHuyen, Xa.TenDP AS TenXa"
+                                 " FROM udeDiaphuong Xa"
+                                 " LEFT OUTER JOIN udeDiaphuong Huyen ON substring(Xa.MaDP, 1, 4) = Huyen.MaDP"
+                                 " LEFT OUTER JOIN udeDiaphuong Tinh ON substring(Huyen.MaDP, 1, 2) = Tinh.MaDP"
+                                 " ORDER BY Xa.MaDP"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = rs.text(QStringLiteral("MaDP"));
+        const bool province = code.size() == 2;
+        const QString name = province ? rs.text(QStringLiteral("TenTinh"))
+            : code.size() == 4        ? rs.text(QStringLiteral("TenHuyen"))
+                                      : rs.text(QStringLiteral("TenXa"));
+        items.append({code + QStringLiteral(" - ") + name, code, 0, province ? 0 : 8, province});
+    }
+    return items;
+}
+
+Status renameCode(const QString &kind, const QString &oldCode, const QString &newCode)
+{
+    Database *db = mainDb();
+    if (!db)
+        return Error{QStringLiteral("Chưa mở cơ sở dữ liệu"), QStringLiteral("-1")};
+    auto q = db->query(QStringLiteral("select Tab, TenField from MSysFields where kieu = ? order by stt"), {kind});
+    if (!q)
+        return q.error();
+    QList<QPair<QString, QString>> targets;
+    while (q->next())
+        targets.append({q->value(0).toString(), q->value(1).toString()});
+    for (const auto &[table, field] : targets) {
+        // The dictionary names the table and the field; both must really exist before they go
+        // into a statement.
+        const QStringList columns = db->columns(table);
+        const auto real = std::find_if(columns.begin(), columns.end(),
+                                       [&](const QString &c) { return c.compare(field, Qt::CaseInsensitive) == 0; });
+        if (real == columns.end())
+            return Error{QStringLiteral("Không có trường %1 trong bảng %2").arg(field, table), QStringLiteral("-1")};
+        auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + *real + QStringLiteral(" = ? where ")
+                              + *real + QStringLiteral(" = ?"),
+                          {newCode, oldCode});
+        if (!r)
+            return r.error();
+    }
+    return {};
+}
+
+} // namespace qlts

@@ -1,0 +1,147 @@
+#include "UpgradeSteps.h"
+
+#include "ConfigStore.h"
+#include "Schema.h"
+#include "platform/Database.h"
+#include "platform/Session.h"
+
+namespace qlts {
+
+namespace {
+
+struct NewColumn {
+    const char *table;
+    const char *column;
+    int length;
+};
+
+QStringList addColumns(Backend backend, std::initializer_list<NewColumn> columns)
+{
+    const Dialect &d = Dialect::forBackend(backend);
+    QStringList out;
+    for (const NewColumn &c : columns) {
+        out.append(QStringLiteral("ALTER TABLE ") + QLatin1String(c.table) + QStringLiteral(" ADD ")
+                   + d.columnDefinition(QLatin1String(c.column), ColumnKind::Text, c.length, false));
+    }
+    return out;
+}
+
+// PostgreSQL can widen a column in place; the embedded backend has no ALTER COLUMN, and its
+// columns are created wide enough.
+QStringList widenColumns(std::initializer_list<NewColumn> columns)
+{
+    QStringList out;
+    for (const NewColumn &c : columns) {
+        out.append(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE CITEXT, ADD CHECK (char_length(%2) <= %3)")
+                       .arg(QLatin1String(c.table), QLatin1String(c.column))
+                       .arg(c.length));
+    }
+    return out;
+}
+
+QStringList createTables(Backend backend, std::initializer_list<const char *> tables)
+{
+    QStringList out;
+    for (const char *t : tables)
+        out.append(createTableSql(*schemaTable(QLatin1String(t)), Dialect::forBackend(backend)));
+    return out;
+}
+
+// The SQL Server statements, exactly as databases of that server have always received them.
+const char *const kDisposalLines =
+    "CREATE TABLE [dbo].[udeThanhLyCT]( [Id] [int] IDENTITY(1,1) NOT NULL, [IDTL] [int] NULL,"
+    " [MaVT] [nvarchar](50) COLLATE SQL_Latin1_General_CP1_CI_AS NULL,"
+    " [TinhTrang] [nvarchar](6) COLLATE SQL_Latin1_General_CP1_CI_AS NULL,"
+    " [LyDo] [nvarchar](250) COLLATE SQL_Latin1_General_CP1_CI_AS NULL,"
+    " [GhiChu] [nvarchar](250) COLLATE SQL_Latin1_General_CP1_CI_AS NULL, [SoLuong] [float] NULL,"
+    " [DonGia] [nchar](10) COLLATE SQL_Latin1_General_CP1_CI_AS NULL,"
+    " CONSTRAINT [PK_udeThanhLy] PRIMARY KEY CLUSTERED ( [ID] Asc )WITH (IGNORE_DUP_KEY = OFF) ON [PRIMARY]"
+    " ) ON [PRIMARY]";
+const char *const kDisposalHeads =
+    "CREATE TABLE [dbo].[udeThanhly]( [ID] [int] IDENTITY(1,1) NOT NULL,"
+    " [SoCT] [nvarchar](50) COLLATE SQL_Latin1_General_CP1_CI_AS NULL, [NgayCT] [datetime] NULL,"
+    " [NguoiTL] [nvarchar](50) COLLATE SQL_Latin1_General_CP1_CI_AS NULL,"
+    " [GhiChu] [nvarchar](250) COLLATE SQL_Latin1_General_CP1_CI_AS NULL, [Tongtien] [float] NULL,"
+    " CONSTRAINT [PK_udeThanhly_1] PRIMARY KEY CLUSTERED ( [ID] Asc )WITH (IGNORE_DUP_KEY = OFF) ON [PRIMARY]"
+    " ) ON [PRIMARY]";
+
+QStringList texts(std::initializer_list<const char *> statements)
+{
+    QStringList out;
+    for (const char *s : statements)
+        out.append(QString::fromLatin1(s));
+    return out;
+}
+
+QList<UpgradeStep> buildSteps()
+{
+    const auto S = Backend::Sqlite;
+    const auto P = Backend::Postgres;
+    return {
+        {QStringLiteral("21.9.182"),
+         texts({"ALTER  TABLE [InMavach]  add  DonVi NVARCHAR(200) NULL ",
+                "ALTER  TABLE [InMavach]  add  CaNhan NVARCHAR(200) NULL "}),
+         addColumns(S, {{"InMaVach", "DonVi", 200}, {"InMaVach", "CaNhan", 200}}),
+         addColumns(P, {{"InMaVach", "DonVi", 200}, {"InMaVach", "CaNhan", 200}})},
+        {QStringLiteral("UPDATE_4.9.2018"), texts({"ALTER  TABLE [udeCapPhatCT]  add  [MaCN] [nvarchar](50) NULL"}),
+         addColumns(S, {{"udeCapPhatCT", "MaCN", 50}}), addColumns(P, {{"udeCapPhatCT", "MaCN", 50}})},
+        {QStringLiteral("26.06.131"),
+         texts({"ALTER  TABLE [UdeCapPhat]  ALTER COLUMN MaCN NVARCHAR(20) NULL ",
+                "ALTER  TABLE [UdeCapPhat]  ALTER COLUMN MaDV NVARCHAR(20) NULL ",
+                "ALTER  TABLE [UdeVatTu]  ALTER COLUMN MaDV NVARCHAR(20) NULL ",
+                "ALTER  TABLE [UdeHoSoGV]  ALTER COLUMN MaDV NVARCHAR(20) NULL ",
+                "ALTER  TABLE [UdeHoSoSV]  ALTER COLUMN MaDV NVARCHAR(20) NULL "}),
+         {},
+         widenColumns({{"udeCapPhat", "MaCN", 20}, {"udeCapPhat", "MaDV", 20}, {"udeVatTu", "MaDV", 20},
+                       {"udeHoSoGV", "MaDV", 20}, {"udeHoSoSV", "MaDV", 20}})},
+        {QStringLiteral("08.08.12"), texts({"ALTER  TABLE [UdeHosoGv]  ALTER COLUMN ngaySinh NVARCHAR(20) NULL "}), {},
+         widenColumns({{"udeHoSoGV", "NgaySinh", 20}})},
+        {QStringLiteral("22.11.0"), texts({kDisposalLines, kDisposalHeads}),
+         createTables(S, {"udeThanhLyCT", "udeThanhLy"}), createTables(P, {"udeThanhLyCT", "udeThanhLy"})},
+        {QStringLiteral("22.10.0"),
+         texts({"ALTER  TABLE [udevatTu]  add [DacTinh] [nvarchar] (255) NULL",
+                "ALTER  TABLE [udevatTu]  add [NamSx] [nvarchar] (255) NULL"}),
+         addColumns(S, {{"udeVatTu", "DacTinh", 255}, {"udeVatTu", "NamSx", 255}}),
+         addColumns(P, {{"udeVatTu", "DacTinh", 255}, {"udeVatTu", "NamSx", 255}})},
+        {QStringLiteral("21.10.0"), texts({"ALTER  TABLE [udesua]  add [TinhTrangTruoc] [nvarchar] (6) NULL"}),
+         addColumns(S, {{"udeSua", "TinhTrangTruoc", 6}}), addColumns(P, {{"udeSua", "TinhTrangTruoc", 6}})},
+    };
+}
+
+} // namespace
+
+const QStringList &UpgradeStep::statements(Backend backend) const
+{
+    switch (backend) {
+    case Backend::Postgres: return postgres;
+    case Backend::SqlServer: return sqlServer;
+    case Backend::Sqlite: break;
+    }
+    return sqlite;
+}
+
+const QList<UpgradeStep> &upgradeSteps()
+{
+    static const QList<UpgradeStep> steps = buildSteps();
+    return steps;
+}
+
+QStringList runUpgradeSteps()
+{
+    QStringList ran;
+    Database *db = Session::current().db.get();
+    if (!db)
+        return ran;
+    for (const UpgradeStep &step : upgradeSteps()) {
+        if (configGet(step.key, QStringLiteral("0")) != QLatin1String("0"))
+            continue;
+        for (const QString &sql : step.statements(db->backend()))
+            (void)db->exec(sql);   // a column or table that exists already is fine
+        configSet(step.key, QStringLiteral("1"));
+        ran.append(step.key);
+    }
+    db->forgetTableInfo();
+    return ran;
+}
+
+} // namespace qlts

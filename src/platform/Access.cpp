@@ -1,0 +1,210 @@
+#include "Access.h"
+
+#include "Database.h"
+#include "HelperService.h"
+#include "Session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qlts {
+
+namespace {
+
+const QString kEmptyStatement = QStringLiteral("select id from udehososv where Id=0");
+
+HelperService &helper() { return *Session::current().helper; }
+
+void restoreCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+int message(const QString &text, int style)
+{
+    restoreCursor();
+    return helper().showMessage(text, Session::current().messageCaption(), style, true);
+}
+
+void plainMessage(const QString &text)
+{
+    restoreCursor();
+    helper().showMessage(text, QString(), StylePlain, true);
+}
+
+bool readInto(Database &db, Recordset &rs, const QString &sql, const QVariantList &params, const QString &operation)
+{
+    Status s = rs.open(db, sql, params);
+    if (s)
+        return true;
+    rs.close();
+    showError(QStringLiteral("Không đọc được dữ liệu  (") + s.error().text + QStringLiteral(" - ") + s.error().number
+              + QStringLiteral(")-") + operation);
+    return false;
+}
+
+std::unique_ptr<Database> &trainingDb(bool creditBased)
+{
+    Session &s = Session::current();
+    return creditBased ? s.tinChiDb : s.nienCheDb;
+}
+
+bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVariantList &params)
+{
+    auto &db = trainingDb(creditBased);
+    if (!db) {
+        // The catalogue lives in the configuration store of the main database.
+        Recordset config;
+        QString catalogue;
+        if (Session::current().db || openConnection()) {
+            if (config.open(*Session::current().db, QStringLiteral("select VarValue from Config where VarName = ?"),
+                            {creditBased ? QStringLiteral("tinchi") : QStringLiteral("nienche")})
+                && !config.empty())
+                catalogue = config.text(QStringLiteral("VarValue"));
+        }
+        openTrainingDatabase(creditBased, catalogue);
+    }
+    if (!db) {
+        sql = kEmptyStatement;
+        return getrecord(rs, sql);
+    }
+    return readInto(*db, rs, sql, params,
+                    creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che"));
+}
+
+} // namespace
+
+ConnectionSettings resolvedSettings(const ConnectionSettings &settings)
+{
+    ConnectionSettings out = settings;
+    if (out.backend == Backend::Sqlite && !out.database.trimmed().isEmpty()
+        && QFileInfo(out.database.trimmed()).isRelative()) {
+        out.database = QDir(Session::current().programFolder).filePath(out.database.trimmed());
+    }
+    return out;
+}
+
+bool openConnection()
+{
+    Session &s = Session::current();
+    s.db.reset();
+    auto db = Database::open(resolvedSettings(s.connection));
+    if (!db) {
+        plainMessage(db.error().text);
+        return false;
+    }
+    s.db = std::move(db.value());
+    return true;
+}
+
+bool openTrainingDatabase(bool creditBased, const QString &catalogue)
+{
+    auto &db = trainingDb(creditBased);
+    db.reset();
+    if (catalogue.trimmed().isEmpty())
+        return false;
+    ConnectionSettings settings = Session::current().connection;
+    settings.database = catalogue.trimmed();
+    auto opened = Database::open(resolvedSettings(settings));
+    if (!opened) {
+        plainMessage(opened.error().text);
+        return false;
+    }
+    db = std::move(opened.value());
+    return true;
+}
+
+bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params)
+{
+    Session &s = Session::current();
+    if (!s.db && !openConnection()) {
+        rs.close();
+        return false;
+    }
+    return readInto(*s.db, rs, sql, params, QStringLiteral("getrecord"));
+}
+
+bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params)
+{
+    return getrecordTraining(true, rs, sql, params);
+}
+
+bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params)
+{
+    return getrecordTraining(false, rs, sql, params);
+}
+
+bool dbquery(const QString &sql, const QVariantList &params)
+{
+    Session &s = Session::current();
+    if (!s.db && !openConnection())
+        return false;
+    auto r = s.db->exec(sql, params);
+    if (!r) {
+        showError(r.error().line(QStringLiteral("dbquery")));
+        return false;
+    }
+    return true;
+}
+
+void showInfo(const QString &text) { message(text, StyleInformation); }
+
+void showError(const QString &text) { message(text, StyleError); }
+
+bool askQuestion(const QString &text)
+{
+    const bool yes = message(text, StyleQuestion) == AnswerYes;
+    QCoreApplication::processEvents();
+    return yes;
+}
+
+bool askToSave(bool dirty)
+{
+    return dirty && askQuestion(QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+}
+
+bool askToSaveAndClear(bool &dirty)
+{
+    const bool wasDirty = dirty;
+    dirty = false;
+    return wasDirty && askQuestion(QStringLiteral("Dữ liệu có thay đổi. Có lưu lại hay không ?"));
+}
+
+bool isDuplicateKey(const Error &error)
+{
+    static const QStringList codes = {
+        QStringLiteral("2067"), QStringLiteral("1555"),   // SQLite: unique, primary key
+        QStringLiteral("23505"),                          // PostgreSQL: unique_violation
+        QStringLiteral("2627"), QStringLiteral("2601"),   // SQL Server
+    };
+    if (codes.contains(error.number))
+        return true;
+    return error.number == QLatin1String("19") && error.text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+}
+
+void reportFailedBatch(const QString &text, const Error &error)
+{
+    helper().endProgress();
+    if (isDuplicateKey(error))
+        showError(QStringLiteral("Trùng mã khóa dữ liệu-") + text);
+    else
+        showError(error.text + QStringLiteral(" (") + error.number + QStringLiteral("-") + text + QStringLiteral(")"));
+}
+
+int yearFilterValue()
+{
+    const int year = Session::current().yearBox;
+    return year == 2000 ? 0 : year;
+}
+
+QString yearFilter(const QString &field)
+{
+    const int year = yearFilterValue();
+    if (year == 0)
+        return {};
+    return QStringLiteral(" and (year(") + field + QStringLiteral(") = ") + QString::number(year) + QStringLiteral(")");
+}
+
+} // namespace qlts

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Connection.h"
+#include "Recordset.h"
+#include "Result.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace qlts {
+
+// The access layer every window uses: the main connection of the current session, reading into a
+// recordset, running a statement, and the message operations with the common caption.
+// Statements carry `?` for each value; the values travel in `params`.
+
+// The connection settings with the embedded database file resolved against the program folder.
+ConnectionSettings resolvedSettings(const ConnectionSettings &settings);
+
+// Opens a new main connection from the session's connection settings. On failure shows the
+// driver's text in a plain box and returns false.
+bool openConnection();
+
+// Reads a statement into `rs` on the main connection (opened first when there is none). On failure
+// shows "Không đọc được dữ liệu  (<text> - <number>)-getrecord" and returns false; `rs` is then
+// empty, so callers may go on reading it.
+bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params = {});
+
+// The same on the optional training databases named by the configuration keys "tinchi" and
+// "nienche". When that database cannot be opened, the statement is replaced by
+// "select id from udehososv where Id=0" and read on the main connection, giving an empty
+// recordset.
+bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params = {});
+bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params = {});
+// Opens (again) one training database; an empty catalogue closes it and returns false quietly.
+bool openTrainingDatabase(bool creditBased, const QString &catalogue);
+
+// Runs a statement without rows. On failure shows "<text> (<number>)-dbquery" and returns false.
+bool dbquery(const QString &sql, const QVariantList &params = {});
+
+// Messages, all with the common caption.
+void showInfo(const QString &text);
+void showError(const QString &text);
+bool askQuestion(const QString &text);
+bool askToSave(bool dirty);
+bool askToSaveAndClear(bool &dirty);
+// A failed batch save: a duplicate key reads "Trùng mã khóa dữ liệu-<text>", any other error
+// "<description> (<number>-<text>)". Ends the progress display first.
+void reportFailedBatch(const QString &text, const Error &error);
+// True when the error is the database refusing a duplicate key.
+bool isDuplicateKey(const Error &error);
+
+// " and (year(<field>) = <year>)" for the year chosen in the main window, empty for all years.
+QString yearFilter(const QString &field);
+// The year box value to bind, or 0 for all years.
+int yearFilterValue();
+
+} // namespace qlts

@@ -1,0 +1,154 @@
+#include "support/TestSession.h"
+
+#include "data/ConfigStore.h"
+#include "data/Lookups.h"
+#include "data/Schema.h"
+#include "data/UpgradeSteps.h"
+#include "platform/PasswordHash.h"
+
+using namespace qlts;
+using namespace qlts::test;
+
+class SchemaTest : public DbTest {};
+QLTS_ON_ALL_BACKENDS(SchemaTest);
+
+TEST_P(SchemaTest, NewDatabaseHoldsAdministratorCriteriaAndTreeRoots)
+{
+    EXPECT_EQ(t->scalar(QStringLiteral("select MaHS from udeHoSoGV where account = 'admin'")).toString(),
+              QStringLiteral("0000000"));
+    for (const char *group : {"LO", "DV", "TT"})
+        EXPECT_GE(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("substring(ma, 1, 2) = ? and len(ma) > 2"),
+                           {QString::fromLatin1(group)}),
+                  2)
+            << group;
+    for (int loai = 1; loai <= 4; ++loai)
+        EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("loai = ? and macha = 0"), {loai}), 1);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 0);
+}
+
+TEST_P(SchemaTest, FreshStoreRunsAllSevenStepsInOrderAndMarksThem)
+{
+    t->exec(QStringLiteral("DELETE FROM Config"));
+    QStringList expected;
+    for (const UpgradeStep &s : upgradeSteps())
+        expected.append(s.key);
+    ASSERT_EQ(expected, (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0"}));
+    EXPECT_EQ(runUpgradeSteps(), expected);
+    for (const QString &key : expected)
+        EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
+    // The tables came through untouched and no message was shown.
+    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan) VALUES ('X', 'a', 'b')")).ok());
+    EXPECT_TRUE(t->messages->shown.isEmpty());
+    EXPECT_TRUE(runUpgradeSteps().isEmpty());
+}
+
+TEST_P(SchemaTest, AnyValueOtherThanZeroSkipsItsStep)
+{
+    configSet(QStringLiteral("22.11.0"), QStringLiteral("2"));
+    configSet(QStringLiteral("21.10.0"), QStringLiteral("0"));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("21.10.0")});
+    EXPECT_EQ(configGet(QStringLiteral("22.11.0")), QStringLiteral("2"));
+}
+
+TEST_P(SchemaTest, OlderDatabaseGainsTheMissingColumnsAndTables)
+{
+    t->exec(QStringLiteral("DROP TABLE udeSua"));
+    t->exec(QStringLiteral("CREATE TABLE udeSua (ID INTEGER PRIMARY KEY, MaVT VARCHAR(50))"));
+    t->exec(QStringLiteral("DROP TABLE udeThanhLyCT"));
+    t->exec(QStringLiteral("DELETE FROM Config"));
+    t->db().forgetTableInfo();
+    runUpgradeSteps();
+    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeSua (ID, MaVT, TinhTrangTruoc) VALUES (1, 'A', 'TT01')")).ok());
+    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, DonGia) VALUES (1, 'A', '100')")).ok());
+}
+
+TEST_P(SchemaTest, UniqueChecksOfTheProgramAreKeptByTheDatabase)
+{
+    struct Case {
+        const char *first;
+        const char *second;
+    };
+    const Case cases[] = {
+        {"INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('GV01', 'A')", "INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('gv01', 'B')"},
+        {"INSERT INTO udeHoSoSV (MaHS) VALUES ('SV01')", "INSERT INTO udeHoSoSV (MaHS) VALUES ('SV01')"},
+        {"INSERT INTO udeCapPhat (SoCT) VALUES ('1/CP')", "INSERT INTO udeCapPhat (SoCT) VALUES ('1/CP')"},
+        {"INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV02', 'thu')", "INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV03', 'THU')"},
+    };
+    for (const Case &c : cases) {
+        t->exec(QString::fromUtf8(c.first));
+        EXPECT_FALSE(t->db().exec(QString::fromUtf8(c.second)).ok()) << c.second;
+    }
+    // Staff without an account are many.
+    t->exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV04', '')"));
+    t->exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV05', '')"));
+}
+
+TEST_P(SchemaTest, LookupsFindNamesAndPaths)
+{
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (100, 0, 'Trường', 2, 0, 1)"));
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (101, 100, 'Khoa CNTT', 2, 0, 1)"));
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (102, 101, 'Bộ môn Mạng', 2, 0, 1)"));
+    EXPECT_EQ(unitPath(102), QStringLiteral("Bộ môn Mạng, Khoa CNTT, Trường"));
+    EXPECT_EQ(unitName(101), QStringLiteral("Khoa CNTT"));
+    EXPECT_EQ(unitName(999), QString());
+
+    t->exec(QStringLiteral("INSERT INTO udeDiaphuong (MaDP, TenDP) VALUES ('01', 'Hà Nội')"));
+    t->exec(QStringLiteral("INSERT INTO udeDiaphuong (MaDP, TenDP) VALUES ('0101', 'Ba Đình')"));
+    t->exec(QStringLiteral("INSERT INTO udeDiaphuong (MaDP, TenDP) VALUES ('010101', 'Phúc Xá')"));
+    EXPECT_EQ(localityText(QStringLiteral("010101")), QStringLiteral("Phúc Xá, Ba Đình, Hà Nội"));
+    EXPECT_EQ(localityText(QStringLiteral("01019")), QStringLiteral("Ba Đình, Hà Nội"));
+
+    const auto items = localityItems();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].text, QStringLiteral("01 - Hà Nội"));
+    EXPECT_TRUE(items[0].emphasis);
+    EXPECT_EQ(items[0].indent, 0);
+    EXPECT_EQ(items[2].text, QStringLiteral("010101 - Phúc Xá"));
+    EXPECT_EQ(items[2].indent, 8);
+
+    t->exec(QStringLiteral("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('CV01', 'Hiệu trưởng', NULL, 1)"));
+    t->exec(QStringLiteral("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('CV02', 'Giáo viên', 3, 0)"));
+    int def = -2;
+    const auto cv = criteriaItems(QStringLiteral("CV"), &def);
+    ASSERT_EQ(cv.size(), 2);
+    EXPECT_EQ(cv[0].text, QStringLiteral("Giáo viên"));
+    EXPECT_DOUBLE_EQ(cv[0].value, 3);
+    EXPECT_DOUBLE_EQ(cv[1].value, 0);
+    EXPECT_EQ(def, 1);
+    EXPECT_EQ(criteriaName(QStringLiteral("CV02")), QStringLiteral("Giáo viên"));
+    EXPECT_EQ(staffName(QStringLiteral("0000000")), QStringLiteral("Quản trị hệ thống"));
+}
+
+TEST_P(SchemaTest, CodeRenameFollowsTheFieldDictionary)
+{
+    t->exec(QStringLiteral("INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaLoai', 'LO', 1)"));
+    t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, MaLoai) VALUES ('A', 'LO01')"));
+    ASSERT_TRUE(renameCode(QStringLiteral("LO"), QStringLiteral("LO01"), QStringLiteral("LO09")).ok());
+    EXPECT_EQ(t->scalar(QStringLiteral("select MaLoai from udeVatTu")).toString(), QStringLiteral("LO09"));
+    // A kind without dictionary rows changes nothing.
+    ASSERT_TRUE(renameCode(QStringLiteral("DV"), QStringLiteral("LO09"), QStringLiteral("X")).ok());
+    EXPECT_EQ(t->scalar(QStringLiteral("select MaLoai from udeVatTu")).toString(), QStringLiteral("LO09"));
+    // A dictionary row naming no real field is refused, not run.
+    t->exec(QStringLiteral("INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaLoai=MaLoai;--', 'TT', 1)"));
+    EXPECT_FALSE(renameCode(QStringLiteral("TT"), QStringLiteral("a"), QStringLiteral("b")).ok());
+}
+
+TEST(EmbeddedDatabase, CreatedWithHashedAdministratorPasswordAndNeverOverwritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("moi.db"));
+    ASSERT_TRUE(createEmbeddedDatabase(file, QStringLiteral("Mật khẩu 1")).ok());
+    {
+        auto db = Database::open({Backend::Sqlite, {}, file, {}, {}});
+        ASSERT_TRUE(db.ok());
+        auto stored = db.value()->scalar(QStringLiteral("select matkhau from udeHoSoGV where account = 'ADMIN'"));
+        ASSERT_TRUE(stored.ok());
+        EXPECT_NE(stored.value().toString(), QStringLiteral("Mật khẩu 1"));
+        EXPECT_TRUE(verifyPassword(stored.value().toString(), QStringLiteral("Mật khẩu 1")));
+    }
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_FALSE(createEmbeddedDatabase(file, QStringLiteral("khác")).ok());
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+}

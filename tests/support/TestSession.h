@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ScriptedMessages.h"
+#include "platform/Connection.h"
+#include "platform/Database.h"
+#include "platform/Session.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qlts::test {
+
+// The backends the tests can reach: the embedded one always, PostgreSQL when the environment
+// names a server (PGHOST, as pg_virtualenv sets it), SQL Server when QLTS_TEST_MSSQL_DSN is set.
+QList<Backend> availableBackends();
+std::string backendLabel(const ::testing::TestParamInfo<Backend> &info);
+
+// A session of its own on a fresh database (created, with the schema and the seed data of a new
+// database, the administrator's password empty), a fresh program folder and scripted messages.
+class TestSession {
+public:
+    explicit TestSession(Backend backend = Backend::Sqlite);
+    ~TestSession();
+
+    Session session;
+    ScriptedMessages *messages = nullptr;   // owned by the session's helper service
+    QTemporaryDir folder;
+
+    Database &db() { return *session.db; }
+    // The first column of the first row of a query, for assertions; fails the test on error.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    int count(const QString &table, const QString &where = {}, const QVariantList &params = {});
+    void exec(const QString &sql, const QVariantList &params = {});
+
+private:
+    QString m_pgDatabase;
+};
+
+// Base of a test that runs once on each reachable backend.
+class DbTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { t = std::make_unique<TestSession>(GetParam()); }
+    void TearDown() override { t.reset(); }
+    std::unique_ptr<TestSession> t;
+};
+
+} // namespace qlts::test
+
+// Runs a DbTest suite on every backend at hand.
+#define QLTS_ON_ALL_BACKENDS(Suite)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::qlts::test::availableBackends()),                  \
+                             ::qlts::test::backendLabel)
