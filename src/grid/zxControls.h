@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QWidget>
+
+class QCalendarWidget;
+class QToolButton;
+
+namespace qlts {
+
+// Windows key codes the KeyDown events carry (Esc 27 ends a cell edit).
+int windowsKeyCode(int qtKey);
+
+// Combo with a drop-down list whose items carry a key, a value, an indent and an emphasis flag;
+// used on its own and as the list editor placed over a grid cell.
+class zxTxCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit zxTxCombo(QWidget *parent = nullptr);
+
+    using QComboBox::addItem;
+    // text, -1, False, -1, key[, value[, indent in pixels]]
+    int addItem(const QString &text, int unused2, bool unused3, int unused4, const QString &key,
+                const QString &value = {}, int indent = 0);
+    // Emphasis (bold) of the item added last.
+    void setItemEmphasis(bool on);
+    bool itemEmphasis(int index) const;
+
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index) { setCurrentIndex(index); }
+    int listCount() const { return count(); }
+    QString itemKey(int index) const;
+    QString itemValue(int index) const;
+    int itemIndent(int index) const;
+    QString text() const { return currentText(); }
+    void setText(const QString &text);
+    // Index of the item whose text (column 0), key (1) or value (2) equals `value`; -1 when none.
+    // With `select` the item found becomes the chosen one.
+    int findItem(const QString &value, int column, bool select);
+    void openList() { showPopup(); }
+
+signals:
+    void itemChosen();
+    void keyDown(int keyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// Text box; its text is its value.
+class zxSText : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit zxSText(QWidget *parent = nullptr);
+signals:
+    void keyDown(int keyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// Date box dd/mm/yyyy with a drop-down calendar.
+class zxLich : public QWidget {
+    Q_OBJECT
+public:
+    explicit zxLich(QWidget *parent = nullptr);
+
+    QString dateText() const;
+    void setDateText(const QString &text);   // dd/mm/yyyy or yyyy-mm-dd; anything else empties it
+    void openCalendar();
+    // The user picks a day in the calendar.
+    void pickDate(const QDate &date);
+    QCalendarWidget *calendar() const { return m_calendar; }
+    QLineEdit *editor() const { return m_edit; }
+
+signals:
+    void datePicked(const QString &dateText);
+    void keyDown(int keyCode);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar;
+};
+
+// Tree whose nodes carry a key, a tag and a long.
+class zxTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit zxTreeView(QWidget *parent = nullptr);
+
+    void clear();
+    // parent (none for a top node), relation 0, key, text, image, selected image, flag, tag
+    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, int relation, const QString &key, const QString &text,
+                             int image = 0, int selectedImage = 0, bool flag = false, const QString &tag = {});
+    QTreeWidgetItem *addNode(const QString &parentKey, int relation, const QString &key, const QString &text,
+                             int image = 0, int selectedImage = 0, bool flag = false, const QString &tag = {});
+    void removeNode(QTreeWidgetItem *node);   // with the nodes under it
+    static QString nodeKey(const QTreeWidgetItem *node);
+    static QString nodeText(const QTreeWidgetItem *node);
+    static void setNodeText(QTreeWidgetItem *node, const QString &text);
+    static QString nodeTag(const QTreeWidgetItem *node);
+    static void setNodeTag(QTreeWidgetItem *node, const QString &tag);
+    static qint64 nodeData(const QTreeWidgetItem *node);
+    static void setNodeData(QTreeWidgetItem *node, qint64 data);
+    static bool nodeFlag(const QTreeWidgetItem *node);
+    QTreeWidgetItem *findNode(const QString &key) const;
+    int nodeCount() const { return m_nodes.size(); }
+    QTreeWidgetItem *nodeAt(int index) const;   // in the order the nodes were added
+    void setNodeExpanded(QTreeWidgetItem *node, bool expanded = true);
+    QTreeWidgetItem *selectedNode() const { return currentItem(); }
+    void selectNode(QTreeWidgetItem *node) { setCurrentItem(node); }
+
+signals:
+    void nodeClick(QTreeWidgetItem *node);
+
+private:
+    QList<QTreeWidgetItem *> m_nodes;
+    QHash<QString, QTreeWidgetItem *> m_byKey;
+};
+
+} // namespace qlts

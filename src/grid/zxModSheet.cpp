@@ -1,0 +1,314 @@
+#include "zxModSheet.h"
+
+#include "zxControls.h"
+#include "zxSheet.h"
+
+#include "data/ConfigStore.h"
+#include "platform/Access.h"
+#include "platform/Recordset.h"
+#include "platform/Session.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace qlts {
+
+QString layoutFilePath(const QString &layoutWord)
+{
+    return Session::current().programFolder + QLatin1Char('/') + layoutWord + QStringLiteral(".zxl");
+}
+
+// ---- caption overrides -------------------------------------------------------------------------
+
+QString captionOverrideKey(const QString &windowName, const QString &gridName, const QString &columnKey)
+{
+    return QStringLiteral("ingrid") + windowName + gridName + columnKey;
+}
+
+void applyCaptionOverrides(const QString &windowName, zxSheet &grid)
+{
+    for (int c = 1; c <= grid.columns(); ++c) {
+        const QString caption = configGet(captionOverrideKey(windowName, grid.objectName(), grid.columnKey(c)));
+        if (!caption.isEmpty())
+            grid.setColumnHeader(c, caption);
+    }
+}
+
+// ---- standard set-up ---------------------------------------------------------------------------
+
+void setupListGrid(zxSheet &grid, const ListGridSetup &setup)
+{
+    grid.setRedraw(false);
+    grid.clear(true);
+    grid.tag = setup.listWord;
+    if (setup.columns)
+        setup.columns(grid);
+    grid.layoutName = setup.layoutWord;
+    if (!setup.layoutWord.isEmpty())
+        grid.loadLayout(layoutFilePath(setup.layoutWord));
+    grid.setEditable(setup.rights & 2);
+    grid.setEnableCopy(setup.rights & 8);
+    applyCaptionOverrides(setup.windowName, grid);
+    grid.refresh();
+    grid.setRedraw(true);
+}
+
+// ---- dictionary columns ------------------------------------------------------------------------
+
+bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &align)
+{
+    bool numeric = false;
+    const int code = kind.trimmed().toInt(&numeric);
+    if (!numeric) {
+        if (kind.trimmed().isEmpty())
+            return false;
+        type = SheetType::List;
+        align = SheetAlign::Left;
+        return true;
+    }
+    switch (code) {
+    case 11: type = SheetType::Check; align = SheetAlign::Center; return true;
+    case 4: type = SheetType::Number; align = SheetAlign::Right; return true;
+    case 3:
+        if (!staffList)
+            return false;
+        type = SheetType::Number;
+        align = SheetAlign::Right;
+        return true;
+    case 135: type = SheetType::Date; align = SheetAlign::Right; return true;
+    case 202: type = SheetType::Text; align = SheetAlign::Left; return true;
+    default: return false;
+    }
+}
+
+int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font)
+{
+    Recordset rs;
+    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"),
+                   {table}))
+        return 0;
+    int added = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString kind = rs.text(QStringLiteral("kieu"));
+        int type = 0, align = 0;
+        if (!columnForFieldKind(kind, staffList, type, align))
+            continue;
+        grid.addColumn(rs.text(QStringLiteral("TenField")), rs.text(QStringLiteral("TenGoi")), 5, align, -1, -1,
+                       true, 0, {}, 102, type, 0, false, kind, {}, 1, true, true, -1, -1, font);
+        ++added;
+    }
+    return added;
+}
+
+// ---- outside editors ---------------------------------------------------------------------------
+
+void showListEditor(zxSheet &grid, int row, int col, zxTxCombo &combo, int matchBy, int dx, int dy)
+{
+    QRect r = grid.cellRectPixels(row, col);
+    if (r.isNull())
+        return;
+    QString wanted;
+    switch (matchBy) {
+    case 0: wanted = grid.cellFormattedText(row, col); break;
+    case 2: wanted = QString::number(grid.cellData(row, col)); break;
+    default: wanted = grid.cellTag(row, col); break;
+    }
+    if (grid.outlineMode() && col == 1 && grid.hasChildRows(row)) {
+        r.setLeft(r.left() + 14);
+    }
+    if (combo.parentWidget() != grid.parentWidget() && grid.parentWidget())
+        combo.setParent(grid.parentWidget());
+    combo.setGeometry(r.left() + dx, r.top() + dy, r.width(), std::max(r.height(), combo.sizeHint().height()));
+    combo.setCurrentIndex(-1);
+    combo.findItem(wanted, matchBy, true);
+    combo.show();
+    combo.raise();
+    combo.setFocus();
+    combo.openList();
+}
+
+void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox)
+{
+    const QRect r = grid.cellRectPixels(row, col);
+    if (r.isNull())
+        return;
+    if (dateBox.parentWidget() != grid.parentWidget() && grid.parentWidget())
+        dateBox.setParent(grid.parentWidget());
+    dateBox.setGeometry(r.left(), r.top(), std::max(r.width(), 100), std::max(r.height(), dateBox.sizeHint().height()));
+    dateBox.setDateText(grid.cellText(row, col));
+    dateBox.show();
+    dateBox.raise();
+    dateBox.setFocus();
+    dateBox.openCalendar();
+}
+
+namespace {
+
+// A value chosen in an outside editor counts as the user's edit of the current cell, so that the
+// row is marked changed and the window's edit handlers run.
+void takeAnswer(zxSheet &grid, const QString &text, const QString *key)
+{
+    const int row = grid.row();
+    const int col = grid.col();
+    if (!row || !col)
+        return;
+    bool tagChanged = false;
+    if (key) {
+        tagChanged = grid.cellTag(row, col) != *key;
+        grid.setCellTag(row, col, *key);
+    }
+    grid.editText(row, col, text);
+    if (tagChanged)
+        grid.setRowChanged(row, true);
+}
+
+} // namespace
+
+void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
+{
+    if (combo) {
+        QObject::connect(combo, &zxTxCombo::itemChosen, &grid, [&grid, combo] {
+            const int i = combo->listIndex();
+            if (i >= 0) {
+                const QString key = combo->itemKey(i);
+                takeAnswer(grid, combo->itemText(i), &key);
+            }
+            combo->hide();
+            grid.endEdit();
+        });
+        QObject::connect(combo, &zxTxCombo::keyDown, &grid, [&grid, combo](int code) {
+            if (code == 27) {
+                combo->hide();
+                grid.endEdit();
+            }
+        });
+    }
+    if (dateBox) {
+        QObject::connect(dateBox, &zxLich::datePicked, &grid, [&grid, dateBox](const QString &text) {
+            takeAnswer(grid, text, nullptr);
+            dateBox->hide();
+            grid.endEdit();
+        });
+        QObject::connect(dateBox, &zxLich::keyDown, &grid, [&grid, dateBox](int code) {
+            if (code == 27) {
+                dateBox->hide();
+                grid.endEdit();
+            }
+        });
+    }
+    QObject::connect(&grid, &zxSheet::scrolled, &grid, [&grid, combo, dateBox] {
+        if (combo)
+            combo->hide();
+        if (dateBox)
+            dateBox->hide();
+        grid.setFocus();
+    });
+}
+
+// ---- fit and name sort -------------------------------------------------------------------------
+
+void fitColumns(zxSheet &grid)
+{
+    grid.setRedraw(false);
+    for (int c = 1; c <= grid.columns(); ++c) {
+        grid.autoFitColumn(grid.columnKey(c));
+        grid.setColumnWidth(c, grid.columnWidth(c) + 6);
+    }
+    grid.setRedraw(true);
+}
+
+namespace {
+
+// The letters of the Vietnamese alphabet, each base letter's forms in order: plain, then breve,
+// circumflex or horn, each in the tone order level, grave, hook, tilde, acute, dot; capital first.
+const QString Alphabet = QStringLiteral(
+    "AaÀàẢảÃãÁáẠạĂăẰằẲẳẴẵẮắẶặÂâẦầẨẩẪẫẤấẬậBbCcDdĐđEeÈèẺẻẼẽÉéẸẹÊêỀềỂểỄễẾếỆệFfGgHhIiÌìỈỉĨĩÍíỊịJjKkLlMmNnOoÒòỎỏÕõ"
+    "ÓóỌọÔôỒồỔổỖỗỐốỘộƠơỜờỞởỠỡỚớỢợPpQqRrSsTtUuÙùỦủŨũÚúỤụƯưỪừỬửỮữỨứỰựVvWwXxYyỲỳỶỷỸỹÝýỴỵZz");
+
+QChar baseLetter(QChar ch)
+{
+    if (ch == QChar(0x0110) || ch == QChar(0x0111))   // Đ đ
+        return QLatin1Char('d');
+    const QString decomposed = QString(ch).normalized(QString::NormalizationForm_D);
+    return decomposed.at(0).toLower();
+}
+
+const QHash<QChar, QString> &letterCodes()
+{
+    static const QHash<QChar, QString> codes = [] {
+        QHash<QChar, QString> table;
+        const QString withForms = QStringLiteral("adeiouy");
+        QHash<QChar, int> nextRank;
+        for (QChar ch : Alphabet) {
+            const QChar base = baseLetter(ch);
+            QChar rank = QLatin1Char('a');
+            if (withForms.contains(base)) {
+                const int n = nextRank.value(base, 0);
+                nextRank[base] = n + 1;
+                rank = QChar('0' + n);
+            }
+            table.insert(ch, QString(base) + rank);
+        }
+        return table;
+    }();
+    return codes;
+}
+
+} // namespace
+
+QString nameSortKey(const QString &fullName)
+{
+    static const QRegularExpression spaces(QStringLiteral(" +"));
+    QString name = fullName.trimmed();
+    name.replace(spaces, QStringLiteral(" "));
+    const int lastSpace = name.lastIndexOf(QLatin1Char(' '));
+    if (name.size() >= 3 && lastSpace >= 0)
+        name = name.mid(lastSpace + 1) + QLatin1Char(' ') + name.left(lastSpace);
+    const QHash<QChar, QString> &codes = letterCodes();
+    QString key;
+    key.reserve(name.size() * 2);
+    for (QChar ch : name) {
+        const auto it = codes.constFind(ch);
+        if (it != codes.constEnd())
+            key += *it;
+        else
+            key += ch;
+    }
+    return key;
+}
+
+void sortByFullName(SheetData &grid)
+{
+    const int col = grid.columnIndex(QStringLiteral("HOTEN"));
+    if (!col)
+        return;
+    int empty = 0;
+    for (int r = 1; r <= grid.rows(); ++r) {
+        if (grid.cellText(r, col).isEmpty())
+            ++empty;
+    }
+    if (empty == grid.rows())
+        return;
+    // Rows without a name sort after every key, wherever they stood, and keep their order there.
+    const QString afterEveryKey(1, QChar(0xFFFF));
+    for (int r = 1; r <= grid.rows(); ++r) {
+        const QString name = grid.cellText(r, col);
+        grid.setCellTag(r, col, name.isEmpty() ? afterEveryKey : nameSortKey(name));
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int excluded = grid.sortExcludeRows();
+    grid.setSortExcludeRows(0);
+    grid.clearSortKeys();
+    grid.setSortKeys(1, col, 1, SortByTag);
+    grid.sort();
+    grid.setSortExcludeRows(excluded);
+    for (int r = 1; r <= grid.rows(); ++r) {
+        if (grid.cellText(r, col).isEmpty())
+            grid.setCellTag(r, col, QString());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace qlts

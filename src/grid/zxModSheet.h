@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+namespace qlts {
+
+class SheetData;
+class zxSheet;
+class zxTxCombo;
+class zxLich;
+
+// ---- layout files ----------------------------------------------------------------------------
+
+// program folder + "/" + layout word + ".zxl"
+QString layoutFilePath(const QString &layoutWord);
+
+// ---- caption overrides ---------------------------------------------------------------------------
+
+// "ingrid" + window name + grid control name + column key, as the configuration store keys it.
+QString captionOverrideKey(const QString &windowName, const QString &gridName, const QString &columnKey);
+// Replaces each column caption that has a non-empty override. The grid's control name is its
+// objectName().
+void applyCaptionOverrides(const QString &windowName, zxSheet &grid);
+
+// ---- standard set-up of a list grid --------------------------------------------------------------
+
+struct ListGridSetup {
+    QString listWord;     // the grid's tag, for example "udehosogv"
+    QString layoutWord;   // LayoutName; empty: no layout file
+    QString windowName;   // for the caption overrides
+    int rights = 0;       // the user's rights on the window: bit 2 edit, bit 8 copy and print
+    std::function<void(zxSheet &)> columns;   // display switches and addColumn calls
+};
+void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
+
+// ---- columns from the field dictionary ---------------------------------------------------------
+
+// How a dictionary kind (`kieu`) becomes a column: false when the field gets no column.
+bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &align);
+// Adds a column for every shown field (hidden = 0) of `table` in dictionary order; returns how
+// many were added.
+int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font);
+
+// ---- editors placed over a cell ----------------------------------------------------------------
+
+// Match by: 0 the shown text, 1 the cell's tag (key), 2 the cell's data (value).
+void showListEditor(zxSheet &grid, int row, int col, zxTxCombo &combo, int matchBy = 1, int dx = 0, int dy = 0);
+void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox);
+// The answers every window gives the two editors: the chosen item's text and key (or the picked
+// date) go into the grid's current cell as a user edit; Esc closes the editor; scrolling the grid
+// hides both. Either editor may be null.
+void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox);
+
+// ---- column widths and the name sort ------------------------------------------------------------
+
+void fitColumns(zxSheet &grid);
+
+// The key that orders Vietnamese full names: given name first, then the letters coded so that
+// plain text comparison follows the Vietnamese alphabet.
+QString nameSortKey(const QString &fullName);
+// Sorts the grid by its "HOTEN" column with nameSortKey; rows without a name keep the end.
+void sortByFullName(SheetData &grid);
+
+} // namespace qlts
