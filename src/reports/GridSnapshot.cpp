@@ -1,0 +1,58 @@
+#include "GridSnapshot.h"
+
+#include "grid/zxSheet.h"
+
+namespace qlts {
+
+const GridSnapshot::Cell *GridSnapshot::cell(int row, int columnNumber) const
+{
+    if (row < 0 || row >= int(rows.size()))
+        return nullptr;
+    const auto &cells = rows[size_t(row)].cells;
+    if (columnNumber < 1 || columnNumber > int(cells.size()))
+        return nullptr;
+    return &cells[size_t(columnNumber - 1)];
+}
+
+GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
+{
+    GridSnapshot g;
+    g.layoutName = sheet.layoutName;
+    g.tag = sheet.tag;
+    g.title = sheet.title;
+    g.reportName = sheet.reportName;
+    if (const auto *view = dynamic_cast<const zxSheet *>(&sheet))
+        g.headerHeightPx = view->headerHeight();
+    const int columns = sheet.columns();
+    for (int col : sheet.columnOrder()) {
+        Column c;
+        c.number = col;
+        c.key = sheet.columnKey(col);
+        c.field = sheet.columnField(col);
+        c.header = sheet.columnHeader(col);
+        c.widthPx = sheet.columnWidth(col);
+        c.visible = sheet.columnVisible(col);
+        c.type = sheet.columnType(col);
+        c.headerAlign = sheet.columnAlign(col);
+        c.valueAlign = sheet.columnValueAlign(col);
+        g.columns.push_back(c);
+    }
+    g.rows.resize(size_t(sheet.rows()));
+    for (int r = 1; r <= sheet.rows(); ++r) {
+        Row &row = g.rows[size_t(r - 1)];
+        row.visible = sheet.rowVisible(r);
+        row.cells.resize(size_t(columns));
+        for (int col = 1; col <= columns; ++col) {
+            Cell &cell = row.cells[size_t(col - 1)];
+            cell.text = sheet.cellText(r, col);
+            cell.formatted = sheet.cellFormattedText(r, col);
+            cell.subText = sheet.cellSubText(r, col);
+            cell.backColor = sheet.cellBackColor(r, col);
+            cell.font = sheet.cellFont(r, col);
+            cell.extraIcon = sheet.cellExtraIcon(r, col);
+        }
+    }
+    return g;
+}
+
+} // namespace qlts

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <vector>
+
+namespace qlts {
+
+class SheetData;
+
+// A grid as the report table reads it: every column in display order (hidden ones too, since
+// column groups count them) and every row with its cells as shown. Filled from a zxSheet by
+// fromSheet(), or directly by tests and by callers that print a table of their own.
+struct GridSnapshot {
+    struct Column {
+        int number = 0;          // the grid's column number, from 1
+        QString key;
+        QString field;           // "CELL" + n starts a header group of n columns
+        QString header;
+        int widthPx = 80;
+        bool visible = true;
+        int type = 0;            // 6 and 11 print as check boxes
+        int headerAlign = 0;     // 6: vertical caption
+        int valueAlign = -1;     // text-drawing flags; -1 none
+    };
+    struct Cell {
+        QString text;            // stored value
+        QString formatted;       // text as shown
+        QString subText;
+        int backColor = -1;      // colour number, -1 default (white)
+        QFont font;
+        int extraIcon = 0;       // 1000 + n: the cell spans n visible columns
+    };
+    struct Row {
+        bool visible = true;
+        std::vector<Cell> cells;  // by column number - 1
+    };
+
+    QString layoutName;
+    QString tag;                  // "NOHEADER", "INSUB"
+    QString title;
+    QString reportName;
+    QString firstColumnExpression;
+    int headerHeightPx = 34;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+
+    const Cell *cell(int row, int columnNumber) const;   // row from 0
+
+    static GridSnapshot fromSheet(const SheetData &sheet);
+};
+
+} // namespace qlts
