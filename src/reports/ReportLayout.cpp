@@ -115,6 +115,16 @@ std::vector<const PlacedControl *> ReportDocument::inSection(SectionKind kind, i
     return out;
 }
 
+const PlacedSection *ReportDocument::section(SectionKind kind, int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return nullptr;
+    for (const PlacedSection &s : pages[pageIndex].sections)
+        if (s.kind == kind)
+            return &s;
+    return nullptr;
+}
+
 namespace {
 
 bool isText(const ReportControl &c) { return c.kind == ControlKind::Label || c.kind == ControlKind::Field; }
@@ -223,6 +233,7 @@ private:
         }
 
         LaidOutPage &page = doc.pages.back();
+        page.sections.push_back({kind, y, bottom});
         for (size_t i = 0; i < heights.size(); ++i) {
             const ReportControl &c = s.controls[i];
             if (!c.visible)

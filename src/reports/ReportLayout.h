@@ -34,8 +34,16 @@ struct PlacedControl {
     SectionKind section;
 };
 
+// Where a section was placed on a page (page twips).
+struct PlacedSection {
+    SectionKind kind;
+    double top;
+    double height;
+};
+
 struct LaidOutPage {
     std::vector<PlacedControl> items;
+    std::vector<PlacedSection> sections;
 };
 
 // Every page of a run report, ready to be painted or read by tests.
@@ -49,6 +57,8 @@ struct ReportDocument {
     std::vector<const PlacedControl *> find(const QString &name, int pageIndex = -1) const;
     // Placed controls of one section on a page, in placing order.
     std::vector<const PlacedControl *> inSection(SectionKind kind, int pageIndex) const;
+    // The first placing of a section on a page; nullptr when it is not there.
+    const PlacedSection *section(SectionKind kind, int pageIndex) const;
 };
 
 // Runs a report: report start, then sections and records in order, with pagination. The
