@@ -380,13 +380,27 @@ void SheetData::removeRow(int row)
 {
     if (!validRow(row))
         return;
+    const Row &gone = m_rows[row - 1];
+    m_hiddenCount -= gone.visible ? 0 : 1;
+    m_collapsedCount -= gone.collapsed ? 1 : 0;
+    m_selectedCount -= gone.selected ? 1 : 0;
     m_rows.erase(m_rows.begin() + (row - 1));
+    structureChanged();
+}
+
+void SheetData::swapRows(int a, int b)
+{
+    if (!validRow(a) || !validRow(b) || a == b)
+        return;
+    std::swap(m_rows[a - 1], m_rows[b - 1]);
     structureChanged();
 }
 
 void SheetData::clear(bool columnsToo)
 {
     m_rows.clear();
+    m_hiddenCount = m_collapsedCount = m_selectedCount = 0;
+    m_anyMerge = m_anyHeight = false;
     if (columnsToo) {
         m_columns.clear();
         m_order.clear();
@@ -422,8 +436,10 @@ void SheetData::setRowChanged(int row, bool changed)
 
 void SheetData::setRowSelected(int row, bool selected)
 {
-    if (validRow(row))
-        m_rows[row - 1].selected = selected;
+    if (!validRow(row) || m_rows[row - 1].selected == selected)
+        return;
+    m_rows[row - 1].selected = selected;
+    m_selectedCount += selected ? 1 : -1;
 }
 
 void SheetData::setRowVisible(int row, bool visible)
@@ -431,6 +447,7 @@ void SheetData::setRowVisible(int row, bool visible)
     if (!validRow(row) || m_rows[row - 1].visible == visible)
         return;
     m_rows[row - 1].visible = visible;
+    m_hiddenCount += visible ? -1 : 1;
     structureChanged();
 }
 
@@ -446,6 +463,7 @@ void SheetData::setRowHeight(int row, int height)
     if (!validRow(row))
         return;
     m_rows[row - 1].height = height == m_defaultRowHeight ? -1 : height;
+    m_anyHeight = m_anyHeight || m_rows[row - 1].height > 0;
     structureChanged();
 }
 
@@ -694,6 +712,7 @@ void SheetData::setCellMerge(int row, int col, int span)
     if (!validCell(row, col))
         return;
     extraRef(row, col).merge = span;
+    m_anyMerge = m_anyMerge || span > 1;
     structureChanged();
 }
 
@@ -710,8 +729,10 @@ void SheetData::setCell(int row, int col, const QString &text, int align, int, i
     x.font = font ? fontIndex(*font) : -1;
     x.marker = mergeMarker;
     x.sub = subText;
-    if (mergeMarker > 1001)
+    if (mergeMarker > 1001) {
+        m_anyMerge = true;
         structureChanged();   // spans change
+    }
     else
         cellChangedAt(row, col);
 }
@@ -741,6 +762,7 @@ void SheetData::setRowCollapsed(int row, bool collapsed)
     if (!validRow(row) || m_rows[row - 1].collapsed == collapsed)
         return;
     m_rows[row - 1].collapsed = collapsed;
+    m_collapsedCount += collapsed ? 1 : -1;
     if (m_outline)
         structureChanged();
 }
@@ -769,11 +791,24 @@ const std::vector<int> &SheetData::shownRows() const
     return m_shown;
 }
 
+int SheetData::shownCount() const
+{
+    return allShown() ? rows() : int(shownRows().size());
+}
+
+int SheetData::shownRowAt(int index) const
+{
+    if (allShown())
+        return index >= 0 && index < rows() ? index + 1 : 0;
+    const std::vector<int> &shown = shownRows();
+    return index >= 0 && index < int(shown.size()) ? shown[index] : 0;
+}
+
 int SheetData::shownIndexOf(int row) const
 {
-    const std::vector<int> &shown = shownRows();
-    if (int(shown.size()) == rows())
+    if (allShown())
         return validRow(row) ? row - 1 : -1;
+    const std::vector<int> &shown = shownRows();
     const auto it = std::lower_bound(shown.begin(), shown.end(), row);
     return it != shown.end() && *it == row ? int(it - shown.begin()) : -1;
 }

@@ -142,6 +142,8 @@ public:
     int addRow(int before = -1, const QString &key = {}, qint64 data = 0, bool flag = true, int unused5 = -1,
                int backColor = -1, int foreColor = -1, const std::optional<QFont> &font = std::nullopt);
     void removeRow(int row);
+    // Exchanges two whole rows: texts, hidden values, flags and looks.
+    void swapRows(int a, int b);
     void clear(bool columnsToo = false);
     // The row a user adds at the end: before the total row when the last row is kept last.
     int appendUserRow();
@@ -201,6 +203,12 @@ public:
     // Rows on screen (1-based numbers): visible and not under a collapsed parent.
     const std::vector<int> &shownRows() const;
     int shownIndexOf(int row) const;   // -1 when the row is not shown
+    int shownCount() const;
+    int shownRowAt(int index) const;   // index from 0
+    // Cheap answers that let a view skip whole-list passes.
+    bool anyMerges() const { return m_anyMerge; }
+    bool anyRowHeights() const { return m_anyHeight; }
+    int selectedCount() const { return m_selectedCount; }
 
     bool keepLastRow() const { return m_keepLastRow; }
     void setKeepLastRow(bool keep) { m_keepLastRow = keep; }
@@ -304,6 +312,12 @@ private:
     QVector<SortKey> m_sortKeys;
     mutable std::vector<int> m_shown;
     mutable bool m_shownValid = false;
+    bool allShown() const { return m_hiddenCount == 0 && (!m_outline || m_collapsedCount == 0); }
+    int m_hiddenCount = 0;
+    int m_collapsedCount = 0;
+    int m_selectedCount = 0;
+    bool m_anyMerge = false;
+    bool m_anyHeight = false;
     int m_sortExclude = 0;
     int m_defaultRowHeight = 20;
     bool m_outline = false;

@@ -164,6 +164,18 @@ void takeAnswer(zxSheet &grid, const QString &text, const QString *key)
         grid.setRowChanged(row, true);
 }
 
+// Esc in an outside editor is swallowed and ends the edit.
+template <typename Editor>
+void closeOnEscape(zxSheet &grid, Editor *editor)
+{
+    QObject::connect(editor, &Editor::keyDown, &grid, [&grid, editor](int code) {
+        if (code == 27) {
+            editor->hide();
+            grid.endEdit();
+        }
+    });
+}
+
 } // namespace
 
 void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
@@ -178,12 +190,7 @@ void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
             combo->hide();
             grid.endEdit();
         });
-        QObject::connect(combo, &zxTxCombo::keyDown, &grid, [&grid, combo](int code) {
-            if (code == 27) {
-                combo->hide();
-                grid.endEdit();
-            }
-        });
+        closeOnEscape(grid, combo);
     }
     if (dateBox) {
         QObject::connect(dateBox, &zxLich::datePicked, &grid, [&grid, dateBox](const QString &text) {
@@ -191,12 +198,7 @@ void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
             dateBox->hide();
             grid.endEdit();
         });
-        QObject::connect(dateBox, &zxLich::keyDown, &grid, [&grid, dateBox](int code) {
-            if (code == 27) {
-                dateBox->hide();
-                grid.endEdit();
-            }
-        });
+        closeOnEscape(grid, dateBox);
     }
     QObject::connect(&grid, &zxSheet::scrolled, &grid, [&grid, combo, dateBox] {
         if (combo)

@@ -41,7 +41,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_sheet->shownRows().size());
+        return parent.isValid() ? 0 : m_sheet->shownCount();
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -348,10 +348,7 @@ int zxSheet::twipsPerPixel() const
 
 int zxSheet::dataRow(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return 0;
-    const std::vector<int> &shown = shownRows();
-    return index.row() < int(shown.size()) ? shown[index.row()] : 0;
+    return index.isValid() ? shownRowAt(index.row()) : 0;
 }
 
 QModelIndex zxSheet::indexOf(int row, int col) const
@@ -497,9 +494,9 @@ void zxSheet::sheetReset()
     m_applying = true;
     m_model->resetAll();
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
-    const std::vector<int> &shown = shownRows();
-    for (int i = 0; i < int(shown.size()); ++i) {
-        const int h = rowHeight(shown[i]);
+    const int count = shownCount();
+    for (int i = 0; anyRowHeights() && i < count; ++i) {
+        const int h = rowHeight(shownRowAt(i));
         if (h != defaultRowHeight())
             verticalHeader()->resizeSection(i, h);
     }
@@ -507,11 +504,11 @@ void zxSheet::sheetReset()
     applySpans();
     // Rows marked before the change stay marked on screen.
     QItemSelection marks;
-    for (int i = 0; i < int(shown.size()); ++i) {
-        if (!rowSelected(shown[i]))
+    for (int i = 0; selectedCount() > 0 && i < count; ++i) {
+        if (!rowSelected(shownRowAt(i)))
             continue;
         int j = i;
-        while (j + 1 < int(shown.size()) && rowSelected(shown[j + 1]))
+        while (j + 1 < count && rowSelected(shownRowAt(j + 1)))
             ++j;
         marks.select(m_model->index(i, 0), m_model->index(j, std::max(0, columns() - 1)));
         i = j;
@@ -562,10 +559,12 @@ void zxSheet::applySpans()
     if (m_hadSpans)
         clearSpans();
     m_hadSpans = false;
-    const std::vector<int> &shown = shownRows();
-    for (int i = 0; i < int(shown.size()); ++i) {
+    if (!anyMerges())
+        return;
+    const int count = shownCount();
+    for (int i = 0; i < count; ++i) {
         for (int c = 1; c <= columns(); ++c) {
-            const int span = cellMerge(shown[i], c);
+            const int span = cellMerge(shownRowAt(i), c);
             if (span > 1) {
                 setSpan(i, c - 1, 1, span);
                 m_hadSpans = true;
