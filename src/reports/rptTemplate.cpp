@@ -137,9 +137,15 @@ void rptTemplate::createFixedElements()
     ReportSection &header = m_report.section(SectionKind::ReportHeader);
     addLabel(header, QStringLiteral("Label8"), 2477, 0, 3800, 288, times(11.5, true));
     addLabel(header, QStringLiteral("Label9"), 2246, 346, 4608, 288, times(12, true));
-    addLabel(header, QStringLiteral("Gach2"), 2835, 315, 4590, 315, times(11, true)).text = QString(27, QLatin1Char('_'));
+    // The two rules under the unit name and the motto are underscores set on the bottom of
+    // their boxes, below the line they underline.
+    ReportControl &mottoRule = addLabel(header, QStringLiteral("Gach2"), 2835, 315, 4590, 315, times(12, true));
+    mottoRule.text = QString(27, QLatin1Char('_'));
+    mottoRule.valign = VAlign::Bottom;
     addLabel(header, QStringLiteral("Label6"), 2565, 765, 5175, 360, times(12, false, true));
-    addLabel(header, QStringLiteral("gach"), 540, 315, 2070, 315, times(11, true)).text = QString(17, QLatin1Char('_'));
+    ReportControl &unitRule = addLabel(header, QStringLiteral("gach"), 540, 315, 2070, 315, times(12, true));
+    unitRule.text = QString(17, QLatin1Char('_'));
+    unitRule.valign = VAlign::Bottom;
     ReportControl &logo = header.add(ControlKind::Image, QStringLiteral("Image1"));
     logo.left = 270;
     logo.top = 585;
