@@ -63,6 +63,7 @@ struct ReportControl {
     int tag = 0;
     ShapeStyle shape = ShapeStyle::Rectangle;
     QImage picture;               // images: drawn scaled into the rectangle
+    bool keepAspect = true;       // images: scaled to fit and centred, not stretched
 };
 
 struct ReportSection {

@@ -89,8 +89,14 @@ void paintControl(QPainter &painter, const ReportControl &c)
         painter.setBrush(Qt::NoBrush);
         break;
     case ControlKind::Image:
-        if (!c.picture.isNull())
-            painter.drawImage(r, c.picture);
+        if (!c.picture.isNull()) {
+            QRectF target = r;
+            if (c.keepAspect) {
+                const QSizeF size = QSizeF(c.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                target = QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            }
+            painter.drawImage(target, c.picture);
+        }
         break;
     case ControlKind::Barcode:
         if (!c.transparent)

@@ -1,6 +1,7 @@
 #include "rptTemplate.h"
 
 #include "data/ConfigStore.h"
+#include "platform/HelperService.h"
 #include "platform/Session.h"
 
 #include <QDir>
@@ -88,8 +89,11 @@ ReportContext ReportContext::fromSession()
     c.placeDateLine = configGet(QStringLiteral("cuoibc"), QStringLiteral("Đà nẵng, ngày     thỏng    năm"));
     c.keepLogoArea = configGet(QStringLiteral("inlogo"), QStringLiteral("0")) == QLatin1String("1");
     c.titleOnLeftInfo = configGet(QStringLiteral("inthongtincanhtrai"), QStringLiteral("0")) == QLatin1String("1");
-    if (Session::exists())
+    if (Session::exists()) {
         c.programFolder = Session::current().programFolder;
+        if (Session::current().helper)
+            c.logoPath = Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("LogoTruong"));
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->logicalDotsPerInchX() > 0)
         c.twipsPerPixel = kTwipsPerInch / screen->logicalDotsPerInchX();
     return c;
@@ -520,7 +524,10 @@ void rptTemplate::reportStart()
     m_record = 0;
     m_merging = false;
     m_report.control(QStringLiteral("Label6"))->text = m_ctx.placeDateLine;
-    m_report.control(QStringLiteral("Image1"))->visible = m_ctx.keepLogoArea;
+    ReportControl *logo = m_report.control(QStringLiteral("Image1"));
+    logo->visible = m_ctx.keepLogoArea;
+    if (logo->visible && !m_ctx.logoPath.isEmpty())
+        logo->picture = QImage(m_ctx.logoPath);
     m_report.control(QStringLiteral("Label8"))->text = QStringLiteral("CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM");
     m_report.control(QStringLiteral("Label9"))->text = QStringLiteral("Độc lập - Tự do - Hạnh phúc");
     const std::pair<const char *, QString> texts[] = {

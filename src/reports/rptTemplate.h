@@ -16,6 +16,7 @@ struct ReportContext {
     QString unitAddress;
     QString placeDateLine;  // "cuoibc"
     bool keepLogoArea = false;        // "inlogo" is "1"
+    QString logoPath;                 // the school's logo picture, shown in the logo area
     bool titleOnLeftInfo = false;     // "inthongtincanhtrai" is "1"
     QString programFolder;
     double twipsPerPixel = 15;

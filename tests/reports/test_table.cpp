@@ -249,3 +249,27 @@ TEST(ReportTable, VerticalCaptionsAreTurnedAndRewritten)
     EXPECT_EQ(rptTemplate::rewriteCaption(QStringLiteral("Tiòn"), true, true), QStringLiteral("Tin"));
     EXPECT_EQ(rptTemplate::rewriteCaption(QStringLiteral("Bìa"), false, true), QStringLiteral("Bìa"));
 }
+
+TEST(ReportTable, ExtraLastColumnPrintsEmptyAndClosesTheTable)
+{
+    ReportOptions o;
+    o.set(QStringLiteral("Rep_GhiChu"), true);
+    o.set(QStringLiteral("Rep_GhiChuText"), QStringLiteral("Ký nhận"));
+    o.set(QStringLiteral("Rep_GhiChuRong"), 120);
+    auto t = tableOf(gridOf({column(1, QStringLiteral("A"), 200), column(2, QStringLiteral("B"), 180)}, 2), o);
+    const double f = 15 * (1 + t->scale());
+    const ReportDocument doc = runReport(t->report());
+    const auto caption = doc.find(QStringLiteral("H9999"));
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0]->control.text, QStringLiteral("Ký nhận"));
+    EXPECT_TRUE(caption[0]->control.font.bold());
+    EXPECT_NEAR(caption[0]->control.width, 120 * f, 1e-6);
+    EXPECT_NEAR(caption[0]->control.left + caption[0]->control.width, doc.page.leftMargin + t->reportWidth(), 1e-6);
+    EXPECT_FALSE(doc.find(QStringLiteral("H2"))[0]->control.border.right);
+    const auto cells = doc.find(QStringLiteral("FGhiChu"));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->control.tag, 9999);
+    EXPECT_TRUE(cells[0]->control.text.isEmpty());
+    EXPECT_TRUE(cells[0]->control.border.left && cells[0]->control.border.right && cells[0]->control.border.bottom);
+    EXPECT_FALSE(doc.find(QStringLiteral("F2"))[0]->control.border.right);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace qlts;
@@ -262,4 +263,34 @@ TEST(ReportTemplate, StatisticsPictureIsPrintedOnceAndRemoved)
     EXPECT_FALSE(img[0]->control.picture.isNull());
     EXPECT_NEAR(img[0]->control.width, t->reportWidth(), 1e-6);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ReportTemplate, SwitchesForPageNumberNotesAndLogo)
+{
+    ReportOptions o;
+    o.set(QStringLiteral("Rep_InSoTrang"), false);
+    o.set(QStringLiteral("Rep_InngayThang"), false);
+    o.set(QStringLiteral("layRep_KyHoTen"), true);
+    QTemporaryDir dir;
+    QImage logo(100, 100, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString logoFile = QDir(dir.path()).filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoFile));
+    ReportContext c = context();
+    c.keepLogoArea = true;
+    c.logoPath = logoFile;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("DanhMuc.brt"));
+    ASSERT_TRUE(o.save(path));
+    auto t = BuildReport(path, nineRows(), {}, {}, {}, 0, c);
+    const ReportDocument doc = runReport(t->report());
+    EXPECT_TRUE(doc.find(QStringLiteral("lPage")).empty());
+    EXPECT_TRUE(doc.find(QStringLiteral("Label6")).empty());
+    const auto note = doc.find(QStringLiteral("Label1_1"));
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0]->control.text, QStringLiteral("(Ký, ghi rõ họ tên)"));
+    EXPECT_DOUBLE_EQ(note[0]->control.top, doc.find(QStringLiteral("Label1"))[0]->control.top + 270);
+    EXPECT_TRUE(doc.find(QStringLiteral("Label2_1")).empty());
+    const auto image = doc.find(QStringLiteral("Image1"));
+    ASSERT_EQ(image.size(), 1u);
+    EXPECT_EQ(image[0]->control.picture.pixelColor(50, 50), QColor(Qt::red));
 }
