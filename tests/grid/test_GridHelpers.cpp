@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qlts;
@@ -187,6 +188,14 @@ TEST_P(GridHelpers, ListEditorSelectsTheCellsKeyAndItsAnswerIsAUserEdit)
     QTest::keyClick(&combo, Qt::Key_Escape);
     EXPECT_FALSE(combo.isVisible());
     EXPECT_EQ(grid->cellText(1, 3), "Cái");
+
+    // Scrolling the grid hides the editors.
+    for (int i = 0; i < 60; ++i)
+        grid->addRow();
+    showCalendar(*grid, 1, 4, dates);
+    EXPECT_TRUE(dates.isVisible());
+    grid->verticalScrollBar()->setValue(10);
+    EXPECT_FALSE(dates.isVisible());
 }
 
 TEST_P(GridHelpers, FitColumnsGivesEveryColumnItsContentWidthPlusSix)

@@ -267,3 +267,56 @@ TEST_F(GridTest, CopyToClipboardPutsTheShownGrid)
     EXPECT_EQ(QApplication::clipboard()->text(),
               "Mã \tTên tài sản\tSố lượng\r\nA01\tMáy A01\t12 000 000\r\nA02\tMáy A02\t\r\nA03\tMáy A03\t\r\n");
 }
+
+TEST_F(GridTest, RefusedNoticesKeepTheRowAndTheColumnOrder)
+{
+    bool refuse = true;
+    QList<int> asked;
+    QObject::connect(grid, &zxSheet::beforeRowRemove, grid, [&](int row, bool &cancel) {
+        asked << row;
+        cancel = refuse;
+    });
+    QObject::connect(grid, &zxSheet::beforeColumnMove, grid, [&](int col, bool &cancel) {
+        asked << -col;
+        cancel = refuse;
+    });
+    grid->selectCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->rows(), 3);
+    grid->horizontalHeader()->moveSection(0, 2);
+    EXPECT_EQ(grid->columnOrder().first(), 1);
+    EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), 0);
+
+    refuse = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->rowKey(2), "A03");
+    grid->horizontalHeader()->moveSection(0, 2);
+    EXPECT_EQ(grid->columnOrder().mid(0, 3), (QVector<int>{2, 3, 1}));
+    EXPECT_EQ(asked, (QList<int>{2, -1, 2, -1}));
+}
+
+TEST_F(GridTest, VerticalCaptionsStandUpright)
+{
+    // The caption's ink is wider than tall when lying, taller than wide when standing.
+    grid->setHeaderHeight(120);
+    grid->setColumnHeader(2, "Tên tài sản dài");
+    const auto inkSize = [this] {
+        QHeaderView *h = grid->horizontalHeader();
+        const QImage img = h->grab(QRect(h->sectionViewportPosition(1) + 2, 2, h->sectionSize(1) - 4, 116)).toImage();
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    ink |= QRect(x, y, 1, 1);
+        return ink.size();
+    };
+    const QSize lying = inkSize();
+    grid->setHeaderVertical(1);
+    const QSize standing = inkSize();
+    EXPECT_GT(lying.width(), lying.height());
+    EXPECT_GT(standing.height(), standing.width());
+    grid->setHeaderVertical(0);
+    grid->setColumnAlign(2, SheetAlign::Vertical);   // one column only
+    EXPECT_GT(inkSize().height(), inkSize().width());
+}
