@@ -83,7 +83,8 @@ bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &ali
     }
 }
 
-int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font)
+int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font,
+                         const QStringList &except)
 {
     Recordset rs;
     if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"),
@@ -91,6 +92,8 @@ int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, co
         return 0;
     int added = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (except.contains(rs.text(QStringLiteral("TenField")), Qt::CaseInsensitive))
+            continue;
         const QString kind = rs.text(QStringLiteral("kieu"));
         int type = 0, align = 0;
         if (!columnForFieldKind(kind, staffList, type, align))
@@ -144,11 +147,9 @@ void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox)
     dateBox.openCalendar();
 }
 
-namespace {
-
 // A value chosen in an outside editor counts as the user's edit of the current cell, so that the
-// row is marked changed and the window's edit handlers run.
-void takeAnswer(zxSheet &grid, const QString &text, const QString *key)
+// row is marked changed (the windows save changed rows only) and their edit handlers run.
+void writeEditorAnswer(zxSheet &grid, const QString &text, const QString *key)
 {
     const int row = grid.row();
     const int col = grid.col();
@@ -163,6 +164,8 @@ void takeAnswer(zxSheet &grid, const QString &text, const QString *key)
     if (tagChanged)
         grid.setRowChanged(row, true);
 }
+
+namespace {
 
 // Esc in an outside editor is swallowed and ends the edit.
 template <typename Editor>
@@ -185,7 +188,7 @@ void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
             const int i = combo->listIndex();
             if (i >= 0) {
                 const QString key = combo->itemKey(i);
-                takeAnswer(grid, combo->itemText(i), &key);
+                writeEditorAnswer(grid, combo->itemText(i), &key);
             }
             combo->hide();
             grid.endEdit();
@@ -194,7 +197,7 @@ void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
     }
     if (dateBox) {
         QObject::connect(dateBox, &zxLich::datePicked, &grid, [&grid, dateBox](const QString &text) {
-            takeAnswer(grid, text, nullptr);
+            writeEditorAnswer(grid, text, nullptr);
             dateBox->hide();
             grid.endEdit();
         });

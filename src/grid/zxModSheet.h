@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qlts {
@@ -39,9 +40,10 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
 
 // How a dictionary kind (`kieu`) becomes a column: false when the field gets no column.
 bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &align);
-// Adds a column for every shown field (hidden = 0) of `table` in dictionary order; returns how
-// many were added.
-int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font);
+// Adds a column for every shown field (hidden = 0) of `table` in dictionary order, leaving out the
+// fields named in `except` (case ignored); returns how many were added.
+int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font,
+                         const QStringList &except = {});
 
 // ---- editors placed over a cell ----------------------------------------------------------------
 
@@ -52,6 +54,10 @@ void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox);
 // date) go into the grid's current cell as a user edit; Esc closes the editor; scrolling the grid
 // hides both. Either editor may be null.
 void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox);
+// Writes an editor's answer into the current cell as the user's edit (the row is marked changed,
+// the edit events run); `key` (when given) becomes the cell's tag. For windows whose answers
+// differ from the common ones.
+void writeEditorAnswer(zxSheet &grid, const QString &text, const QString *key);
 
 // ---- column widths and the name sort ------------------------------------------------------------
 

@@ -114,11 +114,13 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         insertField(*t, "udehososv", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
     }
     insertField(*t, "udehosogv", "An", "Ẩn", "202", 1, 1);   // hidden: never a column
+    insertField(*t, "udehosogv", "HoTen", "Họ tên", "202", 0);   // built by the window itself
+    insertField(*t, "udehososv", "HOTEN", "Họ tên", "202", 0);
 
     for (bool staff : {true, false}) {
         zxSheet g;
         const QFont font("Arial", 10);
-        addDictionaryColumns(g, staff ? "udehosogv" : "udehososv", staff, font);
+        addDictionaryColumns(g, staff ? "udehosogv" : "udehososv", staff, font, {"hoten"});
         QStringList expected;
         for (int i = cases.size() - 1; i >= 0; --i) {   // dictionary order (stt)
             if (staff ? cases[i].staffColumn : cases[i].studentColumn)
