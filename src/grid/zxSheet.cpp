@@ -427,11 +427,12 @@ void zxSheet::refresh()
 
 void zxSheet::endEdit()
 {
-    const QModelIndex index = currentIndex();
-    if (QWidget *editor = indexWidget(index))
-        commitData(editor);
-    if (state() == EditingState)
-        closePersistentEditor(index);
+    if (state() == EditingState) {
+        if (QWidget *editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     setFocus();
 }
 

@@ -120,6 +120,19 @@ TEST_F(GridTest, TypingIntoACellStoresTheTextAndRaisesTheEditEvents)
     EXPECT_EQ(events, QStringList({"afterEdit 2,2"}));
 }
 
+TEST_F(GridTest, EndEditKeepsWhatWasTypedAndClosesTheEditor)
+{
+    grid->setCellEditing(1, 4);
+    ASSERT_TRUE(grid->isEditing());
+    QWidget *editor = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "x1500");   // the number editor refuses letters
+    grid->endEdit();
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->cellText(1, 4), "1500");
+    EXPECT_EQ(grid->cellFormattedText(1, 4), "1 500");
+}
+
 TEST_F(GridTest, BeforeEditCancelAndValidateTextRewrite)
 {
     QObject::connect(grid, &zxSheet::beforeEdit, grid, [](int, int col, bool &cancel) { cancel = col == 1; });
