@@ -1,0 +1,89 @@
+#pragma once
+
+#include "CommandCenter.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace qlts {
+
+class zxCmdBar;
+class zxSheet;
+
+// What every list window shares: the user's rights on the command that opened it, its command
+// band (registered in the shell's registry, shown in its own command bar, activated with the
+// window and removed when it closes), DoToolBar with the rights check and the error line
+// "…-dootoolbar", the activity-log line caption + " -> " + button for every click, the grid menu,
+// the progress display and a grid that fills the window below the bar.
+class ListWindow : public QWidget, public ToolBarTarget {
+    Q_OBJECT
+public:
+    struct Command {
+        QString word;
+        QString caption;
+        int icon = 0;
+        QString tooltip;
+        int mask = 0;                 // rights bits the command needs
+        bool separatorAfter = false;
+        bool check = false;
+        int keyCode = 0;              // shortcut key (0: none), e.g. 78 for N
+        int modifier = 0;             // 1 Shift, 2 Ctrl, 4 Alt
+    };
+
+    ListWindow(QString menuKey, QString bandWord, QString bandCaption, QWidget *parent = nullptr);
+    ~ListWindow() override;
+
+    const QString &menuKey() const { return m_menuKey; }
+    const QString &bandWord() const { return m_bandWord; }
+    int rights() const { return m_rights; }
+    zxSheet *grid() const { return m_grid; }
+    zxCmdBar *commandBar() const { return m_bar; }
+    // The key a command has in the registry: "form:" + handle + band word + "_" + word.
+    QString toolKey(const QString &word);
+
+    // Runs a command of the band: refused with a message when the user lacks its bits.
+    void doToolBar(const QString &command, bool checked) override;
+    // A click on the window's own command bar: DoToolBar, then the activity-log line.
+    void clickTool(const QString &word, bool checked = false);
+
+protected:
+    // Reads the rights on the menu key and registers the band with the commands they allow.
+    void setupCommands(const QList<Command> &commands);
+    // The window's own work for a command of its band.
+    virtual void runCommand(const QString &command, bool checked) = 0;
+    // The window name handed to the grid menu (the column chooser and caption overrides).
+    virtual QString windowName() const { return objectName(); }
+
+    // Shows the progress display for the life of the object.
+    class Progress {
+    public:
+        Progress(int total, const QString &caption);
+        ~Progress();
+        void step(const QString &text = {});
+    };
+
+    QVBoxLayout *body() const { return m_body; }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void activated();
+    void dropBand();
+
+    QString m_menuKey;
+    QString m_bandWord;
+    QString m_bandCaption;
+    int m_rights = 0;
+    QHash<QString, int> m_masks;
+    zxCmdBar *m_bar = nullptr;
+    zxSheet *m_grid = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    bool m_bandLive = false;
+    bool m_watchingActivation = false;
+};
+
+} // namespace qlts

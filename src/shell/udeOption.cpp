@@ -1,0 +1,247 @@
+#include "udeOption.h"
+
+#include "CommandCenter.h"
+#include "Rights.h"
+#include "data/ActivityLog.h"
+#include "data/ConfigStore.h"
+#include "platform/Access.h"
+#include "platform/HelperService.h"
+#include "platform/Session.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qlts {
+
+namespace {
+
+const QString Option = QStringLiteral("Option");
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QPushButton *button(const QString &caption, const QString &tip, int itemRight = -1)
+{
+    auto *b = new QPushButton(caption);
+    b->setToolTip(tip);
+    if (itemRight >= 0)
+        b->setProperty(ItemRightProperty, itemRight);
+    return b;
+}
+
+} // namespace
+
+QString udeOption::defaultPlaceDateLine()
+{
+    return QStringLiteral("Đà nẵng, ngày     thỏng    năm");
+}
+
+QString udeOption::placeDateLine(const QString &shared, const QDate &date)
+{
+    const int comma = shared.indexOf(QLatin1Char(','));
+    const QString place = comma < 0 ? QString() : shared.left(comma + 1);
+    if (!date.isValid())
+        return place + QStringLiteral(" ngày ... tháng ... năm 20...");
+    return place + QStringLiteral(" ngày ") + date.toString(QStringLiteral("dd")) + QStringLiteral(" tháng ")
+           + date.toString(QStringLiteral("MM")) + QStringLiteral(" năm ") + date.toString(QStringLiteral("yyyy"));
+}
+
+udeOption::udeOption(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Tùy chọn hệ thống"));
+    build();
+    load();
+}
+
+void udeOption::build()
+{
+    auto *grid = new QGridLayout(this);
+    int row = 0;
+
+    byPurchase = new QRadioButton(QStringLiteral("Ngày mua"));
+    byUse = new QRadioButton(QStringLiteral("Ngày sử dụng"));
+    auto *basis = new QHBoxLayout;
+    basis->addWidget(byPurchase);
+    basis->addWidget(byUse);
+    basis->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("Khấu hao theo:")), row, 0);
+    grid->addLayout(basis, row++, 1, 1, 2);
+
+    placeDate = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("Cuối báo cáo:")), row, 0);
+    grid->addWidget(placeDate, row++, 1, 1, 2);
+    systemDate = new QCheckBox(QStringLiteral("Lấy ngày hệ thống"));
+    grid->addWidget(systemDate, row++, 1, 1, 2);
+    connect(systemDate, &QCheckBox::clicked, this, &udeOption::systemDateToggled);
+
+    auto *logoFrame = new QGroupBox(QStringLiteral("Hình logo"));
+    auto *logoRow = new QHBoxLayout(logoFrame);
+    logo = new QLabel;
+    logo->setFixedSize(100, 100);
+    logo->setFrameShape(QFrame::StyledPanel);
+    logo->setAlignment(Qt::AlignCenter);
+    chooseButton = button(QStringLiteral("Chọn"), QStringLiteral("Chọn ảnh Logo 100x100 px"), RightDelete);
+    clearButton = button(QStringLiteral("Xoá"), QStringLiteral("Xóa ảnh Logo"), RightDelete);
+    printLogo = new QCheckBox(QStringLiteral("In logo"));
+    auto *logoButtons = new QVBoxLayout;
+    logoButtons->addWidget(chooseButton);
+    logoButtons->addWidget(clearButton);
+    logoButtons->addWidget(printLogo);
+    logoButtons->addStretch(1);
+    logoRow->addWidget(logo);
+    logoRow->addLayout(logoButtons);
+    grid->addWidget(logoFrame, row++, 0, 1, 3);
+
+    backupFolder = new QLineEdit;
+    browseButton = button(QStringLiteral("..."), QStringLiteral("Chọn thư mục"));
+    grid->addWidget(new QLabel(QStringLiteral("Thư mục sao lưu")), row, 0);
+    grid->addWidget(backupFolder, row, 1);
+    grid->addWidget(browseButton, row++, 2);
+    autoBackup = new QCheckBox(QStringLiteral("Tự đông sao lưu"));
+    grid->addWidget(autoBackup, row++, 1, 1, 2);
+
+    nienCheBox = new QCheckBox(QStringLiteral("Kết nối Velmo (Niên chế)"));
+    nienCheName = new QLineEdit;
+    nienCheName->setToolTip(QStringLiteral("Tên Cơ sở dữ liệu của phần mềm quản lý đào tạo hệ Niên chế Velmo"));
+    tinChiBox = new QCheckBox(QStringLiteral("Kết nối VelmoPlus (Tín chỉ)"));
+    tinChiName = new QLineEdit;
+    tinChiName->setToolTip(QStringLiteral("Tên Cơ sở dữ liệu của phần mềm quản lý đào tạo hệ Tín chỉ VelmoPlus"));
+    grid->addWidget(nienCheBox, row, 0);
+    grid->addWidget(nienCheName, row++, 1, 1, 2);
+    grid->addWidget(tinChiBox, row, 0);
+    grid->addWidget(tinChiName, row++, 1, 1, 2);
+    connect(nienCheBox, &QCheckBox::toggled, nienCheName, &QWidget::setEnabled);
+    connect(tinChiBox, &QCheckBox::toggled, tinChiName, &QWidget::setEnabled);
+
+    saveButton = button(QStringLiteral("&Lưu"), QStringLiteral("Lưu định dạng"), RightEdit);
+    closeButton = button(QStringLiteral("&Xong"), QStringLiteral("Đóng cửa sổ"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
+    grid->addLayout(buttons, row++, 0, 1, 3);
+
+    for (QPushButton *b : {chooseButton, clearButton, browseButton, saveButton, closeButton}) {
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b] { logButton(b); });
+    }
+    connect(saveButton, &QPushButton::clicked, this, &udeOption::save);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(chooseButton, &QPushButton::clicked, this, &udeOption::pickLogo);
+    connect(clearButton, &QPushButton::clicked, this, &udeOption::clearLogo);
+    connect(browseButton, &QPushButton::clicked, this, &udeOption::browseFolder);
+}
+
+void udeOption::logButton(QAbstractButton *b)
+{
+    writeLog(windowTitle() + QStringLiteral(" -> ") + b->text().remove(QLatin1Char('&')));
+}
+
+void udeOption::load()
+{
+    HelperService &helper = *Session::current().helper;
+    const bool byUseDate = configGet(QStringLiteral("khauhao"), QStringLiteral("0")) == QLatin1String("1");
+    byUse->setChecked(byUseDate);
+    byPurchase->setChecked(!byUseDate);
+
+    const bool withDate = configGet(QStringLiteral("cuoibcHT")) == QLatin1String("1");
+    systemDate->setChecked(withDate);
+    placeDate->setText(withDate ? placeDateLine(Session::current().cuoibc, today)
+                                : configGet(QStringLiteral("cuoibc"), defaultPlaceDateLine()));
+
+    m_logoPath = helper.readSetting(Option, QStringLiteral("LogoTruong"));
+    showLogo();
+    backupFolder->setText(helper.readSetting(Option, QStringLiteral("pathbackup")));
+    autoBackup->setChecked(helper.readSetting(Option, QStringLiteral("pathbackupAuto"), QStringLiteral("0"))
+                           == QLatin1String("1"));
+    printLogo->setChecked(configGet(QStringLiteral("inlogo")) == QLatin1String("1"));
+
+    const QString nienChe = configGet(QStringLiteral("nienche"));
+    const QString tinChi = configGet(QStringLiteral("tinchi"));
+    nienCheBox->setChecked(!nienChe.isEmpty());
+    nienCheName->setText(nienChe);
+    nienCheName->setEnabled(!nienChe.isEmpty());
+    tinChiBox->setChecked(!tinChi.isEmpty());
+    tinChiName->setText(tinChi);
+    tinChiName->setEnabled(!tinChi.isEmpty());
+
+    m_rights = applyRights(this, QString::fromLatin1(MenuKey));
+}
+
+void udeOption::systemDateToggled(bool on)
+{
+    placeDate->setText(placeDateLine(Session::current().cuoibc, on ? today : QDate()));
+    Session::current().cuoibc = placeDate->text();
+}
+
+void udeOption::showLogo()
+{
+    logo->clear();
+    if (!m_logoPath.isEmpty() && HelperService::fileExists(m_logoPath))
+        logo->setPixmap(QPixmap(m_logoPath).scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void udeOption::pickLogo()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Chọn Logo"), Session::current().programFolder,
+                                                      QStringLiteral("Picture (*.gif *.bmp *.jpg)"));
+    if (!file.isEmpty())
+        chooseLogo(file);
+}
+
+void udeOption::chooseLogo(const QString &file)
+{
+    if (!checkRights(m_rights, RightDelete) || !HelperService::fileExists(file))
+        return;
+    m_logoPath = file;
+    showLogo();
+}
+
+void udeOption::clearLogo()
+{
+    if (!checkRights(m_rights, RightDelete))
+        return;
+    m_logoPath.clear();
+    logo->clear();
+}
+
+void udeOption::browseFolder()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Chọn thư mục"), backupFolder->text());
+    if (!dir.isEmpty())
+        backupFolder->setText(QDir::toNativeSeparators(dir));
+}
+
+void udeOption::save()
+{
+    if (!checkRights(m_rights, RightEdit))
+        return;
+    Session &session = Session::current();
+    HelperService &helper = *session.helper;
+    configSet(QStringLiteral("cuoibc"), placeDate->text());
+    session.cuoibc = configGet(QStringLiteral("cuoibc"), defaultPlaceDateLine());
+    configSet(QStringLiteral("cuoibcHT"), flag(systemDate->isChecked()));
+    helper.writeSetting(Option, QStringLiteral("pathbackup"), backupFolder->text().trimmed());
+    helper.writeSetting(Option, QStringLiteral("pathbackupAuto"), flag(autoBackup->isChecked()));
+    configSet(QStringLiteral("inlogo"), flag(printLogo->isChecked()));
+    configSet(QStringLiteral("nienche"), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString());
+    configSet(QStringLiteral("tinchi"), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString());
+    if (CommandCenter *center = CommandCenter::instance(); center && center->host().loadDaotao)
+        center->host().loadDaotao();
+    helper.writeSetting(Option, QStringLiteral("LogoTruong"), m_logoPath);
+    configSet(QStringLiteral("khauhao"), byPurchase->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+} // namespace qlts

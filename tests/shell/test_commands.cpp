@@ -1,0 +1,537 @@
+#include "ShellFixture.h"
+
+#include "grid/zxCmdBar.h"
+#include "grid/zxSheet.h"
+#include "shell/GridMenu.h"
+#include "shell/MenuFile.h"
+#include "shell/WindowRegistry.h"
+#include "shell/zxRibbon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace qlts::test {
+
+namespace {
+
+// Every key the dispatch table, the node menu and the grid menu run.
+const QStringList commandKeys{
+    "inmavach", "tc_cap",   "tc_thu",   "sys_tl",     "sys_gs",    "bc_tl",     "bc_sd",       "bc_th",
+    "sys_bh",   "sys_th",   "sys_cap",  "sys_user",   "sys_option", "sys_pass", "sys_dp",      "sys_data",
+    "sys_format", "tc_doc", "tc_tb",    "zxlist",     "tcnew",     "tcedit",    "tcremove",    "help_about",
+    "help_site", "help_help", "dbzip",  "sys_exit",   "sys_restore", "g_vua",   "g_vert",      "g_clipboard",
+    "g_hide",   "g_show",   "g_find",   "g_save",     "g_aup",     "g_adown",   "g_az",        "g_za",
+    "g_rpt",    "g_print"};
+
+QWidget *activeChild(QMdiArea *mdi)
+{
+    return mdi->activeSubWindow() ? mdi->activeSubWindow()->widget() : nullptr;
+}
+
+} // namespace
+
+TEST(MenuFileTest, ShippedFileDefinesEveryCommandBandAndEntry)
+{
+    const MenuFile m = MenuFile::builtIn();
+    for (const QString &key : commandKeys)
+        EXPECT_NE(m.tool(key), nullptr) << key.toStdString();
+    for (const char *band : {"MENU", "toolstat", "tc", "grdmenu"})
+        EXPECT_NE(m.band(QLatin1String(band)), nullptr) << band;
+    EXPECT_EQ(m.tool("g_vert")->style, 4);
+    EXPECT_FALSE(m.ribbonTabs().isEmpty());
+    const QList<MenuFile::Entry> entries = m.entries();
+    ASSERT_EQ(entries.size(), m.property("mnucount").toInt());
+    for (const MenuFile::Entry &e : entries) {
+        if (e.key != QLatin1String("-"))
+            EXPECT_NE(m.tool(e.key), nullptr) << e.key.toStdString();
+    }
+    EXPECT_EQ(m.entryRights("tcremove"), 4);
+}
+
+TEST(MenuFileTest, DamagedTextNamesTheLine)
+{
+    const struct {
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"[tools]\nabc | Caption | x\n", "dòng 2: lệnh không hợp lệ abc | Caption | x"},
+        {"[tools]\na | A\n[band MENU]\nb\n", "dòng 4: không có lệnh b"},
+        {"a | A\n", "dòng 1: dòng nằm ngoài mọi mục"},
+        {"[tools]\na | A\na | B\n", "dòng 3: lệnh trùng khóa a"},
+        {"[what]\n", "dòng 1: mục không hợp lệ [what]"},
+        {"", "dòng 1: tệp không có lệnh nào"},
+    };
+    for (const auto &c : cases) {
+        MenuFile m;
+        QString error;
+        EXPECT_FALSE(m.parse(QString::fromUtf8(c.text), &error)) << c.text;
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_TRUE(m.tools().isEmpty());
+    }
+}
+
+TEST_F(ShellTest, MissingMenuFileIsReportedAndReplacedByTheBuiltInOne)
+{
+    const QString path = QDir(t->session.programFolder).filePath("kybZEMO.zxm");
+    EXPECT_EQ(attachMessages, QStringList{"Không đọc được tệp định nghĩa menu " + QDir::toNativeSeparators(path)
+                                          + ". Chương trình dùng menu mặc định."});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(center->commandBar()->hasTool("sys_option"));
+    EXPECT_NE(center->ribbon()->button("dbzip"), nullptr);
+}
+
+TEST_F(ShellTest, DamagedMenuFileKeepsAUsableMainWindow)
+{
+    const QString path = QDir(t->session.programFolder).filePath("kybZEMO.zxm");
+    QFile::remove(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[tools]\nbroken line without bars\n");
+    f.close();
+    t->messages->clear();
+    CommandCenter second;
+    TestHost other;
+    second.attach(other.host());
+    EXPECT_EQ(t->messages->last(), QString("Tệp định nghĩa menu ") + QDir::toNativeSeparators(path)
+                                        + " bị hỏng (dòng 2: lệnh không hợp lệ broken line without bars). "
+                                          "Chương trình dùng menu mặc định.");
+    EXPECT_TRUE(second.commandBar()->hasTool("help_about"));
+    // The damaged file is the administrator's to mend: it stays as it was.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[tools]\nbroken line without bars\n"));
+}
+
+TEST_F(ShellTest, FormKeyRunsDoToolBarOnTheActiveChild)
+{
+    auto *list = new RecordingList;
+    center->showChild(list, "Danh sách");
+    ASSERT_EQ(activeChild(host->mdi), list);
+    const QString key = "form:" + CommandCenter::windowHandle(list) + "hslist" + "_doc";
+    EXPECT_TRUE(center->commandBar()->hasTool(key));
+    center->toolClick(key, true);
+    EXPECT_EQ(list->ran, QStringList{"doc+"});
+    EXPECT_TRUE(t->messages->shown.isEmpty());
+}
+
+TEST_F(ShellTest, FormKeyWithoutAListWindowInFrontIsRefused)
+{
+    center->toolClick("form:99hslist_doc", false);
+    EXPECT_EQ(t->messages->last(), CommandCenter::noActiveChildMessage());
+    center->showChild(new QLabel("không có DoToolBar"), "Nhãn");
+    center->toolClick("form:99hslist_doc", false);
+    EXPECT_EQ(t->messages->texts().size(), 2);
+    EXPECT_EQ(t->messages->last(), "Cửa sổ làm việc hiện thời trong chương trình không dùng được với chức năng này");
+}
+
+TEST_F(ShellTest, PanelToolHidesThenShowsTheLeftPanel)
+{
+    ASSERT_TRUE(host->leftPanel->isVisible());
+    ASSERT_TRUE(center->commandBar()->click("panel"));
+    EXPECT_FALSE(host->leftPanel->isVisible());
+    EXPECT_TRUE(center->commandBar()->tool("panel")->isChecked());
+    ASSERT_TRUE(center->commandBar()->click("panel"));
+    EXPECT_TRUE(host->leftPanel->isVisible());
+    EXPECT_EQ(logLines(), (QStringList{"Menu: Tổ chức", "Menu: Tổ chức"}));
+}
+
+TEST_F(ShellTest, PanelToolSitsInTheStatusBand)
+{
+    const QStringList band = center->commandBar()->bandTools("toolstat");
+    ASSERT_GE(band.size(), 2);
+    EXPECT_EQ(band.mid(band.size() - 2), (QStringList{"toolstat:s1:separator", "panel"}));
+    QAction *panel = center->commandBar()->tool("panel");
+    EXPECT_EQ(panel->toolTip(), "Bật / Tắt hệ thống tổ chức");
+    EXPECT_EQ(panel->shortcut(), QKeySequence("Ctrl+L"));
+    EXPECT_FALSE(panel->isChecked());
+}
+
+TEST_F(ShellTest, NewWindowPerCallVersusSingleInstance)
+{
+    int created = 0;
+    ScopedWindowFactory lists("frmListCapPhat", [&](const QVariantMap &props) {
+        ++created;
+        auto *w = new QLabel;
+        w->setProperty("LoaiCapPhat", props.value("LoaiCapPhat"));
+        return w;
+    });
+    ScopedWindowFactory single("udeThanhLy", [&](const QVariantMap &) {
+        ++created;
+        return new QLabel;
+    });
+    center->dispatch("sys_th");
+    QWidget *first = activeChild(host->mdi);
+    center->dispatch("sys_th");
+    QWidget *second = activeChild(host->mdi);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->windowTitle(), "Danh sách phiếu thu hồi tài sản");
+    EXPECT_EQ(second->property("LoaiCapPhat"), QVariant(false));
+
+    center->dispatch("sys_tl");
+    QWidget *disposal = activeChild(host->mdi);
+    EXPECT_EQ(disposal->windowTitle(), "Thanh lý tài sản");
+    center->dispatch("sys_cap");
+    EXPECT_EQ(activeChild(host->mdi)->property("LoaiCapPhat"), QVariant(true));
+    center->dispatch("sys_tl");
+    EXPECT_EQ(activeChild(host->mdi), disposal);
+    EXPECT_EQ(created, 4);
+    EXPECT_EQ(center->windowList().size(), 4);
+    EXPECT_EQ(host->mdi->subWindowList().size(), 4);
+}
+
+TEST_F(ShellTest, NodeCommandsOpenTheNodesWindowWithItsCaption)
+{
+    QVariantMap seen;
+    QString opened;
+    auto factory = [&](const QString &name) {
+        return [&, name](const QVariantMap &props) {
+            seen = props;
+            opened = name;
+            return new QLabel;
+        };
+    };
+    ScopedWindowFactory kho("frmKho", factory("frmKho"));
+    ScopedWindowFactory gv("udeListHosoGV", factory("udeListHosoGV"));
+    ScopedWindowFactory sv("udeListHosoSV", factory("udeListHosoSV"));
+    ScopedWindowFactory tb("frmThietBi", factory("frmThietBi"));
+    const struct {
+        const char *mode;
+        const char *key;
+        const char *window;
+        const char *property;
+        const char *value;
+        const char *caption;
+    } cases[] = {
+        {"kho", "zxlist", "frmKho", "vmaDV", "12", "Kho: Kho A"},
+        {"canbo", "zxlist", "udeListHosoGV", "BoPhanMa", "12", "Danh sách: Kho A"},
+        {"daotao", "zxlist", "udeListHosoSV", "BoPhan", "12", "Danh sách: Kho A"},
+        {"nienche", "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Niên chế: Kho A"},
+        {"tinchi", "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Tín chỉ: Kho A"},
+        {"canbo", "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản: Kho A"},
+        {"tinchi", "tc_tb", "frmThietBi", "vmaLop", "K10A000001", "Tài sản Lớp: Kho A"},
+        {"phong", "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản Phòng: Kho A"},
+    };
+    host->node = NodeState{"", "12", "Kho A", "K10A000001"};
+    for (const auto &c : cases) {
+        host->node.treeMode = c.mode;
+        opened.clear();
+        center->dispatch(c.key);
+        EXPECT_EQ(opened, c.window) << c.mode << " " << c.key;
+        EXPECT_EQ(seen.value(c.property).toString(), c.value) << c.mode << " " << c.key;
+        EXPECT_EQ(activeChild(host->mdi)->windowTitle(), QString::fromUtf8(c.caption));
+    }
+    // Nothing for a room's list or the store's held assets.
+    const int before = host->mdi->subWindowList().size();
+    host->node.treeMode = "phong";
+    center->dispatch("zxlist");
+    host->node.treeMode = "kho";
+    center->dispatch("tc_tb");
+    EXPECT_EQ(host->mdi->subWindowList().size(), before);
+}
+
+TEST_F(ShellTest, TreeCommandsReachTheMainWindow)
+{
+    host->node.treeMode = "canbo";
+    for (const char *key : {"tc_doc", "tcnew", "tcedit", "tcremove"})
+        center->dispatch(key);
+    host->node.treeMode = "tinchi";
+    center->dispatch("tc_doc");
+    EXPECT_EQ(host->calls, (QStringList{"reload:canbo", "add", "edit", "remove"}));
+}
+
+TEST_F(ShellTest, UnbuiltWindowSaysSoAndOpensNothing)
+{
+    center->ribbon()->click("bc_th");
+    EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: frmBaoCao");
+    center->commandBar()->click("sys_gs");
+    EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: Giám sát");
+    EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
+}
+
+TEST_F(ShellTest, DispatchLogsTheCaptionOfTheToolClickedLast)
+{
+    center->commandBar()->click("help_about");
+    center->ribbon()->click("help_about");
+    EXPECT_EQ(logLines(), (QStringList{"Menu: Giới thiệu", "Menu: Giới thiệu"}));
+    auto *about = host->frame.findChild<QLabel *>("aboutText");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->text().contains("Phiên bản 3.3")) << about->text().toStdString();
+}
+
+TEST_F(ShellTest, ExitClosesTheMainWindow)
+{
+    center->dispatch("sys_exit");
+    EXPECT_FALSE(host->frame.isVisible());
+}
+
+TEST_F(ShellTest, HelpWithoutTheDocumentSaysSo)
+{
+    center->dispatch("help_help");
+    EXPECT_EQ(t->messages->last(), "Không mở được tài liệu hướng dẫn "
+                                       + QDir::toNativeSeparators(t->session.programFolder + "/kybZEMO_help.doc"));
+}
+
+TEST_F(ShellTest, BandCommandFollowsTheRightsMask)
+{
+    QWidget window;
+    t->session.isAdmin = false;
+    center->setCurrentRights(3);
+    center->registerBand(&window, "hslist", "Danh sách");
+    EXPECT_TRUE(center->addBandCommand("doc", "Nạp", 34));
+    EXPECT_TRUE(center->addBandCommand("save", "Lưu", 56, {}, 83, 2, true, false, 2));
+    EXPECT_FALSE(center->addBandCommand("del", "Xóa", 37, {}, 0, 0, false, false, 4));
+    const QString band = CommandCenter::bandKey(&window, "hslist");
+    EXPECT_EQ(center->commandBar()->bandTools(band),
+              (QStringList{band + "_doc", band + "_save", band + "_save:separator"}));
+    EXPECT_EQ(center->commandBar()->tool(band + "_save")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(center->commandBar()->tool(band + "_doc")->toolTip(), "Nạp");
+
+    t->session.isAdmin = true;
+    EXPECT_TRUE(center->addBandCommand("del", "Xóa", 37, {}, 0, 0, false, false, 4));
+    EXPECT_TRUE(center->commandBar()->hasTool(band + "_del"));
+
+    center->removeBand("hslist", &window);
+    EXPECT_FALSE(center->commandBar()->hasBand(band));
+    EXPECT_FALSE(center->commandBar()->hasTool(band + "_doc"));
+    EXPECT_FALSE(center->commandBar()->hasTool(band + "_save:separator"));
+}
+
+TEST_F(ShellTest, CommandWordIsTheTextAfterTheFirstUnderscore)
+{
+    EXPECT_EQ(CommandCenter::commandWord("form:12hslist_doc"), "doc");
+    EXPECT_EQ(CommandCenter::commandWord("form:12hslist_doc_all"), "doc_all");
+    EXPECT_EQ(CommandCenter::commandWord("panel"), "panel");
+}
+
+TEST(PopupPlacement, MenuThatWouldPassTheBottomOpensHigher)
+{
+    const QStringList captions{"Vừa cột", "-", "In bảng"};   // 2 * 26 + (60 + 60) / 15 = 60 pixels
+    EXPECT_EQ(CommandCenter::popupPosition({100, 500}, 600, captions), QPoint(100, 500));
+    EXPECT_EQ(CommandCenter::popupPosition({100, 540}, 600, captions), QPoint(100, 540));
+    EXPECT_EQ(CommandCenter::popupPosition({100, 541}, 600, captions), QPoint(100, 540));
+    EXPECT_EQ(CommandCenter::popupPosition({100, 590}, 600, captions), QPoint(100, 540));
+}
+
+// ---- rights where a command runs ----------------------------------------------------------------
+
+TEST_F(ShellTest, FunctionsWithoutRightsAreDisabledAndRefused)
+{
+    int created = 0;
+    ScopedWindowFactory lists("frmListCapPhat", [&](const QVariantMap &) {
+        ++created;
+        return new QLabel;
+    });
+    becomeUser({{"sys_th", 2}});
+    CommandCenter userCenter;
+    TestHost userHost;
+    userCenter.attach(userHost.host());
+    EXPECT_TRUE(userCenter.commandBar()->tool("sys_th")->isEnabled());
+    EXPECT_FALSE(userCenter.commandBar()->tool("sys_cap")->isEnabled());
+    EXPECT_FALSE(userCenter.ribbon()->button("sys_cap")->isEnabled());
+    EXPECT_FALSE(userCenter.ribbon()->button("sys_user")->isEnabled());
+    EXPECT_TRUE(userCenter.ribbon()->button("sys_pass")->isEnabled());
+
+    t->messages->clear();
+    userCenter.dispatch("sys_cap");
+    EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
+    userCenter.dispatch("sys_restore");
+    EXPECT_EQ(t->messages->texts().size(), 2);
+    EXPECT_EQ(created, 0);
+    userCenter.dispatch("sys_th");
+    EXPECT_EQ(created, 1);
+}
+
+// ---- grid menu ----------------------------------------------------------------------------------
+
+class GridMenuTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        grid.addColumn("TT", "TT", 5, 400);
+        grid.addColumn("TEN", "Tên", 5, 1500);
+        for (const char *name : {"Bút", "An", "Cam"})
+            grid.setCellText(grid.addRow(), 2, QString::fromUtf8(name));
+        grid.layoutName = "thu";
+        grid.title = "Danh sách thử";
+    }
+    QAction *tool(const char *key) { return center->commandBar()->tool(QLatin1String(key)); }
+    QStringList names()
+    {
+        QStringList out;
+        for (int r = 1; r <= grid.rows(); ++r)
+            out << grid.cellText(r, 2);
+        return out;
+    }
+    zxSheet grid;
+};
+
+TEST_F(GridMenuTest, PrintAndCopyNeedBitEight)
+{
+    for (int rights : {0, 2, 6, 7}) {
+        center->checkGridMenu(&grid, 2, 0, rights, "frmThu");
+        EXPECT_FALSE(tool("g_print")->isEnabled()) << rights;
+        EXPECT_FALSE(tool("g_clipboard")->isEnabled()) << rights;
+        EXPECT_TRUE(tool("g_hide")->isEnabled());
+    }
+    center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
+    EXPECT_TRUE(tool("g_print")->isEnabled());
+    EXPECT_TRUE(tool("g_clipboard")->isEnabled());
+}
+
+TEST_F(GridMenuTest, PrintWithoutTheRightIsRefusedEvenWhenAsked)
+{
+    center->checkGridMenu(&grid, 2, 0, 6, "frmThu");
+    t->messages->clear();
+    center->doGridMenu("g_print");
+    center->doGridMenu("g_clipboard");
+    EXPECT_EQ(t->messages->texts(), (QStringList{"Bạn không có quyền sử dụng chức năng này",
+                                                 "Bạn không có quyền sử dụng chức năng này"}));
+    EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
+}
+
+TEST_F(GridMenuTest, PrintShowsThePreviewAsAChild)
+{
+    center->checkGridMenu(&grid, 2, 0, 15, "frmThu");
+    center->doGridMenu("g_print");
+    ASSERT_EQ(host->mdi->subWindowList().size(), 1);
+    EXPECT_EQ(activeChild(host->mdi)->windowTitle(), "In báo cáo");
+}
+
+TEST_F(GridMenuTest, ColumnCommandsWorkOnTheRememberedColumn)
+{
+    grid.setHeaderVertical(1);
+    center->checkGridMenu(&grid, 2, 0, 15, "frmThu");
+    EXPECT_TRUE(tool("g_vert")->isChecked());
+    center->doGridMenu("g_za");
+    EXPECT_EQ(names(), (QStringList{"Cam", "Bút", "An"}));
+    center->doGridMenu("g_az");
+    EXPECT_EQ(names(), (QStringList{"An", "Bút", "Cam"}));
+    center->doGridMenu("g_find");
+    EXPECT_EQ(grid.findColumn(), 2);
+    tool("g_vert")->setChecked(false);
+    center->doGridMenu("g_vert");
+    EXPECT_EQ(grid.headerVertical(), 0);
+    center->doGridMenu("g_hide");
+    EXPECT_FALSE(grid.columnVisible(2));
+    EXPECT_TRUE(grid.columnVisible(1));
+}
+
+TEST_F(GridMenuTest, ColumnOutsideTheGridChangesNothing)
+{
+    center->checkGridMenu(&grid, 7, 0, 15, "frmThu");
+    center->doGridMenu("g_hide");
+    center->doGridMenu("g_za");
+    EXPECT_TRUE(grid.columnVisible(1) && grid.columnVisible(2));
+    EXPECT_EQ(names(), (QStringList{"Bút", "An", "Cam"}));
+}
+
+TEST_F(GridMenuTest, FontBiggerAndSmallerChangeRowHeights)
+{
+    const qreal size = grid.font().pointSizeF();
+    const int height = grid.defaultRowHeight();
+    center->checkGridMenu(&grid, 2, 0, 15, "frmThu");
+    center->doGridMenu("g_aup");
+    EXPECT_EQ(grid.font().pointSizeF(), size + 1);
+    for (int r = 1; r <= grid.rows(); ++r)
+        EXPECT_EQ(grid.rowHeight(r), height + 2);
+    center->doGridMenu("g_adown");
+    center->doGridMenu("g_adown");
+    EXPECT_EQ(grid.font().pointSizeF(), size - 1);
+    EXPECT_EQ(grid.rowHeight(3), height - 2);
+}
+
+TEST_F(GridMenuTest, SaveWritesTheLayoutFileAndCopyFillsTheClipboard)
+{
+    center->checkGridMenu(&grid, 2, 0, 15, "frmThu");
+    center->doGridMenu("g_save");
+    EXPECT_TRUE(QFile::exists(QDir(t->session.programFolder).filePath("thu.zxl")));
+    center->doGridMenu("g_clipboard");
+    EXPECT_EQ(QApplication::clipboard()->text(), grid.copyText());
+}
+
+TEST_F(GridMenuTest, ClickOnAGridToolRunsTheGridCommand)
+{
+    center->checkGridMenu(&grid, -1, 0, 15, "frmThu");
+    grid.selectCell(1, 2);
+    center->checkGridMenu(&grid, -1, 0, 15, "frmThu");
+    EXPECT_EQ(center->gridMenu().column(), 2);
+    center->commandBar()->click("g_hide");
+    EXPECT_FALSE(grid.columnVisible(2));
+}
+
+TEST_F(GridMenuTest, NothingHappensWithoutARememberedGrid)
+{
+    {
+        zxSheet gone;
+        gone.addColumn("A");
+        center->checkGridMenu(&gone, 1, 0, 15, "x");
+    }
+    center->doGridMenu("g_hide");
+    center->doGridMenu("g_print");
+    EXPECT_EQ(center->gridMenu().grid(), nullptr);
+    EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
+}
+
+// ---- the common list window ---------------------------------------------------------------------
+
+TEST_F(ShellTest, ListWindowLogsClicksAndChecksRightsWhereTheCommandRuns)
+{
+    becomeUser({{"zxlist", 2}});
+    auto *list = new RecordingList;
+    center->showChild(list, "Kho: Kho A");
+    const QString band = CommandCenter::bandKey(list, "hslist");
+    EXPECT_EQ(list->commandBar()->bandTools(band),
+              (QStringList{band + "_doc", band + "_save", band + "_save:separator"}));
+    EXPECT_FALSE(list->grid()->enableCopy());
+    EXPECT_TRUE(list->grid()->editable());
+
+    list->commandBar()->click(band + "_save");
+    EXPECT_EQ(list->ran, QStringList{"save"});
+    EXPECT_EQ(logLines().last(), "Kho: Kho A -> Lưu");
+
+    t->messages->clear();
+    list->doToolBar("del", false);
+    EXPECT_EQ(list->ran, QStringList{"save"});
+    EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
+}
+
+TEST_F(ShellTest, ListWindowBandLivesWhileTheWindowIsOpen)
+{
+    auto *list = new RecordingList;
+    center->showChild(list, "Danh sách");
+    const QString band = CommandCenter::bandKey(list, "hslist");
+    QAction *mychild = center->commandBar()->tool("mychild");
+    EXPECT_TRUE(mychild->isVisible());
+    EXPECT_EQ(mychild->menu()->actions().size(), center->commandBar()->bandTools(band).size());
+    EXPECT_EQ(center->windowList(), QList<QWidget *>{list});
+
+    host->mdi->activeSubWindow()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(center->commandBar()->hasBand(band));
+    EXPECT_FALSE(center->commandBar()->hasTool(band + "_doc"));
+    EXPECT_FALSE(mychild->isVisible());
+    EXPECT_TRUE(center->windowList().isEmpty());
+    EXPECT_EQ(logLines().last(), "Danh sách -> Đóng cửa sổ");
+}
+
+TEST_F(ShellTest, GridContextMenuOfAListWindowRemembersItsGrid)
+{
+    auto *list = new RecordingList;
+    center->showChild(list, "Danh sách");
+    list->grid()->addColumn("A");
+    emit list->grid()->gridMenu(1);
+    EXPECT_EQ(center->gridMenu().grid(), list->grid());
+    EXPECT_EQ(center->gridMenu().rights(), 15);
+    EXPECT_EQ(center->gridMenu().windowName(), "RecordingList");
+}
+
+} // namespace qlts::test
