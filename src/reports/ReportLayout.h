@@ -11,7 +11,7 @@ namespace qlts {
 // font = one twip), so the computed layout and the painted page agree exactly.
 namespace ReportText {
 // Inner space between a text box's edge and its text.
-constexpr double kPaddingX = 30;
+constexpr double kPaddingX = 60;
 constexpr double kPaddingY = 0;
 
 // The installed face that stands for a face name ("Times New Roman" -> "Liberation Serif" when

@@ -62,13 +62,13 @@ void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
 
 } // namespace
 
-void paintControl(QPainter &painter, const ReportControl &c)
+void paintControl(QPainter &painter, const ReportControl &c, bool withBackground)
 {
     const QRectF r(c.left, c.top, c.width, c.height);
     switch (c.kind) {
     case ControlKind::Label:
     case ControlKind::Field:
-        if (!c.transparent)
+        if (withBackground && !c.transparent)
             painter.fillRect(r, c.backColor);
         paintText(painter, c, r);
         paintBorders(painter, c, r);
@@ -112,8 +112,15 @@ void paintPage(QPainter &painter, const ReportDocument &doc, int pageIndex)
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const PlacedControl &item : doc.pages[pageIndex].items)
-        paintControl(painter, item.control);
+    // Backgrounds first, so that a cell's fill never covers half of its neighbour's rule.
+    const auto &items = doc.pages[pageIndex].items;
+    for (const PlacedControl &item : items) {
+        const ReportControl &c = item.control;
+        if ((c.kind == ControlKind::Label || c.kind == ControlKind::Field) && !c.transparent)
+            painter.fillRect(QRectF(c.left, c.top, c.width, c.height), c.backColor);
+    }
+    for (const PlacedControl &item : items)
+        paintControl(painter, item.control, false);
 }
 
 namespace {

@@ -11,7 +11,8 @@ namespace qlts {
 // Draws laid-out pages. The painter's coordinates are twips from the page's top-left corner.
 namespace ReportPainter {
 
-void paintControl(QPainter &painter, const ReportControl &c);
+// A text box's background is left out when the caller has filled it already.
+void paintControl(QPainter &painter, const ReportControl &c, bool withBackground = true);
 void paintPage(QPainter &painter, const ReportDocument &doc, int pageIndex);
 
 // Page size and orientation of a device set up for the document.

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -69,4 +71,26 @@ TEST(Preview, ClosingReleasesTheReport)
     prev->close();
     EXPECT_FALSE(prev->hasReport());
     delete prev;
+}
+
+TEST(Preview, PrintsTheChosenPageRangeOnThePrinter)
+{
+    test::TestSession t;
+    zxPrev prev;
+    prev.setReportSource(std::make_unique<ListSource>(200));
+    ASSERT_GE(prev.pageCount(), 3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QDir(t.session.programFolder).filePath(QStringLiteral("in.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(prev.printTo(printer));
+    QProcess info;
+    info.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    // The page footers carry the page numbers of the report, 2 and 3.
+    EXPECT_EQ(pages[0].trimmed().split(QLatin1Char('\n')).last().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(pages[1].trimmed().split(QLatin1Char('\n')).last().trimmed(), QStringLiteral("3"));
 }
