@@ -21,8 +21,14 @@ GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
     g.tag = sheet.tag;
     g.title = sheet.title;
     g.reportName = sheet.reportName;
-    if (const auto *view = dynamic_cast<const zxSheet *>(&sheet))
+    // Cells without a font of their own print in the grid's font.
+    QFont gridFont;
+    const auto *view = dynamic_cast<const zxSheet *>(&sheet);
+    if (view) {
         g.headerHeightPx = view->headerHeight();
+        gridFont = view->font();
+    }
+    const QFont unset;
     const int columns = sheet.columns();
     for (int col : sheet.columnOrder()) {
         Column c;
@@ -49,6 +55,8 @@ GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
             cell.subText = sheet.cellSubText(r, col);
             cell.backColor = sheet.cellBackColor(r, col);
             cell.font = sheet.cellFont(r, col);
+            if (view && cell.font == unset)
+                cell.font = gridFont;
             cell.extraIcon = sheet.cellExtraIcon(r, col);
         }
     }

@@ -1,5 +1,5 @@
 #include "data/ConfigStore.h"
-#include "grid/SheetData.h"
+#include "grid/zxSheet.h"
 #include "reports/zxRptOption.h"
 #include "support/TestSession.h"
 
@@ -119,4 +119,31 @@ TEST(PrintGrid, TwoThousandRowsPrintWithHeaderBandRowsInOrderAndPageNumbers)
     EXPECT_TRUE(last.contains(QStringLiteral("Người lập")));
     EXPECT_TRUE(last.contains(QStringLiteral("Hiệu trưởng")));
     EXPECT_TRUE(last.contains(QStringLiteral("Trần Thị Bình")));
+}
+
+TEST(PrintGrid, SnapshotOfAGridViewTakesItsFontHeaderAndOrder)
+{
+    test::TestSession t;
+    zxSheet grid;
+    fillAssetList(grid, 3);
+    QFont f = grid.font();
+    f.setPointSizeF(13);
+    grid.setFont(f);
+    grid.setHeaderHeight(40);
+    grid.setColumnVisible(QStringLiteral("DVT"), false);
+    grid.setColumnOrder({2, 1, 3, 4, 5, 6, 7, 8});
+    QFont own;
+    own.setPointSizeF(8);
+    own.setItalic(true);
+    grid.setCellFont(2, 3, own);
+    const GridSnapshot s = GridSnapshot::fromSheet(grid);
+    EXPECT_EQ(s.headerHeightPx, 40);
+    ASSERT_EQ(s.columns.size(), 8u);
+    EXPECT_EQ(s.columns[0].key, QStringLiteral("MaVt"));
+    EXPECT_FALSE(s.columns[3].visible);
+    EXPECT_EQ(s.cell(0, 2)->font.pointSizeF(), 13);
+    EXPECT_EQ(s.cell(1, 3)->font.pointSizeF(), 8);
+    EXPECT_TRUE(s.cell(1, 3)->font.italic());
+    EXPECT_EQ(s.cell(0, 6)->formatted, QStringLiteral("500 000"));
+    EXPECT_EQ(s.rows.back().cells[0].backColor, 12632256);
 }
