@@ -142,4 +142,15 @@ TEST_P(FormatWindow, ToolbarClicksAndClosingAreLogged)
     EXPECT_EQ(t->count("udeGiamSat", "NoiDung = ?", {"Định dạng hiển thị -> Đóng cửa sổ"}), 1);
 }
 
+
+
+TEST_P(FormatWindow, AFailedSaveEndsTheProgressAndNamesTheWindow)
+{
+    t->exec("drop table udeSysFields");
+    w->doToolBar("save");
+    ASSERT_EQ(t->messages->shown.size(), 1);
+    EXPECT_TRUE(t->messages->last().endsWith("-udeFormat)")) << t->messages->last().toStdString();
+    EXPECT_EQ(t->messages->shown.first().style, StyleError);
+    EXPECT_EQ(t->messages->progressDepth, 0);
+}
 QLTS_ON_ALL_BACKENDS(FormatWindow);
