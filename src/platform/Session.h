@@ -54,6 +54,34 @@ public:
     // The main window's year box: 2000 stands for every year.
     int yearBox = 2000;
 
+    // The user's colour scheme, read at login from the settings file.
+    struct ColourScheme {
+        bool builtIn = true;
+        int style = 10;
+        int startColour = 16775671;   // decimal RGB as the settings file keeps it
+        int endColour = 16371644;
+        int menuStyle = 9;
+        QString backgroundPicture;    // tiled behind the child windows
+    };
+    ColourScheme scheme;
+
+    // The navigation trees' current node: the tree last worked in ("kho", "canbo", "daotao",
+    // "phong", "nienche", "tinchi"), the node's id or code, its caption, the top-level store unit of
+    // a store node, the class code of a student node and the node's flag (given as `luu` to units
+    // added under it).
+    QString treeMode;
+    QString nodeId;
+    QString nodeName;
+    QString storeRootId;
+    QString classCode;
+    int nodeFlag = 0;
+
+    // Codes waiting for a destination unit: assets from the asset register (moved in the store
+    // tree) or staff members from the staff list (moved in the staff tree).
+    enum class MoveKind { None, Assets, Staff };
+    MoveKind pendingMoveKind = MoveKind::None;
+    QStringList pendingMoves;
+
     // The caption the message boxes carry.
     QString messageCaption() const;
 

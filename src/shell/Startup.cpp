@@ -1,79 +1,119 @@
 #include "Startup.h"
 
 #include "ConnectionSettingsStore.h"
-#include "data/ActivityLog.h"
+#include "SingleInstance.h"
+#include "udeStart.h"
+#include "zxMain.h"
 #include "data/Schema.h"
-#include "data/UpgradeSteps.h"
 #include "platform/Access.h"
-#include "platform/Database.h"
 #include "platform/GuiMessageService.h"
 #include "platform/HelperService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Session.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
-#include <QMainWindow>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace qlts {
 
 namespace {
 
-void initApp(Session &session)
+// The administrator password of a new database, typed twice and never shown.
+std::optional<QString> askAdminPassword()
 {
-    session.programFolder = programFolder();
-    session.settingsFilePath = QDir(session.programFolder).filePath(QStringLiteral("kybZEMO.ini"));
-    session.helper = std::make_unique<HelperService>(std::make_unique<GuiMessageService>());
-    session.helper->openSettings(session.settingsFilePath);
-    session.connection = readConnectionSettings(*session.helper);
-}
-
-// First run on this machine: no database named and no embedded file yet. Offer to create one so
-// that a new user reaches the program without any server.
-bool offerNewDatabase(Session &session)
-{
-    ConnectionSettings &c = session.connection;
-    if (c.backend != Backend::Sqlite || !c.database.trimmed().isEmpty())
-        return true;
-    c.database = defaultEmbeddedDatabase();
-    const QString file = resolvedSettings(c).database;
-    if (QFileInfo::exists(file))
-        return true;
-    if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file + QStringLiteral(" ?")))
-        return false;
-    const QString password = session.helper->inputBox(QStringLiteral("Mật khẩu cho tài khoản ADMIN:"),
-                                                      QStringLiteral("Tạo cơ sở dữ liệu"), QString(), 50);
-    Status s = createEmbeddedDatabase(file, password);
-    if (!s) {
-        showError(s.error().text);
-        return false;
+    for (;;) {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Tạo cơ sở dữ liệu"));
+        auto *form = new QFormLayout(&dialog);
+        form->addRow(new QLabel(QStringLiteral("Mật khẩu cho tài khoản ADMIN (có thể để trống):"), &dialog));
+        auto *password = new QLineEdit(&dialog);
+        password->setEchoMode(QLineEdit::Password);
+        auto *repeat = new QLineEdit(&dialog);
+        repeat->setEchoMode(QLineEdit::Password);
+        form->addRow(QStringLiteral("Mật khẩu:"), password);
+        form->addRow(QStringLiteral("Gõ lại:"), repeat);
+        auto *buttons = new QDialogButtonBox(&dialog);
+        buttons->addButton(QStringLiteral("Đồng ý"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Hủy bỏ"), QDialogButtonBox::RejectRole);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        if (password->text() == repeat->text())
+            return password->text();
+        showError(QStringLiteral("Mật khẩu mới gõ bị sai"));
     }
-    writeConnectionSettings(*session.helper, c);
-    return true;
 }
 
 } // namespace
 
+void initApp(Session &session)
+{
+    session.programFolder = programFolder();
+    session.settingsFilePath = QDir(session.programFolder).filePath(QStringLiteral("kybZEMO.ini"));
+    if (!session.helper)
+        session.helper = std::make_unique<HelperService>(std::make_unique<GuiMessageService>());
+    session.helper->openSettings(session.settingsFilePath);
+    session.connection = readConnectionSettings(*session.helper);
+}
+
+bool checkSystemSettings()
+{
+    if (HelperService::systemCheckDates() || HelperService::systemCheckNumbers())
+        return true;
+    showInfo(QStringLiteral("Có lỗi khi xác lập hệ thống. Bạn phải vào Control Panel để điều chỉnh"));
+    return false;
+}
+
+bool offerNewDatabase(Session &session, const std::function<std::optional<QString>()> &askPassword)
+{
+    ConnectionSettings c = session.connection;
+    if (c.backend != Backend::Sqlite || !c.database.trimmed().isEmpty())
+        return false;
+    c.database = defaultEmbeddedDatabase();
+    const QString file = resolvedSettings(c).database;
+    if (QFileInfo::exists(file))
+        return false;
+    if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file + QStringLiteral(" ?")))
+        return false;
+    const std::optional<QString> password = askPassword();
+    if (!password)
+        return false;
+    if (Status s = createEmbeddedDatabase(file, *password); !s) {
+        showError(s.error().line(QStringLiteral("taocsdl")));
+        return false;
+    }
+    session.connection = c;
+    writeConnectionSettings(*session.helper, c);
+    return true;
+}
+
 int runProgram(QApplication &app)
 {
     Session session;
+    session.programFolder = programFolder();
+    session.helper = std::make_unique<HelperService>(std::make_unique<GuiMessageService>());
+    SingleInstance instance(session.programFolder);
+    if (!instance.acquire()) {
+        showInfo(SingleInstance::message());
+        return 0;
+    }
     initApp(session);
-    if (!offerNewDatabase(session) || !openConnection())
-        return 1;
-    runUpgradeSteps();
-    writeLog(QStringLiteral("Đăng nhập chương trình"));
+    checkSystemSettings();
+    offerNewDatabase(session, askAdminPassword);
 
-    QMainWindow window;
-    window.setWindowTitle(session.appTitle + QStringLiteral(" - kyb@ZEMO ") + session.versionText);
-    auto *label = new QLabel(QStringLiteral("Cơ sở dữ liệu: ") + resolvedSettings(session.connection).database);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 700);
-    window.show();
+    udeStart start;
+    start.start();
     const int rc = app.exec();
-    writeLog(QStringLiteral("Kết thúc chương trình"));
+    delete start.mainWindow();
     return rc;
 }
 

@@ -1,0 +1,611 @@
+#include "zxMain.h"
+
+#include "Backup.h"
+#include "NavigationTree.h"
+#include "OrganizationUnits.h"
+#include "WindowRegistry.h"
+#include "data/ActivityLog.h"
+#include "data/ConfigStore.h"
+#include "data/Lookups.h"
+#include "data/UpgradeSteps.h"
+#include "platform/Access.h"
+#include "platform/HelperService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+namespace qlts {
+
+namespace {
+
+// Windows keeps colours as 0x00BBGGRR.
+QColor fromColourRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+int twipsToPixels(int twips, const QWidget *widget)
+{
+    const int dpi = widget->logicalDpiX() > 0 ? widget->logicalDpiX() : 96;
+    return twips * dpi / 1440;
+}
+
+// The client area: the child windows' tabs over a background that carries the user's name, the
+// program's title and its version.
+class ClientArea : public QMdiArea {
+public:
+    explicit ClientArea(zxMain *frame) : QMdiArea(frame), m_frame(frame) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(viewport());
+        const Session &s = Session::current();
+        const QString picture = s.scheme.builtIn ? QString() : s.scheme.backgroundPicture;
+        QPixmap tile;
+        if (!picture.isEmpty() && QFileInfo::exists(picture))
+            tile.load(picture);
+        if (!tile.isNull()) {
+            p.drawTiledPixmap(viewport()->rect(), tile);
+        } else {
+            QLinearGradient gradient(0, 0, 0, viewport()->height());
+            gradient.setColorAt(0, fromColourRef(s.scheme.startColour));
+            gradient.setColorAt(1, fromColourRef(s.scheme.endColour));
+            p.fillRect(viewport()->rect(), gradient);
+        }
+        QFont font(QStringLiteral("Arial"), 16);
+        font.setBold(true);
+        p.setFont(font);
+        const QStringList texts = m_frame->backgroundTexts();
+        const int w = viewport()->width();
+        const int h = viewport()->height();
+        for (int i = 0; i < texts.size(); ++i) {
+            const int baseline = h - 60 - 30 * i;
+            const int x = (w - p.fontMetrics().horizontalAdvance(texts[i])) / 2;
+            p.setPen(Qt::black);
+            p.drawText(x + 1, baseline + 1, texts[i]);
+            p.setPen(QColor(0, 0x80, 0));
+            p.drawText(x, baseline, texts[i]);
+        }
+    }
+
+private:
+    zxMain *m_frame;
+};
+
+struct MenuTool {
+    const char *key;
+    QString caption;
+};
+
+// The node menu's tools, with the captions shown until the menu file supplies its own.
+const QList<MenuTool> &nodeMenuTools()
+{
+    static const QList<MenuTool> tools = {
+        {"zxlist", QStringLiteral("Danh sách")},
+        {"tc_tb", QStringLiteral("Tài sản đang sử dụng")},
+        {"tc_cap", QStringLiteral("Cấp phát tài sản")},
+        {"tc_thu", QStringLiteral("Thu hồi tài sản")},
+        {"tcnew", QStringLiteral("Thêm bộ phận")},
+        {"tcedit", QStringLiteral("Sửa thông tin bộ phận")},
+        {"tcremove", QStringLiteral("Xoá bộ phận")},
+        {"tc_doc", QStringLiteral("Nạp lại")},
+    };
+    return tools;
+}
+
+bool isOrganizationMode(const QString &mode) { return unitKindOf(mode) > 0; }
+
+} // namespace
+
+zxMain::zxMain(QWidget *parent) : QMainWindow(parent)
+{
+    Session &s = Session::current();
+    setObjectName(QStringLiteral("zxMain"));
+    move(0, 0);
+    buildFrame();
+    if (s.helper)
+        s.helper->setProgressArea(m_progress);
+    loadTreeKho();
+    loadTreeCanBo();
+    loadTreeDaoTao();
+    loadTreePhongHoc();
+    if (QTreeWidgetItem *now = m_trees.value(QStringLiteral("kho"))->findNode(QStringLiteral("~now")))
+        m_trees.value(QStringLiteral("kho"))->selectNode(now);
+    buildGroups();
+    setCaption();
+    runUpgradeSteps();
+    fillYearBox();
+}
+
+zxMain::~zxMain()
+{
+    if (Session::exists() && Session::current().helper)
+        Session::current().helper->setProgressArea(nullptr);
+}
+
+void zxMain::buildFrame()
+{
+    auto *central = new QWidget(this);
+    m_top = new QVBoxLayout(central);
+    m_top->setContentsMargins(0, 0, 0, 0);
+    m_top->setSpacing(0);
+
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setChildrenCollapsible(false);
+    m_leftPanel = new QWidget(m_splitter);
+    m_leftPanel->setMinimumWidth(215);
+    auto *left = new QVBoxLayout(m_leftPanel);
+    left->setContentsMargins(2, 2, 2, 2);
+    m_groups = new QToolBox(m_leftPanel);
+    m_groups->setObjectName(QStringLiteral("groupMenu"));
+    left->addWidget(m_groups, 1);
+    const QString logo = Session::current().helper
+                             ? Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("LogoTruong"))
+                             : QString();
+    if (!logo.isEmpty() && QFileInfo::exists(logo)) {
+        auto *picture = new QLabel(m_leftPanel);
+        picture->setPixmap(QPixmap(logo).scaledToWidth(160, Qt::SmoothTransformation));
+        picture->setAlignment(Qt::AlignCenter);
+        left->addWidget(picture);
+    }
+
+    m_mdi = new ClientArea(this);
+    m_mdi->setParent(m_splitter);
+    m_mdi->setMinimumWidth(215);
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (window && !window->property("qlts_watched").toBool()) {
+            window->setProperty("qlts_watched", true);
+            window->installEventFilter(this);
+        }
+    });
+    m_splitter->addWidget(m_leftPanel);
+    m_splitter->addWidget(m_mdi);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({260, 800});
+    m_top->addWidget(m_splitter, 1);
+    setCentralWidget(central);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressArea"));
+    m_progress->setFixedSize(twipsToPixels(1700, this), twipsToPixels(285, this));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Năm:"), this));
+    m_yearBox = new QComboBox(this);
+    m_yearBox->setObjectName(QStringLiteral("yearBox"));
+    statusBar()->addPermanentWidget(m_yearBox);
+
+    setMinimumSize(twipsToPixels(10000, this), twipsToPixels(8000, this));
+
+    for (const QString &mode : {QStringLiteral("kho"), QStringLiteral("canbo"), QStringLiteral("daotao"),
+                                QStringLiteral("phong"), QStringLiteral("nienche"), QStringLiteral("tinchi")}) {
+        auto *t = new NavigationTree(mode, this);
+        m_trees.insert(mode, t);
+        connect(t, &NavigationTree::nodeClick, this, [this, t](QTreeWidgetItem *node) { chooseNode(t, node); });
+        connect(t, &NavigationTree::nodeMenuRequested, this,
+                [this, t](QTreeWidgetItem *node, const QPoint &pos) { openNodeMenu(t, node, pos); });
+        connect(t, &NavigationTree::nodeDropped, this, &zxMain::moveStoreGroup);
+    }
+}
+
+void zxMain::buildGroups()
+{
+    struct Group {
+        QString caption;
+        QString mode;
+    };
+    QList<Group> groups = {{QStringLiteral("Kho tài sản"), QStringLiteral("kho")},
+                           {QStringLiteral("Tổ chức - Cán bộ"), QStringLiteral("canbo")},
+                           {QStringLiteral("Cá nhân khác"), QStringLiteral("daotao")},
+                           {QStringLiteral("Phòng học"), QStringLiteral("phong")}};
+    if (!configGet(QStringLiteral("nienche")).trimmed().isEmpty())
+        groups.append({QStringLiteral("Sinh viên-Niên chế"), QStringLiteral("nienche")});
+    if (!configGet(QStringLiteral("tinchi")).trimmed().isEmpty())
+        groups.append({QStringLiteral("Sinh viên-Tín chỉ"), QStringLiteral("tinchi")});
+    for (const Group &g : groups)
+        m_groups->addItem(m_trees.value(g.mode), g.caption);
+    m_groups->setCurrentIndex(0);
+}
+
+void zxMain::setCaption()
+{
+    const Session &s = Session::current();
+    setWindowTitle(s.appTitle + QStringLiteral(" . . : : kyb@VOKA ") + s.versionText + QStringLiteral(" : : . . "));
+}
+
+void zxMain::fillYearBox()
+{
+    m_yearBox->clear();
+    m_yearBox->addItem(QStringLiteral("Tất cả"), 2000);
+    for (int year = 2001; year <= QDate::currentDate().year(); ++year)
+        m_yearBox->addItem(QString::number(year), year);
+    m_yearBox->setCurrentIndex(0);
+    Session::current().yearBox = 2000;
+    connect(m_yearBox, &QComboBox::currentIndexChanged, this,
+            [this](int) { Session::current().yearBox = m_yearBox->currentData().toInt(); });
+}
+
+QStringList zxMain::backgroundTexts() const
+{
+    const Session &s = Session::current();
+    return {QStringLiteral("kyb@ZEMO ") + s.versionText, s.appTitle,
+            staffName(s.staffCode) + QStringLiteral(": ") + s.user};
+}
+
+void zxMain::setCommandBar(QWidget *bar)
+{
+    if (m_commandBar)
+        m_commandBar->deleteLater();
+    m_commandBar = bar;
+    if (bar)
+        m_top->insertWidget(0, bar);
+}
+
+QMdiSubWindow *zxMain::showChild(QWidget *child)
+{
+    QMdiSubWindow *window = m_mdi->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setProperty("qlts_watched", true);
+    window->installEventFilter(this);
+    child->show();
+    window->showMaximized();
+    m_mdi->setActiveSubWindow(window);
+    return window;
+}
+
+void zxMain::reSizeChild()
+{
+    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
+        if (!window->isMaximized())
+            window->setGeometry(0, 0, m_mdi->viewport()->width(), m_mdi->viewport()->height());
+    }
+}
+
+bool zxMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing a tab leaves a child whose tag is "NO" loaded; the frame's own shutdown closes it.
+    if (event->type() == QEvent::Close && !m_closing) {
+        if (auto *window = qobject_cast<QMdiSubWindow *>(watched);
+            window && window->widget() && window->widget()->property("tag").toString() == QLatin1String("NO")) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void zxMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        reSizeChild();
+}
+
+void zxMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
+        m_activated = true;
+        emit firstActivated();
+    }
+}
+
+bool zxMain::unloadChildren()
+{
+    m_closing = true;
+    m_mdi->closeAllSubWindows();
+    const bool allClosed = m_mdi->subWindowList().isEmpty();
+    m_closing = false;
+    return allClosed;
+}
+
+void zxMain::closeEvent(QCloseEvent *event)
+{
+    // A child window that keeps unsaved work open stops the shutdown before anything else runs.
+    if (!unloadChildren()) {
+        event->ignore();
+        return;
+    }
+    Session &s = Session::current();
+    bool log = true;
+    if (s.helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackupAuto"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        const QString folder = s.helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackup"));
+        if (folder.isEmpty()) {
+            showError(QStringLiteral("Phải chọn đường dẫn lưu trữ CSDL trong Tuỳ chọn hệ thống"));
+            log = false;
+        } else {
+            backupDatabase(folder);
+        }
+    }
+    if (log)
+        writeLog(QStringLiteral("Kết thúc chương trình"));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    event->accept();
+}
+
+// ---- trees --------------------------------------------------------------------------------------
+
+void zxMain::loadTreeKho() { reloadTree(QStringLiteral("kho")); }
+void zxMain::loadTreeCanBo() { reloadTree(QStringLiteral("canbo")); }
+void zxMain::loadTreeDaoTao() { reloadTree(QStringLiteral("daotao")); }
+void zxMain::loadTreePhongHoc() { reloadTree(QStringLiteral("phong")); }
+
+void zxMain::reloadTree(const QString &mode)
+{
+    if (NavigationTree *t = tree(mode); t && isOrganizationMode(mode))
+        loadOrganizationTree(*t);
+}
+
+NavigationTree *zxMain::currentTree() const { return tree(Session::current().treeMode); }
+
+void zxMain::setCurrentNode(NavigationTree *t, QTreeWidgetItem *node)
+{
+    Session &s = Session::current();
+    s.treeMode = t->mode();
+    if (!isOrganizationMode(t->mode())) {
+        // Student trees: keys carry a two-letter prefix before the code.
+        s.nodeId = s.classCode = zxTreeView::nodeKey(node).mid(2);
+        s.nodeName = zxTreeView::nodeText(node);
+        s.storeRootId.clear();
+        s.nodeFlag = zxTreeView::nodeTag(node).toInt();
+        return;
+    }
+    const NodeChoice c =
+        decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), zxTreeView::nodeTag(node));
+    s.nodeId = c.nodeId;
+    s.nodeName = c.nodeName;
+    s.storeRootId = c.storeRootId;
+    s.nodeFlag = c.nodeFlag;
+}
+
+void zxMain::chooseNode(NavigationTree *t, QTreeWidgetItem *node)
+{
+    Session::current().treeMode = t->mode();
+    if (m_moving || !node)
+        return;
+    setCurrentNode(t, node);
+    offerPendingMoves(t, node);
+}
+
+void zxMain::offerPendingMoves(NavigationTree *t, QTreeWidgetItem *node)
+{
+    Session &s = Session::current();
+    if (s.pendingMoves.isEmpty())
+        return;
+    const bool matches = (s.pendingMoveKind == Session::MoveKind::Assets && t->mode() == QLatin1String("kho"))
+                         || (s.pendingMoveKind == Session::MoveKind::Staff && t->mode() == QLatin1String("canbo"));
+    // Only a unit of the tree the codes belong to can take them; any other node leaves them waiting.
+    const NodeChoice c = decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), QString());
+    if (!matches || !c.isUnit)
+        return;
+    if (!askQuestion(QStringLiteral("Chắc chắn chuyển vào nhóm: ") + s.nodeName)) {
+        showWaiting(true);
+        return;
+    }
+    const int unitId = c.nodeId.toInt();
+    if (Status st = moveIntoUnit(s.pendingMoveKind, s.pendingMoves, unitId); !st) {
+        showError(st.error().line(QStringLiteral("chuyennhom")));
+        showWaiting(true);
+        return;
+    }
+    const bool assets = s.pendingMoveKind == Session::MoveKind::Assets;
+    cancelMove();
+    if (assets) {
+        // The asset counts of the store tree changed.
+        loadTreeKho();
+        if (QTreeWidgetItem *moved = t->findUnit(unitId))
+            t->selectNode(moved);
+    }
+}
+
+void zxMain::beginMove(Session::MoveKind kind, const QStringList &codes)
+{
+    Session &s = Session::current();
+    s.pendingMoveKind = codes.isEmpty() ? Session::MoveKind::None : kind;
+    s.pendingMoves = codes;
+    showWaiting(!codes.isEmpty());
+}
+
+void zxMain::cancelMove()
+{
+    Session &s = Session::current();
+    s.pendingMoves.clear();
+    s.pendingMoveKind = Session::MoveKind::None;
+    showWaiting(false);
+}
+
+void zxMain::showWaiting(bool waiting)
+{
+    for (NavigationTree *t : std::as_const(m_trees))
+        t->setWaitingForDestination(waiting);
+}
+
+QHash<QString, zxMain::ToolState> zxMain::nodeMenuStates(const QString &mode, const QString &key)
+{
+    using S = ToolState;
+    const bool root = key == QLatin1String("^") || key == QLatin1String("^LO");
+    auto states = [](S tb, S capThu, S removeEdit, S list, S add) {
+        return QHash<QString, S>{{QStringLiteral("tc_tb"), tb},       {QStringLiteral("tc_cap"), capThu},
+                                 {QStringLiteral("tc_thu"), capThu},  {QStringLiteral("tcremove"), removeEdit},
+                                 {QStringLiteral("tcedit"), removeEdit}, {QStringLiteral("zxlist"), list},
+                                 {QStringLiteral("tcnew"), add},      {QStringLiteral("tc_doc"), S::On}};
+    };
+    const S onOffRoot = root ? S::Off : S::On;
+    if (mode == QLatin1String("kho")) {
+        if (key.startsWith(QLatin1String("LO")))
+            return states(S::Off, S::Off, S::Off, S::On, S::Off);
+        if (root)
+            return states(S::Off, S::Off, S::Off, S::Off, S::On);
+        return states(S::Off, S::Off, S::On, S::On, S::On);
+    }
+    if (mode == QLatin1String("canbo"))
+        return states(root ? S::Hidden : S::On, S::On, onOffRoot, S::On, S::On);
+    if (mode == QLatin1String("daotao"))
+        return states(onOffRoot, S::On, onOffRoot, S::On, S::On);
+    if (mode == QLatin1String("phong"))
+        return states(root ? S::Hidden : S::On, S::On, onOffRoot, S::Off, S::On);
+    return states(S::On, S::On, S::Off, S::On, S::Off);
+}
+
+void zxMain::openNodeMenu(NavigationTree *t, QTreeWidgetItem *node, const QPoint &globalPos)
+{
+    if (!node)
+        return;
+    setCurrentNode(t, node);
+    const QHash<QString, ToolState> states = nodeMenuStates(t->mode(), zxTreeView::nodeKey(node));
+    QMenu menu(this);
+    for (const MenuTool &tool : nodeMenuTools()) {
+        const QString key = QString::fromLatin1(tool.key);
+        const ToolState state = states.value(key, ToolState::On);
+        if (state == ToolState::Hidden)
+            continue;
+        QAction *action = menu.addAction(tool.caption);
+        action->setEnabled(state == ToolState::On);
+        connect(action, &QAction::triggered, this, [this, key] { emit commandRequested(key); });
+    }
+    menu.exec(globalPos);
+}
+
+void zxMain::addUnit()
+{
+    Session &s = Session::current();
+    NavigationTree *t = currentTree();
+    if (!t || !isOrganizationMode(t->mode()))
+        return;
+    QTreeWidgetItem *node = t->selectedNode() ? t->selectedNode() : t->findNode(QStringLiteral("^"));
+    const NodeChoice c =
+        decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), zxTreeView::nodeTag(node));
+    const bool store = t->mode() == QLatin1String("kho");
+    // Units hang under units or under the tree's root, never in the category branch.
+    if (!c.isUnit && zxTreeView::nodeKey(node) != QLatin1String("^") && zxTreeView::nodeKey(node) != QLatin1String("^LO"))
+        return;
+    const QString name = s.helper->inputBox(QStringLiteral("Nhập tên bộ phận mới:"), s.messageCaption(), QString(), 50)
+                             .trimmed();
+    if (name.isEmpty())
+        return;
+    const int parentId = c.isUnit ? c.nodeId.toInt() : 0;
+    auto id = insertUnit(parentId, name, c.nodeFlag, t->unitKind());
+    if (!id) {
+        showError(id.error().line(QStringLiteral("thembophan")));
+        return;
+    }
+    QTreeWidgetItem *parent = c.isUnit ? node : t->findNode(QStringLiteral("^"));
+    const int rootId = c.storeRootId.isEmpty() ? id.value() : c.storeRootId.toInt();
+    QTreeWidgetItem *added =
+        store ? t->addUnit(parent, storeUnitKey(rootId, id.value()), name + QStringLiteral(" (0)"), id.value())
+              : t->addUnit(parent, QString::number(id.value()), name, id.value());
+    t->setNodeExpanded(parent);
+    t->selectNode(added);
+    setCurrentNode(t, added);
+}
+
+void zxMain::editUnit()
+{
+    Session &s = Session::current();
+    NavigationTree *t = currentTree();
+    if (!t || !t->selectedNode())
+        return;
+    const NodeChoice c = decodeNode(t->mode(), zxTreeView::nodeKey(t->selectedNode()),
+                                    zxTreeView::nodeText(t->selectedNode()), QString());
+    if (!c.isUnit)
+        return;
+    QWidget *window = WindowRegistry::instance().create(
+        QStringLiteral("zxTochuc"),
+        {{QStringLiteral("tree"), QVariant::fromValue<QObject *>(t)}, {QStringLiteral("unitId"), c.nodeId.toInt()},
+         {QStringLiteral("treeMode"), s.treeMode}, {QStringLiteral("luu"), s.nodeFlag}});
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
+        dialog->exec();
+        delete dialog;
+    } else {
+        delete window;
+    }
+}
+
+void zxMain::removeUnit()
+{
+    NavigationTree *t = currentTree();
+    if (!t || !t->selectedNode())
+        return;
+    QTreeWidgetItem *node = t->selectedNode();
+    const NodeChoice c = decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), QString());
+    if (!c.isUnit || !isOrganizationMode(t->mode()))
+        return;
+    const int id = c.nodeId.toInt();
+    auto children = hasChildUnits(id);
+    if (!children) {
+        showError(children.error().line(QStringLiteral("xoabophan")));
+        return;
+    }
+    if (children.value()) {
+        showError(QStringLiteral("Phải xoá các nhóm con"));
+        return;
+    }
+    if (!askQuestion(QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")))
+        return;
+    if (Status st = deleteUnit(id, t->unitKind()); !st) {
+        showError(st.error().line(QStringLiteral("xoabophan")));
+        return;
+    }
+    writeLog(QStringLiteral("Xóa nút: ") + zxTreeView::nodeText(node));
+    t->removeNode(node);
+}
+
+void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
+{
+    NavigationTree *t = tree(QStringLiteral("kho"));
+    if (!dragged || !target || zxTreeView::nodeKey(target) == QLatin1String("^"))
+        return;
+    const NodeChoice from = decodeNode(t->mode(), zxTreeView::nodeKey(dragged), zxTreeView::nodeText(dragged), QString());
+    const NodeChoice to = decodeNode(t->mode(), zxTreeView::nodeKey(target), zxTreeView::nodeText(target), QString());
+    // Only store units move, and only into store units.
+    if (!from.isUnit || !to.isUnit)
+        return;
+    if (dragged == target) {
+        showInfo(QStringLiteral("Không cần thiết chuyển một nhóm vào trong chính nó!"));
+        return;
+    }
+    if (NavigationTree::isInSubtree(target, dragged)) {
+        showInfo(QStringLiteral("Không thể chuyển một nhóm vào trong nhóm con của nó!"));
+        return;
+    }
+    if (!askQuestion(QStringLiteral("Chắc chắn chuyển nhóm đã chọn vào đây ?")))
+        return;
+    const int id = from.nodeId.toInt();
+    m_moving = true;
+    if (Status st = setUnitParent(id, to.nodeId.toInt()); !st)
+        showError(st.error().line(QStringLiteral("chuyennhom")));
+    loadTreeKho();
+    if (QTreeWidgetItem *moved = t->findUnit(id)) {
+        t->selectNode(moved);
+        t->scrollToItem(moved);
+        t->setNodeExpanded(moved);
+    }
+    m_moving = false;
+}
+
+} // namespace qlts
