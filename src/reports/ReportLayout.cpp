@@ -153,6 +153,7 @@ public:
             }
         }
         place(SectionKind::GroupFooter);
+        groupOpen = false;
         place(SectionKind::ReportFooter);
         finishPage();
         if (r.onTerminate)
@@ -176,7 +177,7 @@ private:
             place(SectionKind::ReportHeader, false);
         place(SectionKind::PageHeader, false);
         const ReportSection &band = r.section(SectionKind::GroupHeader);
-        if (first || band.repeatOnEveryPage)
+        if (first || (band.repeatOnEveryPage && groupOpen))
             place(SectionKind::GroupHeader, false);
         pageBodyTop = y;
     }
@@ -262,6 +263,7 @@ private:
     ReportDocument doc;
     double y = 0;
     double pageBodyTop = 0;
+    bool groupOpen = true;   // the column-header band repeats only while rows are printing
 };
 
 } // namespace
