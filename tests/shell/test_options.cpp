@@ -1,0 +1,196 @@
+#include "ShellFixture.h"
+
+#include "data/ConfigStore.h"
+#include "platform/HelperService.h"
+#include "shell/udeOption.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qlts::test {
+
+namespace {
+
+QString setting(TestSession &t, const char *key)
+{
+    return t.session.helper->readSetting("Option", QLatin1String(key));
+}
+
+} // namespace
+
+TEST(PlaceDateLine, PlaceUpToTheCommaThenTheDate)
+{
+    const QDate march5(2024, 3, 5);
+    EXPECT_EQ(udeOption::placeDateLine("Đà Nẵng, ngày 1 tháng 1 năm 2000", march5), "Đà Nẵng, ngày 05 tháng 03 năm 2024");
+    EXPECT_EQ(udeOption::placeDateLine("Huế, a, b", march5), "Huế, ngày 05 tháng 03 năm 2024");
+    EXPECT_EQ(udeOption::placeDateLine("Không có dấu phẩy", march5), " ngày 05 tháng 03 năm 2024");
+    EXPECT_EQ(udeOption::placeDateLine("Huế, ngày 05 tháng 03 năm 2024", QDate()), "Huế, ngày ... tháng ... năm 20...");
+    EXPECT_EQ(udeOption::placeDateLine("", QDate(2024, 12, 25)), " ngày 25 tháng 12 năm 2024");
+}
+
+class OptionsTest : public ShellTest {
+protected:
+    std::unique_ptr<udeOption> open()
+    {
+        auto w = std::make_unique<udeOption>();
+        w->today = QDate(2024, 3, 5);
+        w->load();
+        return w;
+    }
+};
+
+TEST_F(OptionsTest, LoadShowsEveryStoredSetting)
+{
+    configSet("khauhao", "1");
+    configSet("cuoibc", "Huế, ngày ... tháng ... năm 20...");
+    configSet("inlogo", "1");
+    configSet("nienche", "VELMO");
+    t->session.helper->writeSetting("Option", "pathbackup", "/srv/saoluu");
+    t->session.helper->writeSetting("Option", "pathbackupAuto", "1");
+    auto w = open();
+    EXPECT_TRUE(w->byUse->isChecked());
+    EXPECT_FALSE(w->byPurchase->isChecked());
+    EXPECT_EQ(w->placeDate->text(), "Huế, ngày ... tháng ... năm 20...");
+    EXPECT_FALSE(w->systemDate->isChecked());
+    EXPECT_TRUE(w->printLogo->isChecked());
+    EXPECT_EQ(w->backupFolder->text(), "/srv/saoluu");
+    EXPECT_TRUE(w->autoBackup->isChecked());
+    EXPECT_TRUE(w->nienCheBox->isChecked());
+    EXPECT_EQ(w->nienCheName->text(), "VELMO");
+    EXPECT_TRUE(w->nienCheName->isEnabled());
+    EXPECT_FALSE(w->tinChiBox->isChecked());
+    EXPECT_FALSE(w->tinChiName->isEnabled());
+    EXPECT_EQ(w->windowTitle(), "Tùy chọn hệ thống");
+}
+
+TEST_F(OptionsTest, DefaultsOfANewDatabase)
+{
+    auto w = open();
+    EXPECT_TRUE(w->byPurchase->isChecked());
+    EXPECT_EQ(w->placeDate->text(), configGet("cuoibc", udeOption::defaultPlaceDateLine()));
+    EXPECT_FALSE(w->autoBackup->isChecked());
+}
+
+TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
+{
+    const struct {
+        const char *shared;
+        const char *field;
+    } cases[] = {
+        {"Đà Nẵng, ngày     tháng    năm", "Đà Nẵng, ngày 05 tháng 03 năm 2024"},
+        {"Không dấu phẩy", " ngày 05 tháng 03 năm 2024"},
+    };
+    configSet("cuoibcHT", "1");
+    for (const auto &c : cases) {
+        t->session.cuoibc = QString::fromUtf8(c.shared);
+        auto w = open();
+        EXPECT_TRUE(w->systemDate->isChecked());
+        EXPECT_EQ(w->placeDate->text(), QString::fromUtf8(c.field));
+    }
+}
+
+TEST_F(OptionsTest, TickingSystemDateRewritesTheFieldAndTheSharedLine)
+{
+    t->session.cuoibc = "Huế, ngày     tháng    năm";
+    auto w = open();
+    w->systemDate->click();
+    EXPECT_EQ(w->placeDate->text(), "Huế, ngày 05 tháng 03 năm 2024");
+    EXPECT_EQ(t->session.cuoibc, "Huế, ngày 05 tháng 03 năm 2024");
+    w->systemDate->click();
+    EXPECT_EQ(w->placeDate->text(), "Huế, ngày ... tháng ... năm 20...");
+    EXPECT_EQ(t->session.cuoibc, "Huế, ngày ... tháng ... năm 20...");
+}
+
+TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
+{
+    auto w = open();
+    w->show();
+    w->byUse->setChecked(true);
+    w->placeDate->setText("Huế, ngày ... tháng ... năm 20...");
+    w->printLogo->setChecked(true);
+    w->backupFolder->setText("/srv/saoluu");
+    w->autoBackup->setChecked(true);
+    w->tinChiBox->setChecked(true);
+    EXPECT_TRUE(w->tinChiName->isEnabled());
+    w->tinChiName->setText("VELMOPLUS");
+    w->saveButton->click();
+    EXPECT_EQ(configGet("khauhao"), "1");
+    EXPECT_EQ(configGet("cuoibc"), "Huế, ngày ... tháng ... năm 20...");
+    EXPECT_EQ(t->session.cuoibc, "Huế, ngày ... tháng ... năm 20...");
+    EXPECT_EQ(configGet("cuoibcHT"), "0");
+    EXPECT_EQ(configGet("inlogo"), "1");
+    EXPECT_EQ(configGet("tinchi"), "VELMOPLUS");
+    EXPECT_EQ(configGet("nienche"), "");
+    EXPECT_EQ(setting(*t, "pathbackup"), "/srv/saoluu");
+    EXPECT_EQ(setting(*t, "pathbackupAuto"), "1");
+    EXPECT_EQ(host->calls, QStringList{"loadDaotao"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(logLines(), QStringList{"Tùy chọn hệ thống -> Lưu"});
+}
+
+TEST_F(OptionsTest, UncheckingAStudentDatabaseStoresAnEmptyName)
+{
+    configSet("nienche", "VELMO");
+    auto w = open();
+    w->nienCheBox->setChecked(false);
+    EXPECT_FALSE(w->nienCheName->isEnabled());
+    EXPECT_EQ(w->nienCheName->text(), "VELMO");
+    w->save();
+    EXPECT_EQ(configGet("nienche", "?"), "");
+}
+
+TEST_F(OptionsTest, ClearingAChosenLogoBeforeSavingStoresNoLogo)
+{
+    const QString picture = QDir(t->session.programFolder).filePath("logo.jpg");
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    t->session.helper->writeSetting("Option", "LogoTruong", "/old/logo.bmp");
+    auto w = open();
+    w->chooseLogo(picture);
+    EXPECT_EQ(w->logoPath(), picture);
+    EXPECT_FALSE(w->logo->pixmap().isNull());
+    w->clearButton->click();
+    EXPECT_TRUE(w->logo->pixmap().isNull());
+    w->save();
+    EXPECT_EQ(setting(*t, "LogoTruong"), "");
+    EXPECT_EQ(logLines(), QStringList{"Tùy chọn hệ thống -> Xoá"});
+}
+
+TEST_F(OptionsTest, AMissingLogoFileIsNotTaken)
+{
+    auto w = open();
+    w->chooseLogo(QDir(t->session.programFolder).filePath("khongco.jpg"));
+    EXPECT_EQ(w->logoPath(), "");
+}
+
+TEST_F(OptionsTest, RightsDecideTheButtonsAndAreCheckedWhenTheyRun)
+{
+    becomeUser({{"sys_option", 2}});
+    auto w = open();
+    EXPECT_TRUE(w->saveButton->isEnabled());
+    EXPECT_FALSE(w->chooseButton->isEnabled());
+    EXPECT_FALSE(w->clearButton->isEnabled());
+    EXPECT_TRUE(w->closeButton->isEnabled());
+    t->session.helper->writeSetting("Option", "LogoTruong", "/old/logo.bmp");
+    w->load();
+    w->clearLogo();
+    EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
+    EXPECT_EQ(w->logoPath(), "/old/logo.bmp");
+
+    t->exec("DELETE FROM udeRights");
+    w->load();
+    EXPECT_FALSE(w->saveButton->isEnabled());
+    w->placeDate->setText("Khác");
+    w->save();
+    EXPECT_NE(configGet("cuoibc"), "Khác");
+    EXPECT_TRUE(w->closeButton->isEnabled());
+}
+
+} // namespace qlts::test
