@@ -1,0 +1,413 @@
+// The main window: its navigation trees, the current node, the node menu, the unit operations,
+// pending moves, the year box, the groups, the tabs and the caption.
+#include "data/ConfigStore.h"
+#include "shell/NavigationTree.h"
+#include "shell/zxMain.h"
+#include "support/TestSession.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBox>
+#include <gtest/gtest.h>
+
+using namespace qlts;
+using namespace qlts::test;
+
+namespace {
+
+class MainWindowTest : public DbTest {
+protected:
+    int unit(const QString &name, int kind, int parent = 0, int order = 1)
+    {
+        t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (?, ?, ?, 0, ?)"),
+                {parent, name, order, kind});
+        return t->scalar(QStringLiteral("SELECT MAX(id) FROM udeTochuc")).toInt();
+    }
+    void asset(const QString &code, int unitId, const QString &parentAsset = {})
+    {
+        t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, MaDV, MaCT) VALUES (?, ?, ?, ?)"),
+                {code, code, QString::number(unitId), parentAsset});
+    }
+    void staff(const QString &code, int unitId)
+    {
+        t->exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen, MaDV) VALUES (?, ?, ?)"),
+                {code, code, QString::number(unitId)});
+    }
+    int storeRoot() { return t->scalar(QStringLiteral("SELECT MIN(id) FROM udeTochuc WHERE loai = 1")).toInt(); }
+    QString madvOf(const QString &table, const QString &codeField, const QString &code)
+    {
+        return t->scalar(QStringLiteral("SELECT MaDV FROM ") + table + QStringLiteral(" WHERE ") + codeField
+                             + QStringLiteral(" = ?"),
+                         {code})
+            .toString();
+    }
+    // A fresh main window on what the database holds now.
+    zxMain &main()
+    {
+        m_main = std::make_unique<zxMain>();
+        return *m_main;
+    }
+    void choose(const QString &mode, int unitId)
+    {
+        NavigationTree *tree = m_main->tree(mode);
+        QTreeWidgetItem *node = tree->findUnit(unitId);
+        ASSERT_NE(node, nullptr);
+        tree->selectNode(node);
+        m_main->chooseNode(tree, node);
+    }
+    int logLines(const QString &text) { return t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {text}); }
+
+    void TearDown() override
+    {
+        m_main.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<zxMain> m_main;
+};
+
+TEST_P(MainWindowTest, StoreTreeCountsAssetsWithoutComponents)
+{
+    const int id = unit(QStringLiteral("Kho A"), 1, storeRoot());
+    asset(QStringLiteral("TS01"), id);
+    asset(QStringLiteral("TS02"), id);
+    asset(QStringLiteral("TS03"), id, QStringLiteral("TS01"));
+    t->exec(QStringLiteral("UPDATE udeVatTu SET MaLoai = 'LO02' WHERE MaVt = 'TS02'"));
+    NavigationTree *tree = main().tree(QStringLiteral("kho"));
+    EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(id)), QStringLiteral("Kho A (2)"));
+    EXPECT_EQ(zxTreeView::nodeText(tree->findNode(QStringLiteral("^"))), QStringLiteral("Kho vật tư thiết bị"));
+    EXPECT_EQ(zxTreeView::nodeText(tree->findNode(QStringLiteral("LO"))), QStringLiteral("*Chưa phân loại (2)"));
+    EXPECT_EQ(zxTreeView::nodeText(tree->findNode(QStringLiteral("LO02"))), QStringLiteral("Thiết bị văn phòng (1)"));
+    // The store branch holds the unit under its top-level unit; the category branch comes second.
+    EXPECT_EQ(tree->findUnit(id)->parent(), tree->findUnit(storeRoot()));
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(zxTreeView::nodeKey(tree->topLevelItem(1)), QStringLiteral("^LO"));
+}
+
+TEST_P(MainWindowTest, TreesShowTheirOwnUnitsInOrder)
+{
+    const int second = unit(QStringLiteral("Phòng B"), 4, 0, 3);
+    const int first = unit(QStringLiteral("Phòng A"), 4, 0, 2);
+    const int hidden = unit(QStringLiteral("Phòng cũ"), 4, 0, 4);
+    t->exec(QStringLiteral("UPDATE udeTochuc SET luu = 1 WHERE id = ?"), {hidden});
+    NavigationTree *rooms = main().tree(QStringLiteral("phong"));
+    QTreeWidgetItem *root = rooms->findNode(QStringLiteral("^"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(zxTreeView::nodeText(root), QStringLiteral("Hệ thống phòng học"));
+    ASSERT_EQ(root->childCount(), 3);   // the seed's room unit, then A and B
+    EXPECT_EQ(zxTreeView::nodeKey(root->child(1)), QString::number(first));
+    EXPECT_EQ(zxTreeView::nodeKey(root->child(2)), QString::number(second));
+    EXPECT_EQ(zxTreeView::nodeTag(root->child(1)), QStringLiteral("0"));
+    EXPECT_EQ(zxTreeView::nodeData(root->child(1)), first);
+    EXPECT_EQ(rooms->findUnit(hidden), nullptr);
+    EXPECT_EQ(m_main->tree(QStringLiteral("canbo"))->findUnit(first), nullptr);
+    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(QStringLiteral("canbo"))->findNode(QStringLiteral("^"))),
+              QStringLiteral("Hồ sơ cán bộ - giảng viên "));
+}
+
+TEST_P(MainWindowTest, ChoosingANodeSetsTheCurrentNode)
+{
+    const int store = unit(QStringLiteral("Kho B"), 1, storeRoot());
+    const int staffUnit = unit(QStringLiteral("Phòng Tài vụ"), 2);
+    main();
+    Session &s = t->session;
+    choose(QStringLiteral("kho"), store);
+    EXPECT_EQ(s.treeMode, QStringLiteral("kho"));
+    EXPECT_EQ(s.nodeId, QString::number(store));
+    EXPECT_EQ(s.storeRootId, QString::number(storeRoot()));
+    EXPECT_EQ(s.nodeName, QStringLiteral("Kho B "));
+    EXPECT_EQ(s.nodeFlag, 0);
+
+    choose(QStringLiteral("canbo"), staffUnit);
+    EXPECT_EQ(s.treeMode, QStringLiteral("canbo"));
+    EXPECT_EQ(s.nodeId, QString::number(staffUnit));
+    EXPECT_TRUE(s.storeRootId.isEmpty());
+    EXPECT_EQ(s.nodeName, QStringLiteral("Phòng Tài vụ"));
+
+    struct RootCase {
+        QString mode, key, nodeId;
+    };
+    for (const RootCase &c : {RootCase{QStringLiteral("kho"), QStringLiteral("^"), QStringLiteral("^")},
+                              RootCase{QStringLiteral("kho"), QStringLiteral("LO01"), QStringLiteral("LO01")},
+                              RootCase{QStringLiteral("canbo"), QStringLiteral("^"), QStringLiteral("0")}}) {
+        NavigationTree *tree = m_main->tree(c.mode);
+        m_main->chooseNode(tree, tree->findNode(c.key));
+        EXPECT_EQ(s.nodeId, c.nodeId) << c.key.toStdString();
+    }
+    EXPECT_EQ(s.nodeName, QStringLiteral("Hồ sơ cán bộ - giảng viên "));
+}
+
+TEST_P(MainWindowTest, NodeMenuStatesFollowTreeAndNode)
+{
+    using S = zxMain::ToolState;
+    struct Case {
+        QString mode, key;
+        S tb, cap, remove, list, add;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("kho"), QStringLiteral("LO01"), S::Off, S::Off, S::Off, S::On, S::Off},
+        {QStringLiteral("kho"), QStringLiteral("LO"), S::Off, S::Off, S::Off, S::On, S::Off},
+        {QStringLiteral("kho"), QStringLiteral("^"), S::Off, S::Off, S::Off, S::Off, S::On},
+        {QStringLiteral("kho"), QStringLiteral("^LO"), S::Off, S::Off, S::Off, S::Off, S::On},
+        {QStringLiteral("kho"), storeUnitKey(1, 5), S::Off, S::Off, S::On, S::On, S::On},
+        {QStringLiteral("canbo"), QStringLiteral("^"), S::Hidden, S::On, S::Off, S::On, S::On},
+        {QStringLiteral("canbo"), QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
+        {QStringLiteral("daotao"), QStringLiteral("^"), S::Off, S::On, S::Off, S::On, S::On},
+        {QStringLiteral("daotao"), QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
+        {QStringLiteral("phong"), QStringLiteral("^"), S::Hidden, S::On, S::Off, S::Off, S::On},
+        {QStringLiteral("phong"), QStringLiteral("7"), S::On, S::On, S::On, S::Off, S::On},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.mode + QLatin1Char(' ') + c.key).toStdString());
+        const auto states = zxMain::nodeMenuStates(c.mode, c.key);
+        EXPECT_EQ(states.value(QStringLiteral("tc_tb")), c.tb);
+        EXPECT_EQ(states.value(QStringLiteral("tc_cap")), c.cap);
+        EXPECT_EQ(states.value(QStringLiteral("tc_thu")), c.cap);
+        EXPECT_EQ(states.value(QStringLiteral("tcremove")), c.remove);
+        EXPECT_EQ(states.value(QStringLiteral("tcedit")), c.remove);
+        EXPECT_EQ(states.value(QStringLiteral("zxlist")), c.list);
+        EXPECT_EQ(states.value(QStringLiteral("tcnew")), c.add);
+    }
+}
+
+TEST_P(MainWindowTest, RemovingAUnitWithChildrenIsRefused)
+{
+    const int parent = unit(QStringLiteral("Kho cha"), 1, storeRoot());
+    const int child = unit(QStringLiteral("Kho con"), 1, parent);
+    asset(QStringLiteral("TS01"), parent);
+    main();
+    choose(QStringLiteral("kho"), parent);
+    m_main->removeUnit();
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Phải xoá các nhóm con")});
+    EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id IN (?, ?)"), {parent, child}), 2);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 1);
+    EXPECT_NE(m_main->tree(QStringLiteral("kho"))->findUnit(parent), nullptr);
+}
+
+TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
+{
+    struct Case {
+        QString mode;
+        int kind;
+        bool answer;
+        int assetsLeft, staffLeft;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("kho"), 1, true, 0, 1},
+        {QStringLiteral("canbo"), 2, true, 1, 0},
+        {QStringLiteral("phong"), 4, true, 1, 1},
+        {QStringLiteral("kho"), 1, false, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.mode + (c.answer ? QStringLiteral(" yes") : QStringLiteral(" no"))).toStdString());
+        t->exec(QStringLiteral("DELETE FROM udeVatTu"));
+        t->exec(QStringLiteral("DELETE FROM udeHoSoGV WHERE MaHS <> '0000000'"));
+        t->exec(QStringLiteral("DELETE FROM udeGiamSat"));
+        const int id = unit(QStringLiteral("Đơn vị lá"), c.kind, c.kind == 1 ? storeRoot() : 0);
+        asset(QStringLiteral("TS01"), id);
+        staff(QStringLiteral("NV01"), id);
+        main();
+        choose(c.mode, id);
+        const QString caption = zxTreeView::nodeText(m_main->tree(c.mode)->findUnit(id));
+        t->messages->clear();
+        t->messages->answer(c.answer ? AnswerYes : AnswerNo);
+        m_main->removeUnit();
+        EXPECT_EQ(t->messages->texts(),
+                  QStringList{QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")});
+        EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {id}), c.answer ? 0 : 1);
+        EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), c.assetsLeft);
+        EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), c.staffLeft);
+        EXPECT_EQ(logLines(QStringLiteral("Xóa nút: ") + caption), c.answer ? 1 : 0);
+        EXPECT_EQ(m_main->tree(c.mode)->findUnit(id) == nullptr, c.answer);
+        if (!c.answer)
+            t->exec(QStringLiteral("DELETE FROM udeTochuc WHERE id = ?"), {id});
+    }
+}
+
+TEST_P(MainWindowTest, MovingStoreGroups)
+{
+    const int a = unit(QStringLiteral("A"), 1, storeRoot());
+    const int b = unit(QStringLiteral("B"), 1, a);
+    const int c = unit(QStringLiteral("C"), 1, b);
+    const int other = unit(QStringLiteral("Kho riêng"), 1);
+    NavigationTree *tree = main().tree(QStringLiteral("kho"));
+    auto parentOf = [&](int id) { return t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {id}).toInt(); };
+
+    m_main->moveStoreGroup(tree->findUnit(a), tree->findUnit(a));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Không cần thiết chuyển một nhóm vào trong chính nó!"));
+    m_main->moveStoreGroup(tree->findUnit(a), tree->findUnit(c));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Không thể chuyển một nhóm vào trong nhóm con của nó!"));
+    EXPECT_EQ(parentOf(a), storeRoot());
+
+    t->messages->clear();
+    t->messages->answerNo();
+    m_main->moveStoreGroup(tree->findUnit(b), tree->findUnit(other));
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chắc chắn chuyển nhóm đã chọn vào đây ?")});
+    EXPECT_EQ(parentOf(b), a);
+
+    t->messages->answerYes();
+    m_main->moveStoreGroup(tree->findUnit(b), tree->findUnit(other));
+    EXPECT_EQ(parentOf(b), other);
+    QTreeWidgetItem *moved = tree->findUnit(b);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->parent(), tree->findUnit(other));
+    EXPECT_EQ(tree->selectedNode(), moved);
+    // The moved group and its children now carry their new top-level unit.
+    EXPECT_EQ(zxTreeView::nodeKey(tree->findUnit(c)), storeUnitKey(other, c));
+
+    // The root and the category branch take no groups.
+    t->messages->clear();
+    m_main->moveStoreGroup(tree->findUnit(c), tree->findNode(QStringLiteral("^")));
+    m_main->moveStoreGroup(tree->findUnit(c), tree->findNode(QStringLiteral("LO01")));
+    EXPECT_TRUE(t->messages->shown.isEmpty());
+    EXPECT_EQ(parentOf(c), b);
+}
+
+TEST_P(MainWindowTest, PendingMovesWaitForAYes)
+{
+    const int from = unit(QStringLiteral("Kho 1"), 1, storeRoot());
+    const int to = unit(QStringLiteral("Kho 2"), 1, storeRoot());
+    const int staffUnit = unit(QStringLiteral("Tổ Toán"), 2);
+    asset(QStringLiteral("TS01"), from);
+    asset(QStringLiteral("TS02"), from);
+    main().beginMove(Session::MoveKind::Assets, {QStringLiteral("TS01"), QStringLiteral("TS02")});
+
+    // A staff unit or a category takes no assets: nothing is asked.
+    choose(QStringLiteral("canbo"), staffUnit);
+    m_main->chooseNode(m_main->tree(QStringLiteral("kho")), m_main->tree(QStringLiteral("kho"))->findNode(QStringLiteral("LO01")));
+    EXPECT_TRUE(t->messages->shown.isEmpty());
+
+    t->messages->answerNo();
+    choose(QStringLiteral("kho"), to);
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chắc chắn chuyển vào nhóm: Kho 2 ")});
+    EXPECT_EQ(t->session.pendingMoves.size(), 2);
+    EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")), QString::number(from));
+    EXPECT_EQ(m_main->tree(QStringLiteral("kho"))->viewport()->cursor().shape(), Qt::WhatsThisCursor);
+
+    t->messages->answerYes();
+    choose(QStringLiteral("kho"), to);
+    EXPECT_TRUE(t->session.pendingMoves.isEmpty());
+    EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")), QString::number(to));
+    EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS02")), QString::number(to));
+    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(QStringLiteral("kho"))->findUnit(to)), QStringLiteral("Kho 2 (2)"));
+    EXPECT_NE(m_main->tree(QStringLiteral("kho"))->viewport()->cursor().shape(), Qt::WhatsThisCursor);
+
+    // Staff move into a staff unit.
+    staff(QStringLiteral("NV01"), 0);
+    m_main->beginMove(Session::MoveKind::Staff, {QStringLiteral("NV01")});
+    t->messages->answerYes();
+    choose(QStringLiteral("canbo"), staffUnit);
+    EXPECT_EQ(madvOf(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS"), QStringLiteral("NV01")), QString::number(staffUnit));
+    EXPECT_TRUE(t->session.pendingMoves.isEmpty());
+}
+
+TEST_P(MainWindowTest, AddingUnits)
+{
+    const int staffUnit = unit(QStringLiteral("Khoa Toán"), 2);
+    t->exec(QStringLiteral("UPDATE udeTochuc SET stt = 40 WHERE id = ?"), {staffUnit});
+    main();
+    NavigationTree *store = m_main->tree(QStringLiteral("kho"));
+
+    // Under the store root: at the top, numbered after every unit of the table.
+    store->selectNode(store->findNode(QStringLiteral("^")));
+    m_main->chooseNode(store, store->findNode(QStringLiteral("^")));
+    t->messages->type(QStringLiteral("Kho mới"));
+    m_main->addUnit();
+    const int id = t->scalar(QStringLiteral("SELECT MAX(id) FROM udeTochuc")).toInt();
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {id}).toInt(), 0);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT stt FROM udeTochuc WHERE id = ?"), {id}).toInt(), 41);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT loai FROM udeTochuc WHERE id = ?"), {id}).toInt(), 1);
+    EXPECT_EQ(t->messages->prompts, QStringList{QStringLiteral("Nhập tên bộ phận mới:")});
+    QTreeWidgetItem *added = store->findNode(storeUnitKey(id, id));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(zxTreeView::nodeText(added), QStringLiteral("Kho mới (0)"));
+    EXPECT_EQ(store->selectedNode(), added);
+    EXPECT_EQ(t->session.nodeId, QString::number(id));
+    EXPECT_EQ(t->session.storeRootId, QString::number(id));
+
+    // Under a staff unit.
+    choose(QStringLiteral("canbo"), staffUnit);
+    t->messages->type(QStringLiteral("Bộ môn Đại số"));
+    m_main->addUnit();
+    const int sub = t->scalar(QStringLiteral("SELECT MAX(id) FROM udeTochuc")).toInt();
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {sub}).toInt(), staffUnit);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT stt FROM udeTochuc WHERE id = ?"), {sub}).toInt(), 1);
+    EXPECT_EQ(m_main->tree(QStringLiteral("canbo"))->findNode(QString::number(sub))->parent(),
+              m_main->tree(QStringLiteral("canbo"))->findUnit(staffUnit));
+
+    // An empty answer adds nothing.
+    const int before = t->count(QStringLiteral("udeTochuc"));
+    t->messages->type(QStringLiteral("   "));
+    m_main->addUnit();
+    EXPECT_EQ(t->count(QStringLiteral("udeTochuc")), before);
+}
+
+TEST_P(MainWindowTest, FrameYearBoxGroupsAndCaption)
+{
+    zxMain &m = main();
+    EXPECT_EQ(m.windowTitle(), t->session.appTitle + QStringLiteral(" . . : : kyb@VOKA 3.3 : : . . "));
+    EXPECT_EQ(m.backgroundTexts().last(), QStringLiteral("Quản trị hệ thống: ADMIN"));
+
+    QComboBox *years = m.yearBox();
+    EXPECT_EQ(years->count(), 1 + QDate::currentDate().year() - 2000);
+    EXPECT_EQ(years->itemText(0), QStringLiteral("Tất cả"));
+    EXPECT_EQ(years->itemData(0).toInt(), 2000);
+    EXPECT_EQ(years->itemText(1), QStringLiteral("2001"));
+    EXPECT_EQ(years->currentIndex(), 0);
+    years->setCurrentIndex(years->findData(2005));
+    EXPECT_EQ(t->session.yearBox, 2005);
+
+    QToolBox *groups = m.groupMenu();
+    ASSERT_EQ(groups->count(), 4);
+    const QStringList captions = {QStringLiteral("Kho tài sản"), QStringLiteral("Tổ chức - Cán bộ"),
+                                  QStringLiteral("Cá nhân khác"), QStringLiteral("Phòng học")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(groups->itemText(i), captions[i]);
+    EXPECT_EQ(groups->currentIndex(), 0);
+
+    configSet(QStringLiteral("tinchi"), QStringLiteral("qlts_tinchi"));
+    zxMain &withCredits = main();
+    ASSERT_EQ(withCredits.groupMenu()->count(), 5);
+    EXPECT_EQ(withCredits.groupMenu()->itemText(4), QStringLiteral("Sinh viên-Tín chỉ"));
+    EXPECT_EQ(withCredits.groupMenu()->widget(4), withCredits.tree(QStringLiteral("tinchi")));
+}
+
+TEST_P(MainWindowTest, ClosingATabKeepsAChildTaggedNo)
+{
+    zxMain &m = main();
+    m.show();
+    auto *kept = new QWidget;
+    kept->setProperty("tag", QStringLiteral("NO"));
+    QMdiSubWindow *keptWindow = m.showChild(kept);
+    QMdiSubWindow *closedWindow = m.showChild(new QWidget);
+    QPointer<QMdiSubWindow> closed(closedWindow);
+    keptWindow->close();
+    closedWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m.mdiArea()->subWindowList(), QList<QMdiSubWindow *>{keptWindow});
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(keptWindow->isMaximized());
+}
+
+QLTS_ON_ALL_BACKENDS(MainWindowTest);
+
+TEST(StoreKeyTest, UnitUnderTopLevelUnitDecodes)
+{
+    TestSession t;
+    t.exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (12, 0, 'Kho chính', 9, 0, 1)"));
+    t.exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (57, 12, 'Phòng máy', 1, 0, 1)"));
+    zxMain m;
+    NavigationTree *tree = m.tree(QStringLiteral("kho"));
+    QTreeWidgetItem *node = tree->findUnit(57);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(zxTreeView::nodeKey(node), QStringLiteral("-000000001257"));
+    m.chooseNode(tree, node);
+    EXPECT_EQ(t.session.storeRootId, QStringLiteral("12"));
+    EXPECT_EQ(t.session.nodeId, QStringLiteral("57"));
+    EXPECT_EQ(t.session.nodeName, QStringLiteral("Phòng máy "));
+}
+
+} // namespace
