@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace qlts {
@@ -14,6 +15,31 @@ double heldQuantity(const QString &asset, const QString &unit, const QString &pe
 // What is in the store: owned minus disposed, and, unless `ownedOnly`, minus what the vouchers hold
 // out. Owned minus disposed of 0 or less is returned as it is.
 double storeStock(const QString &asset, bool ownedOnly = false);
+
+// The same numbers for many assets at once, from one statement each, for the lists that show
+// hundreds of thousands of them. Keys are the codes as the register stores them.
+
+// storeStock(code, ownedOnly) of every asset of the register.
+QHash<QString, double> storeStockAll(bool ownedOnly = false);
+
+// A holder (voucher MaDV), optionally one person of it (line MaCN), and an asset (register MaVt).
+struct HeldKey {
+    QString unit;
+    QString person;
+    QString asset;
+    friend bool operator==(const HeldKey &, const HeldKey &) = default;
+};
+size_t qHash(const HeldKey &key, size_t seed = 0);
+
+// heldQuantity(asset, unit) of every holder and asset that some voucher line names (person empty).
+// With `perPerson`, heldQuantity(asset, unit, person) instead, for every person named on a line;
+// lines without a person then count nowhere, as no per-person call can ask for them.
+QHash<HeldKey, double> heldQuantityAll(bool perPerson = false);
+
+// The statements behind the two: one row per asset (code, owned, disposed, net held out), and one
+// row per holder, person and asset (unit, person, code, held).
+QString storeStockAllSql();
+QString heldQuantityAllSql(bool perPerson);
 
 // Puts an asset into the label queue (one row per asset; queuing again replaces the values).
 // A quantity of 0 queues one label.

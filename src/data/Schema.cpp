@@ -169,6 +169,8 @@ QList<IndexDef> buildIndexes()
         ix("ix_capphat_ngayct", "udeCapPhat", {QStringLiteral("NgayCT")}),
         ix("ix_capphatct_macp", "udeCapPhatCT", {QStringLiteral("MaCP")}),
         ix("ix_capphatct_mavt", "udeCapPhatCT", {QStringLiteral("MaVT")}),
+        // Covers the stock of every asset at once: the lines are read from the index alone.
+        ix("ix_capphatct_mavt_qty", "udeCapPhatCT", {QStringLiteral("MaVT"), QStringLiteral("MaCP"), QStringLiteral("SoLuong")}),
         ix("ix_sua_mavt", "udeSua", {QStringLiteral("MaVT")}),
         ix("ix_thanhlyct_idtl", "udeThanhLyCT", {QStringLiteral("IDTL")}),
         ix("ix_thanhlyct_mavt", "udeThanhLyCT", {QStringLiteral("MaVT")}),

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qlts {
+class Database;
+class Session;
+} // namespace qlts
+
+namespace kybbench {
+
+// One timed thing: the median of its runs.
+struct Timing {
+    QString name;
+    double median = 0;   // milliseconds
+};
+
+// One printed line: a measure against its reference, timed in the same run.
+struct Figure {
+    QString measure;
+    Timing measured;
+    Timing reference;
+
+    // "MEASURE: <median> ms; reference <name>: <median> ms; ratio <measure/reference>"
+    QString line() const;
+};
+
+// What every measure may use: how often to run, and the databases it needs.
+class Context {
+public:
+    Context(QString cacheFolder, int runs, quint64 seed);
+    ~Context();
+
+    int runs() const { return m_runs; }
+    QString cacheFolder() const { return m_cache; }
+
+    // The "large" sample school, built into the cache folder on first use and reused afterwards;
+    // it is the session's database while the measures run. Exits the program when it cannot be
+    // built or opened.
+    qlts::Database &large();
+
+    // Median of `runs` timed calls of `work` after one untimed warm-up call, in milliseconds.
+    double median(const std::function<void()> &work, int runs = 0) const;
+    Timing time(const QString &name, const std::function<void()> &work, int runs = 0) const
+    {
+        return {name, median(work, runs)};
+    }
+
+private:
+    QString m_cache;
+    int m_runs;
+    quint64 m_seed;
+    std::unique_ptr<qlts::Session> m_session;
+};
+
+using MeasureFunction = std::function<QList<Figure>(Context &)>;
+
+struct Measure {
+    QString name;
+    QString about;
+    MeasureFunction run;
+};
+
+// Every measure registers itself with one line in its own file:
+//   KYB_BENCH_MEASURE(storestock_all, "storestock-all", "what it measures") { ... return figures; }
+QList<Measure> &measures();
+
+struct Registration {
+    Registration(const char *name, const char *about, MeasureFunction run);
+};
+
+#define KYB_BENCH_MEASURE(id, name, about)                                                       \
+    static QList<::kybbench::Figure> id(::kybbench::Context &);                                  \
+    static const ::kybbench::Registration id##_registration(name, about, id);                    \
+    static QList<::kybbench::Figure> id(::kybbench::Context &context)
+
+// Keeps the optimiser from dropping work whose result nobody reads.
+void keep(double value);
+
+} // namespace kybbench
