@@ -832,50 +832,89 @@ int SheetData::lastSortableRow() const
 }
 
 namespace {
-int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
-} // namespace
 
-int SheetData::compareRows(const Row &a, const Row &b) const
+// One sort key's values for the rows being sorted, computed once: numbers (and dates as day
+// numbers), tag texts compared as they are, or collation keys of the texts.
+struct KeyColumn {
+    enum Kind { Numbers, Tags, Texts } kind = Texts;
+    int order = 1;
+    std::vector<double> numbers;
+    std::vector<QString> tags;
+    std::vector<QCollatorSortKey> texts;
+
+    int compare(int a, int b) const
+    {
+        int result = 0;
+        switch (kind) {
+        case Numbers: result = numbers[a] < numbers[b] ? -1 : (numbers[b] < numbers[a] ? 1 : 0); break;
+        case Tags: result = QString::compare(tags[a], tags[b], Qt::CaseSensitive); break;
+        case Texts: result = texts[a].compare(texts[b]); break;
+        }
+        return order == 2 ? -result : result;
+    }
+};
+
+const QCollator &vietnameseCollator()
 {
     static const QCollator collator = [] {
         QCollator c{QLocale(QLocale::Vietnamese, QLocale::Vietnam)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    for (const SortKey &k : m_sortKeys) {
-        if (k.col < 1 || k.col > columns())
-            continue;
-        const int i = k.col - 1;
-        const Cell *ca = i < int(a.cells.size()) ? &a.cells[i] : nullptr;
-        const Cell *cb = i < int(b.cells.size()) ? &b.cells[i] : nullptr;
-        const QString ta = ca ? ca->text : QString();
-        const QString tb = cb ? cb->text : QString();
-        int result = 0;
-        if (k.kind == SortByTag) {
-            const QString ga = ca && ca->extra ? ca->extra->tag : QString();
-            const QString gb = cb && cb->extra ? cb->extra->tag : QString();
-            result = QString::compare(ga, gb, Qt::CaseSensitive);
-        } else if (isNumberType(m_columns[i].type)) {
-            result = compareNumbers(parseNumber(ta), parseNumber(tb));
-        } else if (m_columns[i].type == SheetType::Date) {
-            const QDate da = dateOf(ta), db = dateOf(tb);
-            result = da < db ? -1 : (db < da ? 1 : 0);
-        } else {
-            result = collator.compare(ta, tb);
-        }
-        if (result != 0)
-            return k.order == 2 ? -result : result;
-    }
-    return 0;
+    return collator;
 }
+
+} // namespace
 
 void SheetData::sort()
 {
     const int last = lastSortableRow();
     if (m_sortKeys.isEmpty() || last < 2)
         return;
-    std::stable_sort(m_rows.begin(), m_rows.begin() + last,
-                     [this](const Row &a, const Row &b) { return compareRows(a, b) < 0; });
+    std::vector<KeyColumn> keys;
+    for (const SortKey &k : m_sortKeys) {
+        if (k.col < 1 || k.col > columns())
+            continue;
+        KeyColumn key;
+        key.order = k.order;
+        const int type = m_columns[k.col - 1].type;
+        if (k.kind == SortByTag)
+            key.kind = KeyColumn::Tags;
+        else if (isNumberType(type) || type == SheetType::Date)
+            key.kind = KeyColumn::Numbers;
+        for (int r = 1; r <= last; ++r) {
+            const QString text = cellText(r, k.col);
+            switch (key.kind) {
+            case KeyColumn::Tags: key.tags.push_back(cellTag(r, k.col)); break;
+            case KeyColumn::Numbers:
+                if (type == SheetType::Date) {
+                    const QDate d = dateOf(text);
+                    key.numbers.push_back(d.isValid() ? double(d.toJulianDay()) : -1e300);
+                } else {
+                    key.numbers.push_back(parseNumber(text));
+                }
+                break;
+            case KeyColumn::Texts: key.texts.push_back(vietnameseCollator().sortKey(text)); break;
+            }
+        }
+        keys.push_back(std::move(key));
+    }
+    std::vector<int> order(last);
+    for (int i = 0; i < last; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        for (const KeyColumn &k : keys) {
+            const int c = k.compare(a, b);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(last);
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[i]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin());
     structureChanged();
 }
 

@@ -303,7 +303,6 @@ private:
     Cell &cellRef(int row, int col);
     CellExtra &extraRef(int row, int col);
     const CellExtra *extraAt(int row, int col) const;
-    int compareRows(const Row &a, const Row &b) const;
 
     std::vector<Row> m_rows;
     std::vector<SheetColumn> m_columns;
