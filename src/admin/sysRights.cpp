@@ -1,10 +1,10 @@
 #include "sysRights.h"
 
-#include "data/ActivityLog.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
+#include "shell/ButtonLog.h"
 #include "shell/MenuFile.h"
 #include "shell/Rights.h"
 
@@ -72,20 +72,12 @@ void sysRights::build()
     buttons->addWidget(m_save);
     buttons->addWidget(close);
     layout->addLayout(buttons, 3, 0, 1, 2);
-    for (QPushButton *b : {all, none, m_save, close}) {
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, b] { logButton(b); });
-    }
+    logButtonClicks(this, {all, none, m_save, close});
     connect(all, &QPushButton::clicked, this, &sysRights::selectAll);
     connect(none, &QPushButton::clicked, this, &sysRights::clearAll);
     connect(m_save, &QPushButton::clicked, this, &sysRights::save);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     resize(460, 560);
-}
-
-void sysRights::logButton(QPushButton *button)
-{
-    writeLog(windowTitle() + QStringLiteral(" -> ") + button->text().remove(QLatin1Char('&')));
 }
 
 void sysRights::CheckUser(const QString &staffCode)

@@ -50,7 +50,6 @@ private:
     void build();
     void load();
     void cellChanged(int row, int col);
-    void logButton(QPushButton *button);
     bool isRightRow(int row) const;
 
     QString m_code;

@@ -1,8 +1,8 @@
 #include "udeOption.h"
 
+#include "ButtonLog.h"
 #include "CommandCenter.h"
 #include "Rights.h"
-#include "data/ActivityLog.h"
 #include "data/ConfigStore.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
@@ -133,20 +133,12 @@ void udeOption::build()
     buttons->addWidget(closeButton);
     grid->addLayout(buttons, row++, 0, 1, 3);
 
-    for (QPushButton *b : {chooseButton, clearButton, browseButton, saveButton, closeButton}) {
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, b] { logButton(b); });
-    }
+    logButtonClicks(this, {chooseButton, clearButton, browseButton, saveButton, closeButton});
     connect(saveButton, &QPushButton::clicked, this, &udeOption::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(chooseButton, &QPushButton::clicked, this, &udeOption::pickLogo);
     connect(clearButton, &QPushButton::clicked, this, &udeOption::clearLogo);
     connect(browseButton, &QPushButton::clicked, this, &udeOption::browseFolder);
-}
-
-void udeOption::logButton(QAbstractButton *b)
-{
-    writeLog(windowTitle() + QStringLiteral(" -> ") + b->text().remove(QLatin1Char('&')));
 }
 
 void udeOption::load()

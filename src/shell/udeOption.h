@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDialog>
 
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -61,7 +60,6 @@ public:
 
 private:
     void build();
-    void logButton(QAbstractButton *button);
     void systemDateToggled(bool on);
     void showLogo();
     void browseFolder();
