@@ -1,0 +1,60 @@
+#include "RegisterGrid.h"
+
+#include "grid/zxSheet.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace kybbench {
+
+namespace {
+
+const char *const kFields[] = {"MaVt", "TenVT", "DVT", "SoHieu", "MaLoai", "SoLuong", "GiaGoc", "NgayMua", "NgaySD",
+                               "KhauHao", "MaDV"};
+const int kFieldCount = int(std::size(kFields));
+
+} // namespace
+
+void addRegisterColumns(qlts::zxSheet &grid)
+{
+    grid.addColumn(QStringLiteral("~tt"), QStringLiteral("TT"), 5, qlts::SheetAlign::Right, -1, 30, true, 0, {}, 102,
+                   qlts::SheetType::Ordinal);
+    for (const char *field : kFields)
+        grid.addColumn(QString::fromLatin1(field), QString::fromLatin1(field));
+}
+
+QString registerStatement(qlts::Database &db, int limit, const QString &where)
+{
+    QString rest = QStringList(std::begin(kFields), std::end(kFields)).join(QStringLiteral(", "))
+        + QStringLiteral(" FROM udeVatTu");
+    if (!where.isEmpty())
+        rest += QStringLiteral(" WHERE ") + where;
+    return db.dialect().selectFirst(limit, rest + QStringLiteral(" ORDER BY ID"));
+}
+
+int fillRegisterGrid(qlts::zxSheet &grid, qlts::Database &db, const QString &sql, const QVariantList &params)
+{
+    grid.setRedraw(false);
+    grid.clear();
+    auto q = db.query(sql, params);
+    while (q && q->next()) {
+        const int row = grid.addRow(-1, q->value(0).toString());
+        for (int c = 0; c < kFieldCount; ++c)
+            grid.setCellText(row, c + 2, q->value(c).toString());
+    }
+    grid.setRedraw(true);
+    return grid.rows();
+}
+
+qsizetype readRegisterRows(qlts::Database &db, const QString &sql, const QVariantList &params)
+{
+    auto q = db.query(sql, params);
+    qsizetype chars = 0;
+    while (q && q->next()) {
+        for (int c = 0; c < kFieldCount; ++c)
+            chars += q->value(c).toString().size();
+    }
+    return chars;
+}
+
+} // namespace kybbench

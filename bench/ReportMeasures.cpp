@@ -1,0 +1,93 @@
+// Printing a long register list to PDF through the report template.
+
+#include "Bench.h"
+#include "RegisterGrid.h"
+
+#include "grid/zxSheet.h"
+#include "platform/Database.h"
+#include "reports/GridSnapshot.h"
+#include "reports/ReportPainter.h"
+#include "reports/zxRptOption.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace kybbench {
+
+namespace {
+
+// The store branch that keeps the most assets.
+QString largestBranch(qlts::Database &db)
+{
+    auto q = db.query(QStringLiteral("SELECT MaDV, COUNT(*) FROM udeVatTu GROUP BY MaDV ORDER BY COUNT(*) DESC"));
+    return q && q->next() ? q->value(0).toString() : QString();
+}
+
+qlts::ReportContext schoolContext(const QString &folder)
+{
+    qlts::ReportContext c;
+    c.superiorName = QStringLiteral("Bộ Giáo dục và Đào tạo");
+    c.unitName = QStringLiteral("Trường Cao đẳng Kỹ thuật");
+    c.placeDateLine = QStringLiteral("Đà Nẵng, ngày     tháng     năm");
+    c.programFolder = folder;
+    return c;
+}
+
+// The least a PDF of the same texts costs: each shown cell drawn at a fixed place, 40 rows a page.
+void plainPdf(const qlts::GridSnapshot &grid, const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&pdf);
+    const int rowHeight = pdf.height() / 42;
+    const int colWidth = pdf.width() / std::max<int>(1, int(grid.columns.size()));
+    int y = 0;
+    for (const auto &row : grid.rows) {
+        if (y + rowHeight > pdf.height()) {
+            pdf.newPage();
+            y = 0;
+        }
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            painter.drawText(QRect(int(c) * colWidth, y, colWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             row.cells[c].formatted);
+        y += rowHeight;
+    }
+}
+
+} // namespace
+
+KYB_BENCH_MEASURE(reportPdfMeasure, "report-pdf",
+                  "The register of the largest store branch to PDF through the report template, vs drawing its texts on "
+                  "a QPdfWriter")
+{
+    qlts::Database &db = context.large();
+    QTemporaryDir folder;
+    const QString branch = largestBranch(db);
+    qlts::zxSheet grid;
+    addRegisterColumns(grid);
+    grid.layoutName = QStringLiteral("benchkho");
+    const int rows = fillRegisterGrid(grid, db, registerStatement(db, 100000, QStringLiteral("MaDV = ?")), {branch});
+    const qlts::GridSnapshot snapshot = qlts::GridSnapshot::fromSheet(grid);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("report.pdf"));
+    int pages = 0;
+    const int runs = std::min(context.runs(), 3);
+    const Timing report = context.time(
+        QStringLiteral("report"),
+        [&] {
+            auto t = qlts::BuildReport(QDir(folder.path()).filePath(QStringLiteral("benchkho.brt")), snapshot,
+                                       QStringLiteral("DANH MỤC TÀI SẢN"), {}, {}, 0, schoolContext(folder.path()));
+            const qlts::ReportDocument doc = qlts::runReport(t->report());
+            pages = doc.pageCount();
+            if (!qlts::ReportPainter::exportPdf(doc, path))
+                pages = -1;
+        },
+        runs);
+    const Timing reference = context.time(QStringLiteral("plain QPdfWriter"), [&] { plainPdf(snapshot, path); }, runs);
+    return {{QStringLiteral("report-pdf (%1 rows, %2 pages)").arg(rows).arg(pages), report, reference}};
+}
+
+} // namespace kybbench
