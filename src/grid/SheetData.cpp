@@ -477,7 +477,7 @@ void SheetData::setDefaultRowHeight(int height)
 
 // ---- cells ---------------------------------------------------------------------------------
 
-const SheetData::Cell *SheetData::cellAt(int row, int col) const
+const QString *SheetData::cellAt(int row, int col) const
 {
     if (!validCell(row, col))
         return nullptr;
@@ -485,7 +485,7 @@ const SheetData::Cell *SheetData::cellAt(int row, int col) const
     return col <= int(r.cells.size()) ? &r.cells[col - 1] : nullptr;
 }
 
-SheetData::Cell &SheetData::cellRef(int row, int col)
+QString &SheetData::cellRef(int row, int col)
 {
     Row &r = m_rows[row - 1];
     if (int(r.cells.size()) < col)
@@ -495,34 +495,44 @@ SheetData::Cell &SheetData::cellRef(int row, int col)
 
 const SheetData::CellExtra *SheetData::extraAt(int row, int col) const
 {
-    const Cell *c = cellAt(row, col);
-    return c ? c->extra.get() : nullptr;
+    if (!validCell(row, col) || !m_rows[row - 1].extras)
+        return nullptr;
+    for (const auto &[c, extra] : *m_rows[row - 1].extras) {
+        if (c == col)
+            return &extra;
+    }
+    return nullptr;
 }
 
 SheetData::CellExtra &SheetData::extraRef(int row, int col)
 {
-    Cell &c = cellRef(row, col);
-    if (!c.extra)
-        c.extra = std::make_unique<CellExtra>();
-    return *c.extra;
+    auto &extras = m_rows[row - 1].extras;
+    if (!extras)
+        extras = std::make_unique<std::vector<std::pair<int, CellExtra>>>();
+    for (auto &[c, extra] : *extras) {
+        if (c == col)
+            return extra;
+    }
+    extras->emplace_back(col, CellExtra());
+    return extras->back().second;
 }
 
 QString SheetData::cellText(int row, int col) const
 {
-    const Cell *c = cellAt(row, col);
-    if (columnType(col) == SheetType::Ordinal && c && c->text.isEmpty()) {
-        if (m_keepLastRow && row == rows())
+    const QString *c = cellAt(row, col);
+    if (columnType(col) == SheetType::Ordinal && (!c || c->isEmpty())) {
+        if (!validRow(row) || (m_keepLastRow && row == rows()))
             return {};
         return QString::number(row);
     }
-    return c ? c->text : QString();
+    return c ? *c : QString();
 }
 
 void SheetData::setCellText(int row, int col, const QString &text)
 {
     if (!validCell(row, col))
         return;
-    cellRef(row, col).text = text;
+    cellRef(row, col) = text;
     cellChangedAt(row, col);
 }
 
@@ -721,7 +731,7 @@ void SheetData::setCell(int row, int col, const QString &text, int align, int, i
 {
     if (!validCell(row, col))
         return;
-    cellRef(row, col).text = text;
+    cellRef(row, col) = text;
     CellExtra &x = extraRef(row, col);
     x.align = align;
     x.back = backColor;

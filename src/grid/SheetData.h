@@ -272,14 +272,13 @@ private:
         int merge = 0;
         bool hasDisplay = false;
     };
-    struct Cell {
-        QString text;
-        std::unique_ptr<CellExtra> extra;
-    };
+    // A row keeps one text per column; the few cells with more than a text keep it in the row's
+    // short list of extras.
     struct Row {
         QString key;
         qint64 data = 0;
-        std::vector<Cell> cells;
+        std::vector<QString> cells;
+        std::unique_ptr<std::vector<std::pair<int, CellExtra>>> extras;   // column (from 1), extra
         int indent = 0;
         int back = -1;
         int fore = -1;
@@ -299,8 +298,8 @@ private:
 
     bool validRow(int row) const { return row >= 1 && row <= rows(); }
     bool validCell(int row, int col) const { return validRow(row) && col >= 1 && col <= columns(); }
-    const Cell *cellAt(int row, int col) const;
-    Cell &cellRef(int row, int col);
+    const QString *cellAt(int row, int col) const;
+    QString &cellRef(int row, int col);
     CellExtra &extraRef(int row, int col);
     const CellExtra *extraAt(int row, int col) const;
 
