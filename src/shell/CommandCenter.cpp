@@ -567,6 +567,9 @@ void CommandCenter::activateBand(const QString &bandWord, QWidget *window)
 
 void CommandCenter::removeBand(const QString &bandWord, QWidget *window)
 {
+    m_windows.removeAll(window);
+    if (!m_bar)   // the main window is closing
+        return;
     const QString key = bandKey(window, bandWord);
     if (m_currentBand == key) {
         m_bar->tool(QStringLiteral("mychild"))->menu()->clear();
@@ -574,12 +577,12 @@ void CommandCenter::removeBand(const QString &bandWord, QWidget *window)
     }
     m_bar->removeToolsStartingWith(key + QLatin1Char('_'));
     m_bar->removeBand(key);
-    m_windows.removeAll(window);
 }
 
 void CommandCenter::hideChildTool()
 {
-    m_bar->tool(QStringLiteral("mychild"))->setVisible(false);
+    if (m_bar)
+        m_bar->tool(QStringLiteral("mychild"))->setVisible(false);
 }
 
 QPoint CommandCenter::popupPosition(const QPoint &mouse, int bottom, const QStringList &captions)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuFile.h"
+#include "grid/zxCmdBar.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,6 @@ class QWidget;
 namespace qlts {
 
 class GridMenu;
-class zxCmdBar;
 class zxRibbon;
 class zxSheet;
 
@@ -71,7 +71,7 @@ public:
     void attach(const ShellHost &host);
     const ShellHost &host() const { return m_host; }
     const MenuFile &menu() const { return m_menu; }
-    zxCmdBar *commandBar() const { return m_bar; }
+    zxCmdBar *commandBar() const { return m_bar.data(); }
     zxCmdBar *statusBar() const { return m_status; }
     zxRibbon *ribbon() const { return m_ribbon; }
     GridMenu &gridMenu() const { return *m_gridMenu; }
@@ -140,7 +140,7 @@ private:
 
     ShellHost m_host;
     MenuFile m_menu;
-    zxCmdBar *m_bar = nullptr;      // the registry; its "MENU" band is the main menu band
+    QPointer<zxCmdBar> m_bar;       // the registry; its "MENU" band is the main menu band
     zxCmdBar *m_status = nullptr;   // the "toolstat" band
     zxRibbon *m_ribbon = nullptr;
     QWidget *m_top = nullptr;

@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 #include "udeStart.h"
 #include "zxMain.h"
+#include "MainCommands.h"
 #include "data/Schema.h"
 #include "platform/Access.h"
 #include "platform/GuiMessageService.h"
@@ -80,8 +81,12 @@ bool offerNewDatabase(Session &session, const std::function<std::optional<QStrin
         return false;
     c.database = defaultEmbeddedDatabase();
     const QString file = resolvedSettings(c).database;
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
+        // Settings without a database name mean the embedded one next to the program.
+        session.connection = c;
+        writeConnectionSettings(*session.helper, c);
         return false;
+    }
     if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file + QStringLiteral(" ?")))
         return false;
     const std::optional<QString> password = askPassword();
@@ -111,6 +116,7 @@ int runProgram(QApplication &app)
     offerNewDatabase(session, askAdminPassword);
 
     udeStart start;
+    QObject::connect(&start, &udeStart::mainWindowLoaded, [](zxMain *main) { attachCommandCenter(*main); });
     start.start();
     const int rc = app.exec();
     delete start.mainWindow();
