@@ -76,8 +76,27 @@ Result<QString> backupPostgres(const ConnectionSettings &settings, const QString
     return file;
 }
 
+bool isLocalServer(const QString &server)
+{
+    const QString host = backupServerHost(server).section(QLatin1Char(','), 0, 0).trimmed().toLower();
+    return host.isEmpty() || host == QLatin1String(".") || host == QLatin1String("(local)")
+           || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1");
+}
+
 // BACKUP DATABASE takes the database and the file as variables, so both travel as bound values.
-Result<QString> backupSqlServer(const ConnectionSettings &settings, const QString &file)
+// INIT: a file of the same name (a backup in the same second) is replaced, not appended to.
+Result<int> backupStatement(Database &d, const QString &database, const QString &path)
+{
+    return d.exec(QStringLiteral("DECLARE @d sysname = ?, @f nvarchar(4000) = ?, @n nvarchar(200) = ?; "
+                                 "BACKUP DATABASE @d TO DISK = @f WITH NOFORMAT, INIT, NAME = @n, SKIP, NOREWIND, "
+                                 "NOUNLOAD, STATS = 10"),
+                  {database, path, database + QStringLiteral("-Full Database Backup")});
+}
+
+// A server on another machine writes into its "SharedDocs" share, from which the file is fetched;
+// when the server cannot write there (or runs on this machine) it writes straight into the
+// destination folder, which it must then be able to reach.
+Result<QString> backupSqlServer(const ConnectionSettings &settings, const QString &file, const QString &name)
 {
     auto db = Database::open(resolvedSettings(settings));
     if (!db)
@@ -86,12 +105,22 @@ Result<QString> backupSqlServer(const ConnectionSettings &settings, const QStrin
     // Shrinking is a courtesy: a refusal is reported and the backup goes on.
     if (auto r = d.exec(QStringLiteral("DECLARE @d sysname = ?; DBCC SHRINKDATABASE(@d)"), {settings.database}); !r)
         showError(r.error().line(QStringLiteral("dbquery")));
-    auto r = d.exec(QStringLiteral("DECLARE @d sysname = ?, @f nvarchar(4000) = ?, @n nvarchar(200) = ?; "
-                                   "BACKUP DATABASE @d TO DISK = @f WITH NOFORMAT, INIT, NAME = @n, SKIP, NOREWIND, "
-                                   "NOUNLOAD, STATS = 10"),
-                    {settings.database, QDir::toNativeSeparators(file),
-                     settings.database + QStringLiteral("-Full Database Backup")});
-    if (!r)
+    if (!isLocalServer(settings.server)) {
+        const QString share = backupShareFolder(settings.server);
+        const QString serverFile = share + name + QStringLiteral(".BAK");
+        QFile::remove(serverFile);
+        QFile::remove(share + name + QStringLiteral(".zip"));
+        if (backupStatement(d, settings.database, serverFile)) {
+            QFile::remove(file);
+            if (!QFile::copy(share + name + QStringLiteral(".bak"), file))
+                return Error{QStringLiteral("Không chép được tệp ") + serverFile + QStringLiteral(" về ")
+                                 + QDir::toNativeSeparators(file),
+                             QStringLiteral("0")};
+            QFile::remove(serverFile);
+            return file;
+        }
+    }
+    if (auto r = backupStatement(d, settings.database, QDir::toNativeSeparators(file)); !r)
         return r.error();
     return file;
 }
@@ -103,14 +132,15 @@ Result<QString> backupTo(const ConnectionSettings &settings, const QString &fold
     const QString dir = backupFolder(folder);
     if (!QDir().mkpath(dir))
         return Error{QStringLiteral("Không tạo được thư mục ") + QDir::toNativeSeparators(dir), QStringLiteral("0")};
-    const QString file = QDir::cleanPath(dir + backupName(backupDatabaseName(settings), when) + QStringLiteral(".bak"));
+    const QString name = backupName(backupDatabaseName(settings), when);
+    const QString file = QDir::cleanPath(dir + name + QStringLiteral(".bak"));
     switch (settings.backend) {
     case Backend::Sqlite:
         return backupSqlite(settings, file);
     case Backend::Postgres:
         return backupPostgres(settings, file);
     case Backend::SqlServer:
-        return backupSqlServer(settings, file);
+        return backupSqlServer(settings, file, name);
     }
     return Error{QStringLiteral("Không rõ loại cơ sở dữ liệu"), QStringLiteral("0")};
 }
