@@ -22,7 +22,8 @@ bool checkSystemSettings();
 
 // First run on this machine: the settings name no database and the embedded database file does
 // not exist. Offers to create it with the administrator password that `askPassword` gives (nothing
-// when the user gives up) and stores it as the connection. True when a database was created.
+// when the user gives up) and stores it as the connection; true when a database was created. When
+// the settings name no database but the embedded file is there, that file becomes the connection.
 bool offerNewDatabase(Session &session, const std::function<std::optional<QString>()> &askPassword);
 
 } // namespace qlts

@@ -70,6 +70,8 @@ void udeStart::checkPass(bool ok)
     m_main = new zxMain;
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_main, &zxMain::firstActivated, this, [this] { HelperService::fadeClose(this, 10, 5); });
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
     emit mainWindowLoaded(m_main);
     QCoreApplication::processEvents();

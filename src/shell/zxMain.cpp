@@ -225,6 +225,11 @@ void zxMain::buildGroups()
     for (const Group &g : groups)
         m_groups->addItem(m_trees.value(g.mode), g.caption);
     m_groups->setCurrentIndex(0);
+    // A student tree without its group stays out of sight.
+    for (NavigationTree *t : std::as_const(m_trees)) {
+        if (m_groups->indexOf(t) < 0)
+            t->hide();
+    }
 }
 
 void zxMain::setCaption()

@@ -314,11 +314,13 @@ TEST_F(LoginTest, FirstRunCreatesTheEmbeddedDatabaseWithTheAdministratorPassword
     EXPECT_FALSE(login(dialog, QStringLiteral("admin"), QString()));
     EXPECT_TRUE(login(dialog, QStringLiteral("admin"), QStringLiteral("quản trị")));
 
-    // Once the file is there nothing is asked again.
+    // Once the file is there nothing is asked again, and settings without a database use it.
     t.session.connection = ConnectionSettings{};
     t.messages->clear();
     EXPECT_FALSE(offerNewDatabase(t.session, [] { return std::optional<QString>(QString()); }));
     EXPECT_TRUE(t.messages->shown.isEmpty());
+    EXPECT_EQ(t.session.connection.database, defaultEmbeddedDatabase());
+    EXPECT_EQ(readConnectionSettings(*t.session.helper).database, defaultEmbeddedDatabase());
 }
 
 TEST_F(LoginTest, FirstRunDeclinedCreatesNothing)
