@@ -1,6 +1,7 @@
 #include "CommandCenter.h"
 
 #include "Backup.h"
+#include "ColourScheme.h"
 #include "GridMenu.h"
 #include "IconTable.h"
 #include "Restore.h"
@@ -455,6 +456,7 @@ QWidget *CommandCenter::openWindow(const QString &windowName, const QString &cap
 
 QWidget *CommandCenter::showChild(QWidget *window, const QString &caption)
 {
+    applyColourScheme(window);
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
     if (!m_host.mdi) {

@@ -1,6 +1,7 @@
 #include "udeOption.h"
 
 #include "ButtonLog.h"
+#include "ColourScheme.h"
 #include "CommandCenter.h"
 #include "Rights.h"
 #include "data/ConfigStore.h"
@@ -170,6 +171,7 @@ void udeOption::load()
     tinChiName->setEnabled(!tinChi.isEmpty());
 
     m_rights = applyRights(this, QString::fromLatin1(MenuKey));
+    applyColourScheme(this);
 }
 
 void udeOption::systemDateToggled(bool on)

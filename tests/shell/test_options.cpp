@@ -170,6 +170,21 @@ TEST_F(OptionsTest, AMissingLogoFileIsNotTaken)
     EXPECT_EQ(w->logoPath(), "");
 }
 
+TEST_F(OptionsTest, UsersOwnColourSchemeColoursTheWindow)
+{
+    const QColor designed = open()->palette().color(QPalette::Window);
+    t->session.scheme.builtIn = false;
+    t->session.scheme.style = 5;
+    t->session.scheme.endColour = 0x0000FF;     // red, as the settings file keeps colours (BGR)
+    t->session.scheme.startColour = 0xFF0000;   // blue
+    auto w = open();
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_NE(designed, QColor(255, 0, 0));
+    const QList<QLabel *> labels = w->findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
 TEST_F(OptionsTest, RightsDecideTheButtonsAndAreCheckedWhenTheyRun)
 {
     becomeUser({{"sys_option", 2}});
