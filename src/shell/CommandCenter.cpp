@@ -282,6 +282,11 @@ bool CommandCenter::allowed(const QString &key)
 void CommandCenter::dispatch(const QString &key, bool checked)
 {
     writeLog(QStringLiteral("Menu: ") + m_lastCaption);
+    m_dispatching = key;
+    const struct Done {
+        QString &key;
+        ~Done() { key.clear(); }
+    } done{m_dispatching};
     if (!allowed(key))
         return;
     if (runWindowCommand(key))
@@ -437,7 +442,8 @@ QWidget *CommandCenter::openWindow(const QString &windowName, const QString &cap
     }
     QWidget *w = WindowRegistry::instance().create(windowName, properties);
     if (!w) {
-        showError(notAvailableMessage(m_lastCaption.isEmpty() ? windowName : m_lastCaption));
+        const bool named = m_bar && m_bar->hasTool(m_dispatching);
+        showError(notAvailableMessage(named ? toolCaption(m_dispatching) : windowName));
         return nullptr;
     }
     if (!newEach)

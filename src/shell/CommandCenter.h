@@ -146,6 +146,7 @@ private:
     QWidget *m_top = nullptr;
     std::unique_ptr<GridMenu> m_gridMenu;
     QString m_lastCaption;
+    QString m_dispatching;   // the key the dispatch runs now
     QString m_currentBand;
     int m_currentRights = 0;
     QList<QPointer<QWidget>> m_windows;

@@ -249,11 +249,14 @@ TEST_F(ShellTest, TreeCommandsReachTheMainWindow)
 
 TEST_F(ShellTest, UnbuiltWindowSaysSoAndOpensNothing)
 {
+    center->commandBar()->click("help_about");
     center->ribbon()->click("bc_th");
-    EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: frmBaoCao");
+    EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: Báo cáo tổng hợp");
     center->commandBar()->click("sys_gs");
     EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: Giám sát");
     EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
+    center->openWindow("udeKhongCo", {}, {}, true, CommandCenter::Placement::Child);
+    EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: udeKhongCo");
 }
 
 TEST_F(ShellTest, DispatchLogsTheCaptionOfTheToolClickedLast)
