@@ -1,5 +1,6 @@
 #include "sysPass.h"
 
+#include "ColourScheme.h"
 #include "data/ActivityLog.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
@@ -49,6 +50,7 @@ sysPass::sysPass(QWidget *owner) : QDialog(owner)
     connect(ok, &QPushButton::clicked, this, &sysPass::changePassword);
     connect(cancelButton, &QPushButton::clicked, this, &sysPass::cancel);
     connect(m_repeat, &QLineEdit::textEdited, m_hint, &QLabel::hide);
+    applyColourScheme(this);
     QTimer::singleShot(0, m_old, qOverload<>(&QWidget::setFocus));
 }
 

@@ -1,5 +1,6 @@
 #include "udeServer.h"
 
+#include "ColourScheme.h"
 #include "ConnectionSettingsStore.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
@@ -74,6 +75,7 @@ udeServer::udeServer(QWidget *owner) : QDialog(owner)
     m_database->setText(c.database);
     m_user->setText(c.user);
     m_password->setText(c.password);
+    applyColourScheme(this);
     backendChanged();
     if (m_server->isEnabled())
         m_server->setFocus();

@@ -1,6 +1,7 @@
 #include "zxMain.h"
 
 #include "Backup.h"
+#include "CommandCenter.h"
 #include "NavigationTree.h"
 #include "OrganizationUnits.h"
 #include "WindowRegistry.h"
@@ -8,6 +9,8 @@
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/UpgradeSteps.h"
+#include "grid/SheetData.h"
+#include "grid/zxCmdBar.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 
@@ -35,9 +38,6 @@ namespace qlts {
 
 namespace {
 
-// Windows keeps colours as 0x00BBGGRR.
-QColor fromColourRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-
 int twipsToPixels(int twips, const QWidget *widget)
 {
     const int dpi = widget->logicalDpiX() > 0 ? widget->logicalDpiX() : 96;
@@ -63,8 +63,8 @@ protected:
             p.drawTiledPixmap(viewport()->rect(), tile);
         } else {
             QLinearGradient gradient(0, 0, 0, viewport()->height());
-            gradient.setColorAt(0, fromColourRef(s.scheme.startColour));
-            gradient.setColorAt(1, fromColourRef(s.scheme.endColour));
+            gradient.setColorAt(0, colorFromLong(s.scheme.startColour));
+            gradient.setColorAt(1, colorFromLong(s.scheme.endColour));
             p.fillRect(viewport()->rect(), gradient);
         }
         QFont font(QStringLiteral("Arial"), 16);
@@ -482,6 +482,20 @@ void zxMain::openNodeMenu(NavigationTree *t, QTreeWidgetItem *node, const QPoint
         return;
     setCurrentNode(t, node);
     const QHash<QString, ToolState> states = nodeMenuStates(t->mode(), zxTreeView::nodeKey(node));
+    // With the command registry attached, the node menu is its band "tc", whose tools run through
+    // the main dispatch.
+    if (CommandCenter *center = CommandCenter::instance();
+        center && center->commandBar() && center->commandBar()->hasBand(QStringLiteral("tc"))) {
+        zxCmdBar *bar = center->commandBar();
+        for (auto it = states.cbegin(); it != states.cend(); ++it) {
+            if (QAction *tool = bar->tool(it.key())) {
+                tool->setVisible(it.value() != ToolState::Hidden);
+                tool->setEnabled(it.value() == ToolState::On);
+            }
+        }
+        bar->popupBand(QStringLiteral("tc"), globalPos);
+        return;
+    }
     QMenu menu(this);
     for (const MenuTool &tool : nodeMenuTools()) {
         const QString key = QString::fromLatin1(tool.key);

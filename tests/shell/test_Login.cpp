@@ -279,6 +279,19 @@ TEST_F(PasswordTest, NewPasswordIsStoredAsAHashAndTheEmptyOneAsEmpty)
     EXPECT_TRUE(LoginTest::login(login, QStringLiteral("ketoan"), QString()));
 }
 
+TEST_F(PasswordTest, DialogsTakeTheUsersOwnColours)
+{
+    t.session.scheme.builtIn = false;
+    t.session.scheme.endColour = 0x0000FF;   // red, as the settings file keeps it (0x00BBGGRR)
+    sysPass password;
+    udeServer server;
+    EXPECT_EQ(password.palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(server.palette().color(QPalette::Window), QColor(255, 0, 0));
+    t.session.scheme = Session::ColourScheme{};
+    sysPass plain;
+    EXPECT_NE(plain.palette().color(QPalette::Window), QColor(255, 0, 0));
+}
+
 TEST_F(PasswordTest, CancelWritesItsLogLine)
 {
     sysPass dialog;

@@ -1,11 +1,16 @@
 // The main window: its navigation trees, the current node, the node menu, the unit operations,
 // pending moves, the year box, the groups, the tabs and the caption.
 #include "data/ConfigStore.h"
+#include "grid/zxCmdBar.h"
+#include "shell/CommandCenter.h"
+#include "shell/MainCommands.h"
 #include "shell/NavigationTree.h"
 #include "shell/zxMain.h"
 #include "support/TestSession.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QDate>
@@ -390,6 +395,32 @@ TEST_P(MainWindowTest, ClosingATabKeepsAChildTaggedNo)
     EXPECT_EQ(m.mdiArea()->subWindowList(), QList<QMdiSubWindow *>{keptWindow});
     EXPECT_TRUE(closed.isNull());
     EXPECT_TRUE(keptWindow->isMaximized());
+}
+
+TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
+{
+    zxMain &m = main();
+    CommandCenter *center = attachCommandCenter(m);
+    zxCmdBar *bar = center->commandBar();
+    ASSERT_TRUE(bar->hasBand(QStringLiteral("tc")));
+    NavigationTree *staffTree = m.tree(QStringLiteral("canbo"));
+    m.openNodeMenu(staffTree, staffTree->findNode(QStringLiteral("^")), QPoint(10, 10));
+    EXPECT_EQ(t->session.treeMode, QStringLiteral("canbo"));
+    EXPECT_FALSE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
+    EXPECT_TRUE(bar->tool(QStringLiteral("tcnew"))->isEnabled());
+    if (QAction *assets = bar->tool(QStringLiteral("tc_tb")))
+        EXPECT_FALSE(assets->isVisible());
+
+    NavigationTree *store = m.tree(QStringLiteral("kho"));
+    m.openNodeMenu(store, store->findUnit(storeRoot()), QPoint(10, 10));
+    EXPECT_EQ(t->session.treeMode, QStringLiteral("kho"));
+    EXPECT_EQ(t->session.nodeId, QString::number(storeRoot()));
+    EXPECT_TRUE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
+    EXPECT_FALSE(bar->tool(QStringLiteral("tc_cap"))->isEnabled());
+    for (QWidget *popup : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu *>(popup))
+            popup->close();
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(MainWindowTest);
