@@ -95,7 +95,9 @@ void udeLogin::showEvent(QShowEvent *event)
 
 void udeLogin::reject()
 {
-    // No close box and no Escape: the dialog ends only through its buttons.
+    // No close box and no Escape: the dialog ends only through its buttons, once it has reported.
+    if (m_reported)
+        QDialog::reject();
 }
 
 void udeLogin::openServerSettings()

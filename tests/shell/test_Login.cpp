@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,7 +74,12 @@ TEST_F(LoginTest, CancelEndsWithoutMainWindowOrLogLine)
     for (int i = 0; i < udeStart::kLoginTick; ++i)
         start.tick();
     ASSERT_NE(start.loginDialog(), nullptr);
-    start.loginDialog()->cancel();
+    QPointer<udeLogin> dialog = start.loginDialog();
+    // Escape does not end the login; Cancel does.
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->cancel();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_EQ(start.loginDialog(), nullptr);
     EXPECT_EQ(start.mainWindow(), nullptr);
     EXPECT_FALSE(start.isVisible());
@@ -85,8 +92,10 @@ TEST_F(LoginTest, SuccessfulLoginLoadsTheMainWindowAndLogs)
     start.start();
     for (int i = 0; i < udeStart::kLoginTick; ++i)
         start.tick();
-    start.loginDialog()->userField()->setText(QStringLiteral("admin"));
-    ASSERT_TRUE(start.loginDialog()->login());
+    QPointer<udeLogin> dialog = start.loginDialog();
+    dialog->userField()->setText(QStringLiteral("admin"));
+    ASSERT_TRUE(dialog->login());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     ASSERT_NE(start.mainWindow(), nullptr);
     EXPECT_TRUE(start.mainWindow()->isVisible());
     EXPECT_EQ(logLines(QStringLiteral("Đăng nhập chương trình")), 1);
