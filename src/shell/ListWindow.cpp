@@ -72,7 +72,9 @@ void ListWindow::setupCommands(const QList<Command> &commands)
             shortcut = center->commandBar()->tool(key)->shortcut();
         QAction *a = m_bar->addTool(key, c.caption, c.icon, c.tooltip.isEmpty() ? c.caption : c.tooltip,
                                     c.check ? zxCmdBar::Check : zxCmdBar::Button, c.mask, shortcut);
+        // The shortcut works wherever the focus is inside this window.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
         m_bar->addToBand(band, key);
         if (c.separatorAfter) {
             m_bar->addTool(key + QStringLiteral(":separator"), QStringLiteral("-"), 0, {}, zxCmdBar::Separator);

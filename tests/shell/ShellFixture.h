@@ -57,7 +57,7 @@ public:
     {
         setObjectName(QStringLiteral("RecordingList"));
         setupCommands({{QStringLiteral("doc"), QStringLiteral("&Nạp"), 34, {}, 0},
-                       {QStringLiteral("save"), QStringLiteral("&Lưu"), 56, {}, 2, true},
+                       {QStringLiteral("save"), QStringLiteral("&Lưu"), 56, {}, 2, true, false, 83, 2},
                        {QStringLiteral("del"), QStringLiteral("&Xóa"), 37, {}, 4},
                        {QStringLiteral("print"), QStringLiteral("&In"), 62, {}, 8}});
     }

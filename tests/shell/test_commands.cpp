@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QToolButton>
 
 namespace qlts::test {
@@ -524,6 +525,17 @@ TEST_F(ShellTest, ListWindowBandLivesWhileTheWindowIsOpen)
     EXPECT_FALSE(mychild->isVisible());
     EXPECT_TRUE(center->windowList().isEmpty());
     EXPECT_EQ(logLines().last(), "Danh sách -> Đóng cửa sổ");
+}
+
+TEST_F(ShellTest, ListWindowShortcutRunsItsCommandFromTheGrid)
+{
+    auto *list = new RecordingList;
+    center->showChild(list, "Danh sách");
+    QApplication::setActiveWindow(&host->frame);
+    list->grid()->setFocus();
+    QTest::keyClick(list->grid(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(list->ran, QStringList{"save"});
+    EXPECT_EQ(logLines().last(), "Danh sách -> Lưu");
 }
 
 TEST_F(ShellTest, GridContextMenuOfAListWindowRemembersItsGrid)
