@@ -33,6 +33,15 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The shared place-and-date line; read from the store when the main window has not loaded it.
+QString sharedLine()
+{
+    QString &line = Session::current().cuoibc;
+    if (line.isEmpty())
+        line = configGet(QStringLiteral("cuoibc"), udeOption::defaultPlaceDateLine());
+    return line;
+}
+
 QPushButton *button(const QString &caption, const QString &tip, int itemRight = -1)
 {
     auto *b = new QPushButton(caption);
@@ -151,7 +160,7 @@ void udeOption::load()
 
     const bool withDate = configGet(QStringLiteral("cuoibcHT")) == QLatin1String("1");
     systemDate->setChecked(withDate);
-    placeDate->setText(withDate ? placeDateLine(Session::current().cuoibc, today)
+    placeDate->setText(withDate ? placeDateLine(sharedLine(), today)
                                 : configGet(QStringLiteral("cuoibc"), defaultPlaceDateLine()));
 
     m_logoPath = helper.readSetting(Option, QStringLiteral("LogoTruong"));
@@ -176,7 +185,7 @@ void udeOption::load()
 
 void udeOption::systemDateToggled(bool on)
 {
-    placeDate->setText(placeDateLine(Session::current().cuoibc, on ? today : QDate()));
+    placeDate->setText(placeDateLine(sharedLine(), on ? today : QDate()));
     Session::current().cuoibc = placeDate->text();
 }
 

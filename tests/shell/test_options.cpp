@@ -95,6 +95,14 @@ TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
     }
 }
 
+TEST_F(OptionsTest, SharedLineNotLoadedYetComesFromTheStore)
+{
+    configSet("cuoibc", "Vinh, ngày     tháng    năm");
+    configSet("cuoibcHT", "1");
+    t->session.cuoibc.clear();
+    EXPECT_EQ(open()->placeDate->text(), "Vinh, ngày 05 tháng 03 năm 2024");
+}
+
 TEST_F(OptionsTest, TickingSystemDateRewritesTheFieldAndTheSharedLine)
 {
     t->session.cuoibc = "Huế, ngày     tháng    năm";
