@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -71,15 +72,30 @@ void buildLarge(const QString &path, quint64 seed)
 QString Figure::line() const
 {
     const double ratio = reference.median > 0 ? measured.median / reference.median : 0;
-    return QStringLiteral("%1: %2 ms; reference %3: %4 ms; ratio %5")
+    const QString unit = measured.cpu ? QStringLiteral("ms cpu") : QStringLiteral("ms");
+    return QStringLiteral("%1: %2 %3; reference %4: %5 %3; ratio %6")
         .arg(measure)
         .arg(measured.median, 0, 'f', 1)
-        .arg(reference.name)
+        .arg(unit, reference.name)
         .arg(reference.median, 0, 'f', 1)
         .arg(ratio, 0, 'f', 2);
 }
 
-Context::Context(QString cacheFolder, int runs, quint64 seed) : m_cache(std::move(cacheFolder)), m_runs(runs), m_seed(seed) {}
+Context::Context(QString cacheFolder, int runs, quint64 seed, bool cpuClock)
+    : m_cache(std::move(cacheFolder)), m_runs(runs), m_seed(seed), m_cpuClock(cpuClock)
+{
+}
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+} // namespace
 
 Context::~Context() = default;
 
@@ -112,8 +128,9 @@ double Context::median(const std::function<void()> &work, int runs) const
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(m_cpuClock ? threadCpuMs() - cpuStart : timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
     const size_t n = times.size();

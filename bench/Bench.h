@@ -16,6 +16,7 @@ namespace kybbench {
 struct Timing {
     QString name;
     double median = 0;   // milliseconds
+    bool cpu = false;    // processor time rather than wall-clock time
 };
 
 // One printed line: a measure against its reference, timed in the same run.
@@ -25,16 +26,20 @@ struct Figure {
     Timing reference;
 
     // "MEASURE: <median> ms; reference <name>: <median> ms; ratio <measure/reference>"
+    // ("ms cpu" when timed by processor time)
     QString line() const;
 };
 
 // What every measure may use: how often to run, and the databases it needs.
 class Context {
 public:
-    Context(QString cacheFolder, int runs, quint64 seed);
+    Context(QString cacheFolder, int runs, quint64 seed, bool cpuClock = false);
     ~Context();
 
     int runs() const { return m_runs; }
+    // Timed by the processor time of this thread instead of the wall clock: on a machine that
+    // other work shares, the figure that does not depend on that work.
+    bool cpuClock() const { return m_cpuClock; }
     QString cacheFolder() const { return m_cache; }
 
     // The "large" sample school, built into the cache folder on first use and reused afterwards;
@@ -46,13 +51,14 @@ public:
     double median(const std::function<void()> &work, int runs = 0) const;
     Timing time(const QString &name, const std::function<void()> &work, int runs = 0) const
     {
-        return {name, median(work, runs)};
+        return {name, median(work, runs), m_cpuClock};
     }
 
 private:
     QString m_cache;
     int m_runs;
     quint64 m_seed;
+    bool m_cpuClock;
     std::unique_ptr<qlts::Session> m_session;
 };
 

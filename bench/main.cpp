@@ -31,7 +31,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the large sample (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({cache, runs, seed});
+    const QCommandLineOption cpu(QStringLiteral("cpu"),
+                                 QStringLiteral("Time by the processor time of the thread instead of the wall clock."));
+    parser.addOptions({cache, runs, seed, cpu});
     parser.addPositionalArgument(QStringLiteral("measure"), QStringLiteral("list, all, or measure names"));
     parser.process(app);
 
@@ -57,7 +59,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()), parser.value(seed).toULongLong());
+    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()), parser.value(seed).toULongLong(),
+                             parser.isSet(cpu));
     for (const auto *m : chosen) {
         for (const kybbench::Figure &f : m->run(context)) {
             std::printf("%s\n", qPrintable(f.line()));
