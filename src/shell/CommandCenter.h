@@ -70,6 +70,8 @@ public:
     // missing or damaged), builds the bars and the ribbon and hands them to the host.
     void attach(const ShellHost &host);
     const ShellHost &host() const { return m_host; }
+    // The main window: the owner of dialogs and floating windows.
+    QWidget *frame() const { return m_host.frame; }
     const MenuFile &menu() const { return m_menu; }
     zxCmdBar *commandBar() const { return m_bar.data(); }
     zxCmdBar *statusBar() const { return m_status; }
@@ -135,7 +137,6 @@ private:
     void showAbout();
     void openHelp();
     void openSite();
-    QWidget *frame() const { return m_host.frame; }
     QString toolCaption(const QString &key) const;
 
     ShellHost m_host;
