@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QMultiHash>
@@ -175,6 +176,15 @@ void NavigationTree::mousePressEvent(QMouseEvent *event)
         setCurrentItem(node);
         emit nodeMenuRequested(node, event->globalPosition().toPoint());
     }
+}
+
+void NavigationTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button opens the menu on its press; the menu key opens it on the current node.
+    if (event->reason() != QContextMenuEvent::Keyboard || !currentItem())
+        return;
+    const QRect cell = visualItemRect(currentItem());
+    emit nodeMenuRequested(currentItem(), viewport()->mapToGlobal(cell.center()));
 }
 
 void NavigationTree::dragMoveEvent(QDragMoveEvent *event)

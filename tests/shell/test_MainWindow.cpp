@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QContextMenuEvent>
+#include <QTest>
 #include <QToolBox>
 #include <gtest/gtest.h>
 
@@ -439,6 +441,27 @@ TEST(StoreKeyTest, UnitUnderTopLevelUnitDecodes)
     EXPECT_EQ(t.session.storeRootId, QStringLiteral("12"));
     EXPECT_EQ(t.session.nodeId, QStringLiteral("57"));
     EXPECT_EQ(t.session.nodeName, QStringLiteral("Phòng máy "));
+}
+
+TEST(NavigationTreeTest, RightButtonAndMenuKeyAskForTheNodeMenu)
+{
+    TestSession t;
+    NavigationTree tree(QStringLiteral("canbo"));
+    tree.resize(240, 200);
+    tree.show();
+    QTreeWidgetItem *root = tree.addRoot(QStringLiteral("^"), QStringLiteral("Gốc"));
+    QTreeWidgetItem *unit = tree.addUnit(root, QStringLiteral("5"), QStringLiteral("Tổ Văn"), 5);
+    tree.expandAll();
+    QList<QTreeWidgetItem *> asked;
+    QObject::connect(&tree, &NavigationTree::nodeMenuRequested,
+                     [&](QTreeWidgetItem *node, const QPoint &) { asked.append(node); });
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(unit).center());
+    EXPECT_EQ(asked, QList<QTreeWidgetItem *>{unit});
+    EXPECT_EQ(tree.currentItem(), unit);
+    tree.setCurrentItem(root);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QCoreApplication::sendEvent(tree.viewport(), &key);
+    EXPECT_EQ(asked, (QList<QTreeWidgetItem *>{unit, root}));
 }
 
 } // namespace
