@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "assets/AssetWindows.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kybzemo"));
     QApplication::setOrganizationName(QStringLiteral("kybzemo"));
+    qlts::registerAssetWindows();
     return qlts::runProgram(app);
 }

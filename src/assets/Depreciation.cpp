@@ -1,0 +1,66 @@
+#include "Depreciation.h"
+
+#include "data/ConfigStore.h"
+#include "grid/SheetData.h"
+#include "platform/Access.h"
+
+#include <cmath>
+
+namespace qlts {
+
+QDate depreciationStart(const QDate &purchase, const QDate &inUse, const QString &khauhaoSetting)
+{
+    if (khauhaoSetting == QLatin1String("0") && purchase.isValid())
+        return purchase;
+    return inUse.isValid() ? inUse : QDate();
+}
+
+QDate depreciationStart(const QDate &purchase, const QDate &inUse)
+{
+    return depreciationStart(purchase, inUse, configGet(QStringLiteral("khauhao"), QStringLiteral("0")));
+}
+
+int monthCount(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+QString monthlyRateText(const QDate &start, const QDate &endOfLife)
+{
+    const int months = monthCount(start, endOfLife);
+    if (months <= 0)
+        return QStringLiteral("0");
+    return QString::number(100.0 / months, 'f', 2);
+}
+
+Remaining remainingValue(double monthlyRate, double cost, const QDate &start, const QDate &on)
+{
+    if (!(monthlyRate > 0) || !(cost > 0))
+        return {};
+    const int months = monthCount(start, on);
+    return {100.0 - monthlyRate * months, cost - cost * monthlyRate * months / 100.0};
+}
+
+Remaining remainingValue(const QString &assetCode, const QDate &on)
+{
+    Recordset rs;
+    if (!getrecord(rs, QStringLiteral("select KhauHao, GiaGoc, NgayMua, NgaySD from udeVatTu where MaVt = ?"),
+                   {assetCode})
+        || rs.eof())
+        return {};
+    rs.moveFirst();
+    const QDate start = depreciationStart(rs.date(QStringLiteral("NgayMua")), rs.date(QStringLiteral("NgaySD")));
+    return remainingValue(rs.number(QStringLiteral("KhauHao")), rs.number(QStringLiteral("GiaGoc")), start, on);
+}
+
+QString formatAmount(double amount)
+{
+    const qint64 rounded = std::llround(amount);
+    if (rounded == 0)
+        return QStringLiteral("0");
+    return formatWithMask(QString::number(rounded), QStringLiteral("### ### ###"));
+}
+
+} // namespace qlts

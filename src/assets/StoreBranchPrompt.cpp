@@ -1,0 +1,106 @@
+#include "StoreBranchPrompt.h"
+
+#include "platform/Access.h"
+
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qlts {
+
+namespace {
+constexpr int StoreUnitKind = 1;   // udeTochuc.loai of the store's units
+}
+
+QList<StoreBranch> storeBranches()
+{
+    Recordset rs;
+    QList<StoreBranch> top;
+    QMultiHash<int, StoreBranch> children;
+    if (getrecord(rs, QStringLiteral("select id, macha, tendv, luu, loai from udeTochuc order by stt, id"))) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const StoreBranch b{rs.integer(QStringLiteral("id")), rs.text(QStringLiteral("tendv")),
+                                rs.integer(QStringLiteral("macha"))};
+            if (b.parentId == 0) {
+                if (rs.integer(QStringLiteral("loai")) == StoreUnitKind && rs.integer(QStringLiteral("luu")) == 0)
+                    top.append(b);
+            } else {
+                children.insert(b.parentId, b);
+            }
+        }
+    }
+    QList<StoreBranch> out;
+    QSet<int> placed;   // a parent chain that loops is listed once
+    std::function<void(const StoreBranch &)> add = [&](const StoreBranch &b) {
+        if (placed.contains(b.id))
+            return;
+        placed.insert(b.id);
+        out.append(b);
+        QList<StoreBranch> under = children.values(b.id);
+        std::reverse(under.begin(), under.end());   // QMultiHash gives the last inserted first
+        for (const StoreBranch &child : under)
+            add(child);
+    };
+    for (const StoreBranch &b : top)
+        add(b);
+    return out;
+}
+
+StoreBranchPrompt::StoreBranchPrompt(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("StoreBranchPrompt"));
+    setWindowTitle(QStringLiteral("Chọn nhánh kho"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Tài sản mới được lưu vào nhánh kho:")));
+    m_tree = new QTreeWidget;
+    m_tree->setHeaderHidden(true);
+    layout->addWidget(m_tree, 1);
+    QHash<int, QTreeWidgetItem *> items;
+    for (const StoreBranch &b : storeBranches()) {
+        QTreeWidgetItem *parentItem = items.value(b.parentId);
+        auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_tree);
+        item->setText(0, b.name);
+        item->setData(0, Qt::UserRole, b.id);
+        items.insert(b.id, item);
+    }
+    m_tree->expandAll();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Chọn"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Hủy"));
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [buttons](QTreeWidgetItem *item) { buttons->button(QDialogButtonBox::Ok)->setEnabled(item != nullptr); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(360, 420);
+}
+
+int StoreBranchPrompt::chosenBranch() const
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void StoreBranchPrompt::chooseBranch(int id)
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == id) {
+            m_tree->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
+int StoreBranchPrompt::ask(QWidget *parent)
+{
+    StoreBranchPrompt prompt(parent);
+    return prompt.exec() == QDialog::Accepted ? prompt.chosenBranch() : 0;
+}
+
+} // namespace qlts

@@ -1,0 +1,886 @@
+#include "frmKho.h"
+
+#include "AssetWindows.h"
+#include "Depreciation.h"
+#include "frmLichSu.h"
+#include "kybTinhKhauHao.h"
+#include "data/ConfigStore.h"
+#include "data/Lookups.h"
+#include "data/Quantities.h"
+#include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
+#include "grid/zxSheet.h"
+#include "StoreBranchPrompt.h"
+#include "platform/Access.h"
+#include "platform/Database.h"
+#include "platform/HelperService.h"
+#include "platform/Session.h"
+#include "shell/CommandCenter.h"
+#include "shell/WindowRegistry.h"
+#include "shell/zxMain.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qlts {
+
+namespace {
+
+const QString BandCaption = QStringLiteral("Danh sách kho vat tu");
+constexpr int TotalBack = 12632256;
+constexpr int ComputedBack = 7593215;
+
+const QList<ListWindow::Command> &commandTable()
+{
+    static const QList<ListWindow::Command> table = {
+        {QStringLiteral("doc"), QStringLiteral("Đọc danh sách kho"), 3, {}, 0, true},
+        {QStringLiteral("new"), QStringLiteral("Thêm mới tài sản "), 19, {}, 2, false, false, 78, 2},
+        {QStringLiteral("del"), QStringLiteral("Xóa một tài sản"), 47, {}, 4},
+        {QStringLiteral("save"), QStringLiteral("Lưu danh sách kho"), 49, {}, 2, true, false, 83, 2},
+        {QStringLiteral("chuyen"), QStringLiteral("Chuyển nhóm tài sản"), 73, {}, 2},
+        {QStringLiteral("hchuyen"), QStringLiteral("Hủy chuyển nhóm tài sản"), 88, {}, 2, true},
+        {QStringLiteral("copy"), QStringLiteral("Copy cột từ dòng hiện tại"), 46, {}, 2, true},
+        {QStringLiteral("tang"), QStringLiteral("Phát sinh tăng dần theo cột"), 105, {}, 2, true},
+        {QStringLiteral("bh"), QStringLiteral("Bảo hành - sửa chữa"), 17, {}, 0, true},
+        {QStringLiteral("ct"), QStringLiteral("Các thành phần cấu tạo"), 146, {}, 0, true},
+        {QStringLiteral("tinh"), QStringLiteral("Tính khấu hao"), 148, {}, 2},
+        {QStringLiteral("xem"), QStringLiteral("Xem khấu hao"), 147, {}, 0, true},
+        {QStringLiteral("ls"), QStringLiteral("Lịch sử tài sản"), 15, {}, 0, true},
+        {QStringLiteral("chonin"), QStringLiteral("Chọn in tem mã vạch"), 54, {}, 0, true},
+        {QStringLiteral("excel"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), 87, {}, 2},
+    };
+    return table;
+}
+
+// How a column's cell reaches its register field.
+enum class Store { None, Text, Number, Date, List };
+
+struct ColumnDef {
+    const char *key;
+    const char *caption;
+    int type;
+    int align;
+    int width;
+    bool masked;
+    int back;
+    Store store;
+};
+
+const ColumnDef Columns[] = {
+    {"tt1", "TT", SheetType::Ordinal, SheetAlign::Center, 40, false, -1, Store::None},
+    {"MaVt", "Mã ", SheetType::Text, SheetAlign::Center, 80, false, -1, Store::Text},
+    {"TenVT", "Tên tài sản", SheetType::Text, SheetAlign::Left, 220, false, -1, Store::Text},
+    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 60, false, -1, Store::List},
+    {"SoHieu", "Số hiệu", SheetType::Text, SheetAlign::Left, 90, false, -1, Store::Text},
+    {"MaLoai", "Tên loại", SheetType::List, SheetAlign::Left, 130, false, -1, Store::List},
+    {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 70, true, -1, Store::Number},
+    {"GiaGoc", "Đơn Giá gốc", SheetType::Number, SheetAlign::Right, 100, true, ComputedBack, Store::Number},
+    {"TT", "Thành tiền", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, true, ComputedBack, Store::None},
+    {"Namsx", "Năm sản xuất", SheetType::Text, SheetAlign::Left, 70, false, -1, Store::Text},
+    {"DacTinh", "Đặc tính kỹ thuật", SheetType::Text, SheetAlign::Left, 150, false, -1, Store::Text},
+    {"XuatXu", "Xuất xứ", SheetType::Text, SheetAlign::Left, 90, false, -1, Store::Text},
+    {"NgayMua", "Ngày mua", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
+    {"NgaySD", "Ngày sử dụng", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
+    {"KhauHao", "% Khấu hao/Tháng", SheetType::Number, SheetAlign::Center, 80, false, -1, Store::Number},
+    {"NgayHH", "Ngày hết hạng", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
+    {"DonViCC", "Đơn vị cung cấp", SheetType::Text, SheetAlign::Left, 140, false, -1, Store::Text},
+    {"NgayBH", "Ngày bảo hành", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
+    {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 150, false, -1, Store::Text},
+};
+constexpr int ColumnCount = int(std::size(Columns));
+
+// Columns the search bar does not offer.
+bool searchable(const QString &key)
+{
+    static const QStringList excluded = {"DVT", "MaLoai", "SoLuong", "GiaGoc", "TT", "NgayMua", "NgaySD",
+                                         "NgayHH", "NgayBH", "KhauHao"};
+    return !excluded.contains(key, Qt::CaseInsensitive);
+}
+
+QString numberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
+}
+
+// A date cell as typed or picked: dd/mm/yyyy (or the ISO form); invalid when it is no date.
+QDate cellDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+bool isCategory(const QString &code)
+{
+    return code.startsWith(QLatin1String("LO"), Qt::CaseInsensitive);
+}
+
+QString duplicateMessage(const QString &code)
+{
+    return QStringLiteral("Mã <<") + code + QStringLiteral(">> đã tồn tại, không lưu được.");
+}
+
+} // namespace
+
+frmKho::frmKho(QWidget *parent)
+    : ListWindow(QStringLiteral("zxlist"), QStringLiteral("hslist"), BandCaption, parent)
+{
+    setObjectName(QStringLiteral("frmKho"));
+    setWindowTitle(QStringLiteral("Danh sách kho"));
+    m_storeRootId = Session::current().storeRootId;
+    m_chooseBranch = [this] { return StoreBranchPrompt::ask(this); };
+    setupCommands(commandTable());
+    buildSearchBar();
+    buildSeriesPanel();
+
+    m_listEditor = new zxTxCombo(grid());
+    m_listEditor->hide();
+    m_dateEditor = new zxLich(grid());
+    m_dateEditor->hide();
+    connectOutsideEditors(*grid(), m_listEditor, m_dateEditor);
+
+    zxSheet *g = grid();
+    connect(g, &zxSheet::beforeEdit, this, &frmKho::onBeforeEdit, Qt::DirectConnection);
+    connect(g, &zxSheet::afterEdit, this, &frmKho::onAfterEdit);
+    connect(g, &zxSheet::dropDown, this, &frmKho::onDropDown);
+    connect(g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
+    connect(g, &zxSheet::mouseUp, this, [this](int button, int x, int y) {
+        if (button == 2 && CommandCenter::instance())
+            CommandCenter::instance()->popupBand(CommandCenter::bandKey(this, bandWord()),
+                                                 grid()->viewport()->mapToGlobal(QPoint(x, y)));
+    });
+    setupGrid();
+}
+
+frmKho::~frmKho() = default;
+
+void frmKho::registerWindow()
+{
+    WindowRegistry::instance().add(QStringLiteral("frmKho"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new frmKho;
+        w->setTenVT(p.value(QStringLiteral("tenVT")).toString());
+        w->setVmaDV(p.value(QStringLiteral("vmaDV")).toString());
+        const QString parentCode = p.value(QStringLiteral("mavtChiTiet")).toString();
+        if (parentCode.isEmpty())
+            w->load();
+        else
+            w->setMavtChiTiet(parentCode);
+        return w;
+    });
+}
+
+QString frmKho::windowName() const
+{
+    return objectName() + m_storeRootId;
+}
+
+void frmKho::setMavtChiTiet(const QString &code)
+{
+    m_parentCode = code;
+    setWindowTitle(QStringLiteral("Chi tiết tài sản: ") + HelperService::fromDisplayText(m_tenVT));
+    setupGrid();
+    load();
+}
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+void frmKho::buildSearchBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("searchBar"));
+    auto *layout = new QGridLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto *label = new QLabel(QStringLiteral("  Tìm trong:") + QString(30, QLatin1Char(' '))
+                                 + QStringLiteral("Thông tin tìm:"),
+                             bar);
+    label->setObjectName(QStringLiteral("searchLabel"));
+    m_searchColumn = new zxTxCombo(bar);
+    m_searchColumn->setObjectName(QStringLiteral("searchColumn"));
+    for (int i = 1; i < ColumnCount; ++i) {
+        const QString key = QString::fromLatin1(Columns[i].key);
+        if (searchable(key))
+            m_searchColumn->addItem(QString::fromUtf8(Columns[i].caption), -1, false, -1, key);
+    }
+    m_searchColumn->setListIndex(-1);
+    m_searchText = new zxSText(bar);
+    m_searchText->setObjectName(QStringLiteral("searchText"));
+    connect(m_searchText, &QLineEdit::returnPressed, this, &frmKho::load);
+    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(m_searchColumn, 1, 0);
+    layout->addWidget(m_searchText, 1, 1);
+    layout->setColumnStretch(1, 1);
+    body()->insertWidget(1, bar);
+}
+
+void frmKho::buildSeriesPanel()
+{
+    m_series = new QFrame(this);
+    m_series->setObjectName(QStringLiteral("seriesPanel"));
+    m_series->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(m_series);
+    layout->setContentsMargins(6, 3, 6, 3);
+    auto *caption = new QLabel(QStringLiteral("<b>Phát sinh chuổi</b>"), m_series);
+    layout->addWidget(caption);
+    auto addBox = [&](const QString &labelText, const QString &name) {
+        layout->addWidget(new QLabel(labelText, m_series));
+        auto *box = new zxSText(m_series);
+        box->setObjectName(name);
+        box->setMaximumWidth(120);
+        layout->addWidget(box);
+        return box;
+    };
+    m_prefix = addBox(QStringLiteral("Chuổi trước:"), QStringLiteral("seriesPrefix"));
+    m_start = addBox(QStringLiteral("Số bắt đầu:"), QStringLiteral("seriesStart"));
+    m_suffix = addBox(QStringLiteral("Chuổi sau:"), QStringLiteral("seriesSuffix"));
+    auto *run = new QPushButton(QStringLiteral("Phát sinh"), m_series);
+    run->setObjectName(QStringLiteral("seriesRun"));
+    run->setToolTip(QStringLiteral("Phát sinh tăng dần theo số bắt đầu tín từ ô hiện tại"));
+    auto *close = new QPushButton(QStringLiteral("Đóng"), m_series);
+    close->setObjectName(QStringLiteral("seriesClose"));
+    connect(run, &QPushButton::clicked, this, &frmKho::runSeries);
+    connect(close, &QPushButton::clicked, this, &frmKho::closeSeries);
+    layout->addWidget(run);
+    layout->addWidget(close);
+    layout->addStretch(1);
+    m_series->hide();
+    body()->insertWidget(2, m_series);
+}
+
+void frmKho::setupGrid()
+{
+    ListGridSetup setup;
+    setup.listWord = QStringLiteral("udeKho");
+    setup.layoutWord = QStringLiteral("udeKho") + m_storeRootId;
+    setup.windowName = windowName();
+    setup.rights = rights();
+    setup.columns = [](zxSheet &g) {
+        g.setHeaderHeight(34);
+        for (const ColumnDef &c : Columns) {
+            const QString key = QString::fromLatin1(c.key);
+            g.addColumn(key, QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
+                        c.masked ? Session::current().formatSo : QString(), 102, c.type, 0,
+                        key == QLatin1String("MaVt"), {}, {}, 1, true, true, c.back);
+        }
+    };
+    setupListGrid(*grid(), setup);
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid()->setKeepLastRow(true);
+}
+
+int frmKho::lastDataRow() const
+{
+    return grid()->rows() - 1;
+}
+
+bool frmKho::hasCurrentRow() const
+{
+    const int r = grid()->row();
+    return r >= 1 && r <= lastDataRow();
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+void frmKho::runCommand(const QString &command, bool)
+{
+    if (command == QLatin1String("doc"))
+        load();
+    else if (command == QLatin1String("new"))
+        addRow();
+    else if (command == QLatin1String("del"))
+        deleteRow();
+    else if (command == QLatin1String("save"))
+        save();
+    else if (command == QLatin1String("chuyen"))
+        startMove();
+    else if (command == QLatin1String("hchuyen"))
+        cancelMove();
+    else if (command == QLatin1String("copy"))
+        fillDown();
+    else if (command == QLatin1String("tang"))
+        m_series->show();
+    else if (command == QLatin1String("bh"))
+        openRepair();
+    else if (command == QLatin1String("ct"))
+        openComponents();
+    else if (command == QLatin1String("tinh"))
+        computeRates();
+    else if (command == QLatin1String("xem"))
+        openCalculator();
+    else if (command == QLatin1String("ls"))
+        openHistory();
+    else if (command == QLatin1String("chonin"))
+        queueLabels();
+    else if (command == QLatin1String("excel"))
+        importClipboard();
+}
+
+void frmKho::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Session &s = Session::current();
+        if (s.pendingMoveKind == Session::MoveKind::Assets) {
+            s.pendingMoves.clear();
+            s.pendingMoveKind = Session::MoveKind::None;
+        }
+    }
+    ListWindow::keyPressEvent(event);
+}
+
+// ---- load ---------------------------------------------------------------------------------------
+
+QString frmKho::listStatement(QVariantList &params) const
+{
+    const QString topLevel = QStringLiteral("(MaCT is null or len(MaCT)=0)");
+    QString sql;
+    if (componentMode()) {
+        sql = QStringLiteral("select * from udeVatTu where MaCT = ?");
+        params << m_parentCode;
+    } else if (m_vmaDV.isEmpty()) {
+        sql = QStringLiteral("select * from udeVatTu where ") + topLevel;
+    } else if (!isCategory(m_vmaDV)) {
+        sql = QStringLiteral("select * from udeVatTu where MaDV = ? and ") + topLevel;
+        params << m_vmaDV;
+    } else if (m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("select * from udeVatTu where (MaLoai = '' or MaLoai is null) and ") + topLevel;
+    } else {
+        sql = QStringLiteral("select * from udeVatTu where MaLoai = ? and ") + topLevel;
+        params << m_vmaDV;
+    }
+    const int chosen = m_searchColumn->listIndex();
+    const QString searchKey = chosen >= 0 ? m_searchColumn->itemKey(chosen) : QString();
+    if (!searchKey.isEmpty() && searchable(searchKey) && !m_searchText->text().isEmpty()) {
+        // The key is one of the window's own column names, never the user's text.
+        sql += QStringLiteral(" and udeVatTu.") + searchKey + QStringLiteral(" like ?");
+        params << QStringLiteral("%") + m_searchText->text() + QStringLiteral("%");
+    }
+    sql += yearFilter(QStringLiteral("NgayMua"));
+    return sql + QStringLiteral(" order by TenVT");
+}
+
+void frmKho::load()
+{
+    if (Session::current().treeMode != QLatin1String("kho")) {
+        showError(QStringLiteral("Chọn cây tổ chức <<Kho tài sản>>"));
+        return;
+    }
+    QVariantList params;
+    const QString sql = listStatement(params);
+    Recordset rs;
+    if (!getrecord(rs, sql, params))
+        return;   // the list keeps what it showed
+
+    zxSheet *g = grid();
+    g->setRedraw(false);
+    g->clear();
+    if (componentMode())
+        g->title = QStringLiteral("Chi tiết vật tư: ") + m_tenVT;
+
+    QHash<QString, QString> criteria;
+    Recordset names;
+    if (getrecord(names, QStringLiteral("select ma, ten from udeTieuThuc")))
+        for (names.moveFirst(); !names.eof(); names.moveNext())
+            criteria.insert(names.text(QStringLiteral("ma")).toUpper(), names.text(QStringLiteral("ten")));
+
+    int fields[ColumnCount];
+    for (int i = 0; i < ColumnCount; ++i)
+        fields[i] = rs.fieldIndex(QString::fromLatin1(Columns[i].key));
+    const int idField = rs.fieldIndex(QStringLiteral("ID"));
+
+    Progress progress(rs.count(), windowTitle());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        progress.step();
+        const int r = g->addRow(-1, rs.text(QStringLiteral("MaVt")), rs.value(idField).toLongLong());
+        for (int i = 1; i < ColumnCount; ++i) {
+            const ColumnDef &c = Columns[i];
+            const int col = i + 1;
+            if (fields[i] < 0)
+                continue;
+            const QVariant v = rs.value(fields[i]);
+            switch (c.store) {
+            case Store::List: {
+                const QString code = v.toString();
+                g->setCellText(r, col, criteria.value(code.toUpper()));
+                g->setCellTag(r, col, code);
+                break;
+            }
+            case Store::Date:
+                g->setCellText(r, col, HelperService::formatDate(rs.date(QString::fromLatin1(c.key))));
+                break;
+            case Store::Number:
+                g->setCellText(r, col, numberText(v));
+                break;
+            default:
+                g->setCellText(r, col, v.toString());
+            }
+        }
+        updateAmount(r);
+    }
+    addTotalRow();
+    g->setRedraw(true);
+}
+
+void frmKho::addTotalRow()
+{
+    zxSheet *g = grid();
+    QFont bold = g->font();
+    bold.setBold(true);
+    const int r = g->addRow(-1, {}, 0, true, -1, TotalBack, -1, bold);
+    g->setCellText(r, ColOrdinal, QStringLiteral(" "));
+    g->setCellText(r, ColName, QStringLiteral("Tổng cộng:"));
+    updateTotals();
+}
+
+void frmKho::updateTotals()
+{
+    zxSheet *g = grid();
+    const int total = g->rows();
+    if (total < 1)
+        return;
+    double quantity = 0;
+    double amount = 0;
+    for (int r = 1; r < total; ++r) {
+        quantity += g->cellValue(r, ColQuantity);
+        amount += g->cellValue(r, ColAmount);
+    }
+    g->setCellText(total, ColQuantity, QString::number(quantity, 'g', 15));
+    g->setCellText(total, ColAmount, QString::number(amount, 'g', 15));
+}
+
+void frmKho::updateAmount(int row)
+{
+    zxSheet *g = grid();
+    g->setCellText(row, ColAmount,
+                   QString::number(g->cellValue(row, ColQuantity) * g->cellValue(row, ColCost), 'g', 15));
+}
+
+// ---- save ---------------------------------------------------------------------------------------
+
+void frmKho::save()
+{
+    if (m_vmaDV.isEmpty() && !componentMode()) {
+        showError(QStringLiteral("Không thể lưu, phải chọn nhánh cụ thể"));
+        return;
+    }
+    zxSheet *g = grid();
+    g->endEdit();
+    const int last = lastDataRow();
+    const bool categoryView = !componentMode() && isCategory(m_vmaDV);
+
+    // Where new rows go: the window's branch, the parent asset's branch for a component, or the
+    // branch the user picks for a category view.
+    QString newBranch = m_vmaDV;
+    if (componentMode()) {
+        Recordset parent;
+        if (getrecord(parent, QStringLiteral("select MaDV from udeVatTu where MaVt = ?"), {m_parentCode})
+            && !parent.eof()) {
+            parent.moveFirst();
+            newBranch = parent.text(QStringLiteral("MaDV"));
+        }
+    } else if (categoryView) {
+        bool anyNew = false;
+        for (int r = 1; r <= last && !anyNew; ++r)
+            anyNew = g->rowChanged(r) && g->rowData(r) <= 0;
+        if (anyNew) {
+            const int branch = m_chooseBranch ? m_chooseBranch() : 0;
+            if (branch <= 0)
+                return;
+            newBranch = QString::number(branch);
+        }
+    }
+
+    struct Saved {
+        int row;
+        qint64 id;
+    };
+    QList<Saved> saved;
+    QString stopMessage;
+    QString failedCode;
+    Database &db = *Session::current().db;
+    g->setRedraw(false);
+    Progress progress(last, windowTitle());
+    const Status st = db.transaction([&]() -> Status {
+        for (int r = 1; r <= last; ++r) {
+            const QString code = g->cellText(r, ColCode);
+            if (code.trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
+                stopMessage = QStringLiteral("Dòng ") + QString::number(r)
+                              + QStringLiteral(" không có mã hoặc tên tài sản");
+                return {};
+            }
+            progress.step();
+            if (!g->rowChanged(r))
+                continue;
+            failedCode = code;
+            Recordset rs;
+            if (Status s = rs.open(db, QStringLiteral("select * from udeVatTu where ID = ?"), {g->rowData(r)}); !s)
+                return s;
+            const bool isNew = rs.empty();
+            if (isNew) {
+                Recordset same;
+                if (Status s = same.open(db, QStringLiteral("select ID from udeVatTu where MaVt = ?"), {code}); !s)
+                    return s;
+                if (!same.empty()) {
+                    stopMessage = duplicateMessage(code);
+                    return {};
+                }
+                rs.addNew();
+            } else {
+                rs.moveFirst();
+            }
+            for (int i = 1; i < ColumnCount; ++i) {
+                const ColumnDef &c = Columns[i];
+                const int col = i + 1;
+                const QString field = QString::fromLatin1(c.key);
+                const QString text = g->cellText(r, col);
+                switch (c.store) {
+                case Store::None:
+                    break;
+                case Store::List:
+                    rs.setValue(field, g->cellTag(r, col));
+                    break;
+                case Store::Date: {
+                    if (text.trimmed().isEmpty()) {
+                        rs.setValue(field, QDate::currentDate());
+                        break;
+                    }
+                    const QDate d = cellDate(text);
+                    if (!d.isValid()) {
+                        stopMessage = QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(": <<") + text
+                                      + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
+                                      + QStringLiteral(" không phải là ngày (ngày/tháng/năm)");
+                        return {};
+                    }
+                    rs.setValue(field, d);
+                    break;
+                }
+                case Store::Number:
+                    rs.setValue(field, g->cellValue(r, col));
+                    break;
+                case Store::Text:
+                    rs.setValue(field, text);
+                    break;
+                }
+            }
+            if (componentMode()) {
+                rs.setValue(QStringLiteral("MaCT"), m_parentCode);
+                if (isNew)
+                    rs.setValue(QStringLiteral("MaDV"), newBranch);
+            } else if (!categoryView || isNew) {
+                // A changed row of a category view keeps the branch it is registered in.
+                rs.setValue(QStringLiteral("MaDV"), newBranch);
+            }
+            if (Status s = rs.update(); !s)
+                return s;
+            saved.append({r, rs.value(QStringLiteral("ID")).toLongLong()});
+        }
+        return {};
+    });
+    if (st) {
+        for (const Saved &s : saved) {
+            g->setRowData(s.row, s.id);
+            g->setRowChanged(s.row, false);
+        }
+    }
+    g->setRedraw(true);
+    if (!st) {
+        // Nothing of this save stays in the database; every row keeps its changes on screen.
+        if (isDuplicateKey(st.error()))
+            showError(duplicateMessage(failedCode));
+        else
+            reportFailedBatch(QStringLiteral("save"), st.error());
+    } else if (!stopMessage.isEmpty()) {
+        showError(stopMessage);
+    }
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+void frmKho::addRow()
+{
+    zxSheet *g = grid();
+    if (!g->editable())
+        return;
+    g->setRedraw(false);
+    const int r = g->appendUserRow();
+    g->setCellText(r, ColQuantity, QStringLiteral("1"));
+    if (componentMode())
+        g->setCellText(r, ColCode, m_parentCode + QLatin1Char('.') + QString::number(r));
+    if (isCategory(m_vmaDV) && m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) != 0 && !componentMode()) {
+        // A row added in a category view belongs to that category.
+        g->setCellText(r, ColCategory, criteriaName(m_vmaDV));
+        g->setCellTag(r, ColCategory, m_vmaDV);
+    }
+    g->setRowChanged(r, true);
+    g->setRedraw(true);
+    const int col = componentMode() ? ColName : ColCode;
+    g->selectCell(r, col);
+    g->setCellEditing(r, col);
+}
+
+void frmKho::deleteRow()
+{
+    if (!hasCurrentRow())
+        return;
+    zxSheet *g = grid();
+    const int r = g->row();
+    if (!askQuestion(QStringLiteral("Chắc chắn xóa hồ sơ này?")))
+        return;
+    const QString code = g->cellText(r, ColCode);
+    const qint64 id = g->rowData(r);
+    bool used = false;
+    Database &db = *Session::current().db;
+    const Status st = db.transaction([&]() -> Status {
+        auto lines = db.scalar(QStringLiteral("select count(*) from udeCapPhatCT where MaVT = ?"), {code});
+        if (!lines)
+            return lines.error();
+        used = lines.value().toInt() > 0;
+        if (used || id <= 0)
+            return {};
+        auto removed = db.exec(QStringLiteral("delete from udeVatTu where ID = ?"), {id});
+        return removed ? Status() : Status(removed.error());
+    });
+    if (!st) {
+        showError(st.error().line(QStringLiteral("dbquery")));
+        return;
+    }
+    if (used) {
+        showError(QStringLiteral("Tài sản đã được cấp phát, không thể xóa"));
+        return;
+    }
+    if (id > 0) {
+        g->removeRow(r);
+        updateTotals();
+    }
+}
+
+void frmKho::startMove()
+{
+    if (!hasCurrentRow())
+        return;
+    zxSheet *g = grid();
+    QStringList codes;
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (g->rowSelected(r))
+            codes << g->cellText(r, ColCode);
+    }
+    if (zxMain *main = mainFrame()) {
+        main->beginMove(Session::MoveKind::Assets, codes);
+    } else {
+        Session &s = Session::current();
+        s.pendingMoves = codes;
+        s.pendingMoveKind = codes.isEmpty() ? Session::MoveKind::None : Session::MoveKind::Assets;
+    }
+    showInfo(QStringLiteral("Chọn một nhánh trên Kho tài sản để chuyển vào."));
+}
+
+void frmKho::cancelMove()
+{
+    if (zxMain *main = mainFrame()) {
+        main->cancelMove();
+        return;
+    }
+    Session &s = Session::current();
+    s.pendingMoves.clear();
+    s.pendingMoveKind = Session::MoveKind::None;
+}
+
+void frmKho::fillDown()
+{
+    zxSheet *g = grid();
+    const int row = g->row();
+    const int col = g->col();
+    if (row < 1 || col < 1) {
+        showError(QStringLiteral("Xác định ô (cell) Copy"));
+        return;
+    }
+    const int last = lastDataRow();
+    g->setRedraw(false);
+    for (int r = row; r < last; ++r) {
+        g->setCellText(r + 1, col, g->cellText(r, col));
+        g->setCellData(r + 1, col, g->cellData(r, col));
+        g->setCellTag(r + 1, col, g->cellTag(r, col));
+        g->setRowChanged(r + 1, true);
+        if (col == ColQuantity || col == ColCost)
+            updateAmount(r + 1);
+    }
+    updateTotals();
+    g->setRedraw(true);
+}
+
+void frmKho::runSeries()
+{
+    zxSheet *g = grid();
+    const int row = g->row();
+    const int col = g->col();
+    if (row >= 1 && col >= 1 && row <= lastDataRow()) {
+        bool ok = false;
+        double start = m_start->text().trimmed().toDouble(&ok);
+        if (!ok)
+            start = 0;
+        g->setRedraw(false);
+        for (int r = row; r <= lastDataRow(); ++r) {
+            g->setCellText(r, col, m_prefix->text() + QString::number(start + (r - row), 'g', 15) + m_suffix->text());
+            g->setRowChanged(r, true);
+        }
+        g->setRedraw(true);
+    }
+    closeSeries();
+}
+
+void frmKho::closeSeries()
+{
+    m_series->hide();
+}
+
+void frmKho::computeRates()
+{
+    zxSheet *g = grid();
+    const QString setting = configGet(QStringLiteral("khauhao"), QStringLiteral("0"));
+    g->setRedraw(false);
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (!(g->cellValue(r, ColCost) > 0))
+            continue;
+        const QDate end = cellDate(g->cellText(r, ColEndOfLife));
+        if (!end.isValid())
+            continue;
+        const QDate start =
+            depreciationStart(cellDate(g->cellText(r, ColPurchased)), cellDate(g->cellText(r, ColInUse)), setting);
+        const QString rate = monthlyRateText(start, end);
+        if (g->cellText(r, ColRate) != rate) {
+            g->setCellText(r, ColRate, rate);
+            g->setRowChanged(r, true);
+        }
+    }
+    g->setRedraw(true);
+}
+
+// ---- other windows ------------------------------------------------------------------------------
+
+void frmKho::openComponents()
+{
+    if (!hasCurrentRow())
+        return;
+    const int r = grid()->row();
+    auto *w = new frmKho;
+    w->setTenVT(grid()->cellText(r, ColName));
+    w->setVmaDV(m_vmaDV);
+    w->setMavtChiTiet(grid()->cellText(r, ColCode));
+    m_components = w;
+    if (CommandCenter *center = CommandCenter::instance()) {
+        center->showChild(w);
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+}
+
+void frmKho::openCalculator()
+{
+    if (!hasCurrentRow())
+        return;
+    QWidget *owner = mainFrame();
+    auto *calc = new kybTinhKhauHao(owner ? owner : window());
+    calc->setAttribute(Qt::WA_DeleteOnClose);
+    calc->vatTu(grid()->cellText(grid()->row(), ColCode));
+    m_calculator = calc;
+    calc->show();
+}
+
+void frmKho::openHistory()
+{
+    if (!hasCurrentRow())
+        return;
+    frmLichSu::showFor(grid()->cellText(grid()->row(), ColCode));
+}
+
+void frmKho::queueLabels()
+{
+    if (!hasCurrentRow())
+        return;
+    zxSheet *g = grid();
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (!g->rowSelected(r) || g->cellText(r, ColCode).isEmpty())
+            continue;
+        const double quantity = qBound(0.0, g->cellValue(r, ColQuantity), 32767.0);
+        queueLabel(g->cellText(r, ColCode), qint16(quantity), {}, {});
+    }
+}
+
+namespace {
+// Opens a window another part of the program registers, owned by the main window; tells the
+// user when that part is not in this build yet.
+void openOwnedWindow(const QString &name, const QString &what, const QVariantMap &properties)
+{
+    CommandCenter *center = CommandCenter::instance();
+    if (!center || !WindowRegistry::instance().has(name)) {
+        showError(CommandCenter::notAvailableMessage(what));
+        return;
+    }
+    center->openWindow(name, {}, properties, true, CommandCenter::Placement::Owned);
+}
+} // namespace
+
+void frmKho::importClipboard()
+{
+    if (!grid()->editable()) {
+        showError(QStringLiteral("Không có quyền thêm hồ sơ"));
+        return;
+    }
+    openOwnedWindow(QStringLiteral("tmClipImport"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"),
+                    {{QStringLiteral("DestinSheet"), QVariant::fromValue<QObject *>(grid())}});
+}
+
+void frmKho::openRepair()
+{
+    if (!hasCurrentRow())
+        return;
+    const bool staffTree = Session::current().treeMode == QLatin1String("canbo");
+    openOwnedWindow(QStringLiteral("frmbaoHanh"), QStringLiteral("Bảo hành - sửa chữa"),
+                    {{QStringLiteral("MaVT"), grid()->cellText(grid()->row(), ColCode)},
+                     {QStringLiteral("MaDV"), 0},
+                     {QStringLiteral("MaCN"), QStringLiteral("0")},
+                     {QStringLiteral("TinhTrang"), QString()},
+                     {QStringLiteral("LoaiCN"), staffTree ? 0 : 1},
+                     {QStringLiteral("IDCP"), 0},
+                     {QStringLiteral("IDSua"), 0}});
+}
+
+// ---- editing ------------------------------------------------------------------------------------
+
+void frmKho::onBeforeEdit(int row, int col, bool &cancel)
+{
+    if (row > lastDataRow() || (col == ColCode && grid()->rowData(row) > 0))
+        cancel = true;
+}
+
+void frmKho::onAfterEdit(int row, int col)
+{
+    if (col == ColQuantity || col == ColCost) {
+        updateAmount(row);
+        updateTotals();
+    }
+}
+
+void frmKho::onDropDown(int row, int col)
+{
+    zxSheet &g = *grid();
+    if (col == ColUnit || col == ColCategory) {
+        m_listEditor->clear();
+        for (const ListItem &item : criteriaItems(col == ColUnit ? QStringLiteral("DV") : QStringLiteral("LO")))
+            m_listEditor->addItem(item.text, -1, false, -1, item.key);
+        showListEditor(g, row, col, *m_listEditor, 1);
+    } else if (col == ColPurchased || col == ColInUse || col == ColEndOfLife || col == ColWarranty) {
+        showCalendar(g, row, col, *m_dateEditor);
+    }
+}
+
+} // namespace qlts

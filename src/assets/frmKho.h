@@ -1,0 +1,126 @@
+#pragma once
+
+#include "kybTinhKhauHao.h"
+#include "shell/ListWindow.h"
+
+#include <QPointer>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace qlts {
+
+class zxTxCombo;
+class zxLich;
+class zxSText;
+
+// The asset register "Danh sách kho": the assets of one store branch or one category of the store
+// tree, edited in the grid. A second instance opened on one asset (mavtChiTiet) lists and edits
+// that asset's components.
+class frmKho : public ListWindow {
+    Q_OBJECT
+public:
+    // Grid columns, numbered as the grid numbers them.
+    enum Column {
+        ColOrdinal = 1, ColCode, ColName, ColUnit, ColSerial, ColCategory, ColQuantity, ColCost, ColAmount,
+        ColYear, ColSpec, ColOrigin, ColPurchased, ColInUse, ColRate, ColEndOfLife, ColSupplier, ColWarranty,
+        ColNote
+    };
+
+    explicit frmKho(QWidget *parent = nullptr);
+    ~frmKho() override;
+
+    // Store branch id as text, a category code beginning "LO", "LO" for the uncategorised
+    // assets, or empty.
+    QString vmaDV() const { return m_vmaDV; }
+    void setVmaDV(const QString &code) { m_vmaDV = code; }
+    QString tenVT() const { return m_tenVT; }
+    void setTenVT(const QString &name) { m_tenVT = name; }
+    // Non-empty: component mode on that asset; sets the caption, rebuilds the grid and reloads.
+    QString mavtChiTiet() const { return m_parentCode; }
+    void setMavtChiTiet(const QString &code);
+    bool componentMode() const { return !m_parentCode.isEmpty(); }
+
+    // The top-level store unit the window was opened under (its layout and name carry it).
+    QString storeRootId() const { return m_storeRootId; }
+
+    // "doc": reads the list again.
+    void load();
+
+    // Which store branch new rows saved from a category view go to: the prompt by default;
+    // returns the branch id, 0 to cancel the save.
+    void setBranchChooser(std::function<int()> chooser) { m_chooseBranch = std::move(chooser); }
+
+    // The search bar and the series panel.
+    zxTxCombo *searchColumn() const { return m_searchColumn; }
+    zxSText *searchText() const { return m_searchText; }
+    QFrame *seriesPanel() const { return m_series; }
+    zxSText *seriesPrefix() const { return m_prefix; }
+    zxSText *seriesStart() const { return m_start; }
+    zxSText *seriesSuffix() const { return m_suffix; }
+    // "Phát sinh" and "Đóng" of the series panel.
+    void runSeries();
+    void closeSeries();
+
+    // The windows the commands opened last (null when none is open).
+    frmKho *componentsWindow() const { return m_components; }
+    kybTinhKhauHao *calculator() const { return m_calculator; }
+
+    // Registers frmKho with the window registry.
+    static void registerWindow();
+
+protected:
+    void runCommand(const QString &command, bool checked) override;
+    QString windowName() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int lastDataRow() const;
+    bool hasCurrentRow() const;
+    void setupGrid();
+    void buildSearchBar();
+    void buildSeriesPanel();
+    QString listStatement(QVariantList &params) const;
+    void addTotalRow();
+    void updateTotals();
+    void updateAmount(int row);
+
+    void save();
+    void addRow();
+    void deleteRow();
+    void startMove();
+    void cancelMove();
+    void fillDown();
+    void computeRates();
+    void openComponents();
+    void openCalculator();
+    void openHistory();
+    void queueLabels();
+    void importClipboard();
+    void openRepair();
+
+    void onBeforeEdit(int row, int col, bool &cancel);
+    void onAfterEdit(int row, int col);
+    void onDropDown(int row, int col);
+
+    QString m_vmaDV;
+    QString m_tenVT;
+    QString m_parentCode;
+    QString m_storeRootId;
+    std::function<int()> m_chooseBranch;
+
+    zxTxCombo *m_searchColumn = nullptr;
+    zxSText *m_searchText = nullptr;
+    QFrame *m_series = nullptr;
+    zxSText *m_prefix = nullptr;
+    zxSText *m_start = nullptr;
+    zxSText *m_suffix = nullptr;
+    zxTxCombo *m_listEditor = nullptr;
+    zxLich *m_dateEditor = nullptr;
+    QPointer<frmKho> m_components;
+    QPointer<kybTinhKhauHao> m_calculator;
+};
+
+} // namespace qlts

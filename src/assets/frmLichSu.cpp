@@ -1,0 +1,333 @@
+#include "frmLichSu.h"
+
+#include "AssetWindows.h"
+#include "data/Lookups.h"
+#include "grid/zxModSheet.h"
+#include "grid/zxSheet.h"
+#include "platform/Access.h"
+#include "platform/HelperService.h"
+#include "platform/Session.h"
+#include "shell/zxMain.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace qlts {
+
+namespace {
+
+QPointer<frmLichSu> g_open;
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// What a voucher line names as holder and person, by the voucher's holder kind.
+void holderTexts(int kind, const QString &unit, const QString &person, QString &unitText, QString &personText)
+{
+    switch (kind) {
+    case 1:
+        unitText = unitPath(unit.toInt());
+        personText = studentName(person);
+        break;
+    case 3:
+        unitText = QStringLiteral("Niên chế, Lớp: ") + classNameNienChe(unit);
+        personText = studentNameNienChe(person);
+        break;
+    case 4:
+        unitText = QStringLiteral("Tín chỉ, Lớp: ") + classNameTinChi(unit);
+        personText = studentNameTinChi(person);
+        break;
+    default:
+        unitText = unitName(unit.toInt());
+        personText = staffName(person);
+    }
+}
+
+QLabel *gridTitle(const QString &text)
+{
+    auto *label = new QLabel(QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b>"));
+    label->setContentsMargins(4, 4, 4, 2);
+    return label;
+}
+
+void setCondition(zxSheet &g, int row, int col, const QString &code)
+{
+    g.setCellText(row, col, criteriaName(code));
+    g.setCellTag(row, col, code);
+}
+
+} // namespace
+
+frmLichSu::frmLichSu(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLichSu"));
+    setWindowTitle(QStringLiteral("Lịch sử tài sản"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_heading = new QLabel;
+    m_heading->setObjectName(QStringLiteral("heading"));
+    QFont big = m_heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    m_heading->setFont(big);
+    layout->addWidget(m_heading);
+    auto *info = new QFormLayout;
+    m_codeLabel = new QLabel;
+    m_serial = new QLabel;
+    m_purchase = new QLabel;
+    m_supplier = new QLabel;
+    info->addRow(QStringLiteral("Mã tài sản:"), m_codeLabel);
+    info->addRow(QStringLiteral("Số hiệu:"), m_serial);
+    info->addRow(QStringLiteral("Ngày nhập:"), m_purchase);
+    info->addRow(QStringLiteral("Đơn vị cung cấp:"), m_supplier);
+    layout->addLayout(info);
+
+    auto *stack = new QSplitter(Qt::Vertical);
+    auto section = [stack](const QString &title, const QString &name) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(gridTitle(title));
+        auto *grid = new zxSheet;
+        grid->setObjectName(name);
+        column->addWidget(grid, 1);
+        stack->addWidget(box);
+        return grid;
+    };
+    m_usage = section(QStringLiteral("Quá trình sử dụng"), QStringLiteral("usage"));
+    m_repairs = section(QStringLiteral("Quá trình bảo hành - sửa chữa"), QStringLiteral("repairs"));
+    m_disposal = section(QStringLiteral("Thanh lý tài sản"), QStringLiteral("disposal"));
+    layout->addWidget(stack, 1);
+    setupGrids();
+    resize(900, 640);
+}
+
+frmLichSu *frmLichSu::openWindow()
+{
+    return g_open;
+}
+
+frmLichSu *frmLichSu::showFor(const QString &code)
+{
+    if (!g_open) {
+        g_open = new frmLichSu(mainFrame());
+        g_open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_open->vatTu(code);
+    g_open->show();
+    g_open->raise();
+    return g_open;
+}
+
+void frmLichSu::setupGrids()
+{
+    const QString window = objectName();
+    const QString mask = Session::current().formatSo;
+    auto setup = [&](zxSheet &g, const QString &layoutWord, const QString &title,
+                     std::function<void(zxSheet &)> columns) {
+        ListGridSetup s;
+        s.listWord = layoutWord;
+        s.layoutWord = layoutWord;
+        s.windowName = window;
+        s.rights = 8;   // read-only, may be copied
+        s.columns = [columns, &title](zxSheet &grid) {
+            grid.setHeaderHeight(28);
+            grid.title = title;
+            columns(grid);
+        };
+        setupListGrid(g, s);
+    };
+    const int L = SheetAlign::Left, R = SheetAlign::Right, C = SheetAlign::Center;
+    auto col = [](zxSheet &g, const char *key, const char *caption, int type, int width, int align = SheetAlign::Left,
+                  const QString &mask = {}) {
+        g.addColumn(QString::fromLatin1(key), QString::fromUtf8(caption), 5, align, -1, width, true, 0, mask, 102, type);
+    };
+    setup(*m_usage, QStringLiteral("udesd"), QStringLiteral("Quá trình sử dụng"), [&](zxSheet &g) {
+        col(g, "tt", "TT", SheetType::Ordinal, 30, C);
+        col(g, "NgayCT", "Ngày/Sè CT", SheetType::ReadOnlyText, 60);
+        col(g, "Loai", "Loại", SheetType::ReadOnlyText, 60);
+        col(g, "DV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 100);
+        col(g, "CN", "Cá nhân", SheetType::ReadOnlyText, 100);
+        col(g, "SoLuong", "Số lượng", SheetType::Number, 50, R, mask);
+        col(g, "ConLai", "% Còn lại", SheetType::ReadOnlyNumber, 60, R, mask);
+        col(g, "GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, 60, R);
+        col(g, "TinhTrang", "Tình trạng", SheetType::List, 60, L);
+        col(g, "MucDich", "Mục đích", SheetType::ReadOnlyText, 100);
+        col(g, "Ghichu", "Ghi chú", SheetType::ReadOnlyText, 100);
+    });
+    setup(*m_repairs, QStringLiteral("udesua"), QStringLiteral("Quá trình bảo hành - sửa chữa"), [&](zxSheet &g) {
+        col(g, "tt", "TT", SheetType::Ordinal, 30, C);
+        col(g, "NgayCT", "Ngày", SheetType::ReadOnlyText, 60);
+        col(g, "MaDV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 150);
+        col(g, "MaCN", "Cá nhân", SheetType::ReadOnlyText, 100);
+        col(g, "LyDo", "Lý do", SheetType::ReadOnlyText, 100);
+        col(g, "NguoiSua", "Đơn vị sửa chữa", SheetType::ReadOnlyText, 110);
+        col(g, "TinhTrang", "Tình trạng sau sửa", SheetType::ReadOnlyText, 60);
+        col(g, "tien", "Tiền sửa chữa", SheetType::ReadOnlyNumber, 80, R, mask);
+        col(g, "Ghichu", "Ghi chú", SheetType::ReadOnlyText, 100);
+    });
+    // The disposal grid keeps a layout file of its own: its columns are not the repair grid's.
+    setup(*m_disposal, QStringLiteral("udethanhly"), QStringLiteral("Thanh lý tài sản"), [&](zxSheet &g) {
+        col(g, "tt", "TT", SheetType::Ordinal, 30, C);
+        col(g, "SoCT", "Số CT ", SheetType::ReadOnlyText, 80);
+        col(g, "NgayCT", "Ngày CT", SheetType::ReadOnlyText, 100);
+        col(g, "NguoiTL", "Người thanh lý", SheetType::ReadOnlyText, 150);
+        col(g, "TinhTrang", "Tình trạng", SheetType::List, 60, L);
+        col(g, "SoLuong", "Số lượng", SheetType::Number, 40, R, mask);
+        col(g, "DonGia", "Đơn giá", SheetType::Number, 80, R, mask);
+        col(g, "ThanhTien", "Thành tiền", SheetType::ReadOnlyNumber, 100, R, mask);
+        col(g, "Lydo", "Lý do", SheetType::ReadOnlyText, 70);
+    });
+    for (zxSheet *g : {m_usage, m_repairs, m_disposal})
+        g->setEditable(false);
+}
+
+void frmLichSu::vatTu(const QString &code)
+{
+    m_code = code;
+    m_codeLabel->setText(code);
+    m_heading->clear();
+    m_serial->clear();
+    m_purchase->clear();
+    m_supplier->clear();
+    Recordset rs;
+    if (getrecord(rs, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code}) && !rs.eof()) {
+        rs.moveFirst();
+        m_heading->setText(rs.text(QStringLiteral("TenVT")).toUpper());
+        m_serial->setText(rs.text(QStringLiteral("SoHieu")));
+        m_purchase->setText(HelperService::formatDate(rs.date(QStringLiteral("NgayMua"))));
+        m_supplier->setText(rs.text(QStringLiteral("DonViCC")));
+    }
+    fillUsage();
+    fillRepairs();
+    fillDisposal();
+}
+
+void frmLichSu::fillUsage()
+{
+    zxSheet &g = *m_usage;
+    g.setRedraw(false);
+    g.clear();
+    Recordset rs;
+    const QString sql = QStringLiteral(
+        "SELECT l.SoLuong, l.TinhTrang, l.MucDich, l.GhiChu, l.ConLai, l.GiatriConLai, l.MaCN, l.ID as IDCT,"
+        " h.SoCT, h.NgayCT, h.MaDV, h.Loai, h.ID, h.isCapPhat"
+        " FROM udeCapPhatCT l INNER JOIN udeCapPhat h ON l.MaCP = h.ID"
+        " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
+        " WHERE v.MaVt = ? ORDER BY h.NgayCT, h.isCapPhat DESC, h.ID, l.ID");
+    if (getrecord(rs, sql, {m_code})) {
+        Session::current().helper->beginProgress(rs.count(), windowTitle());
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            Session::current().helper->advanceProgress();
+            const int r = g.addRow(-1, m_code, rs.integer(QStringLiteral("IDCT")));
+            g.setCellText(r, 2, HelperService::formatDate(rs.date(QStringLiteral("NgayCT"))) + QStringLiteral(" (")
+                                    + rs.text(QStringLiteral("SoCT")) + QStringLiteral(")"));
+            g.setCellText(r, 3, rs.flag(QStringLiteral("isCapPhat")) ? QStringLiteral("Cấp phát")
+                                                                       : QStringLiteral("Thu hồi"));
+            QString unit, person;
+            holderTexts(rs.integer(QStringLiteral("Loai")), rs.text(QStringLiteral("MaDV")),
+                        rs.text(QStringLiteral("MaCN")), unit, person);
+            g.setCellText(r, 4, unit);
+            g.setCellText(r, 5, person);
+            g.setCellText(r, 6, numberText(rs.number(QStringLiteral("SoLuong"))));
+            if (!rs.isNull(QStringLiteral("ConLai")))
+                g.setCellText(r, 7, numberText(rs.number(QStringLiteral("ConLai"))));
+            if (!rs.isNull(QStringLiteral("GiatriConLai")))
+                g.setCellText(r, 8, numberText(rs.number(QStringLiteral("GiatriConLai"))));
+            setCondition(g, r, 9, rs.text(QStringLiteral("TinhTrang")));
+            g.setCellText(r, 10, rs.text(QStringLiteral("MucDich")));
+            g.setCellText(r, 11, rs.text(QStringLiteral("GhiChu")));
+        }
+        Session::current().helper->endProgress();
+    }
+    g.setRedraw(true);
+}
+
+void frmLichSu::fillRepairs()
+{
+    zxSheet &g = *m_repairs;
+    g.setRedraw(false);
+    g.clear();
+    auto addRepair = [&](const Recordset &rs, const QString &unit, const QString &person) {
+        const int r = g.addRow(-1, m_code);
+        g.setCellText(r, 2, HelperService::formatDate(rs.date(QStringLiteral("NgayCT"))));
+        g.setCellText(r, 3, unit);
+        g.setCellText(r, 4, person);
+        g.setCellText(r, 5, rs.text(QStringLiteral("LyDo")));
+        g.setCellText(r, 6, rs.text(QStringLiteral("NguoiSua")));
+        setCondition(g, r, 7, rs.text(QStringLiteral("TinhTrang")));
+        g.setCellText(r, 8, numberText(rs.number(QStringLiteral("Tien"))));
+        g.setCellText(r, 9, rs.text(QStringLiteral("GhiChu")));
+    };
+    Recordset held;
+    if (getrecord(held,
+                  QStringLiteral("SELECT s.MaVT, s.NgayCT, s.NguoiSua, s.LyDo, s.TinhTrang, s.GhiChu, s.Tien,"
+                                 " h.MaDV, l.MaCN, h.Loai"
+                                 " FROM udeCapPhat h INNER JOIN udeSua s ON h.ID = s.IDCP"
+                                 " INNER JOIN udeCapPhatCT l ON h.ID = l.MaCP AND s.MaVT = l.MaVT"
+                                 " WHERE s.MaVT = ?"),
+                  {m_code})) {
+        for (held.moveFirst(); !held.eof(); held.moveNext()) {
+            const QString table = held.integer(QStringLiteral("Loai")) == 0 ? QStringLiteral("udeHoSoGV")
+                                                                             : QStringLiteral("udeHoSoSV");
+            addRepair(held, unitName(held.text(QStringLiteral("MaDV")).toInt()),
+                      personName(held.text(QStringLiteral("MaCN")), table));
+        }
+    }
+    Recordset inStore;
+    if (getrecord(inStore,
+                  QStringLiteral("SELECT MaVT, NgayCT, NguoiSua, LyDo, TinhTrang, GhiChu, Tien FROM udeSua"
+                                 " WHERE IDCP = 0 AND MaVT = ?"),
+                  {m_code})) {
+        for (inStore.moveFirst(); !inStore.eof(); inStore.moveNext())
+            addRepair(inStore, QStringLiteral("Sửa tại kho"), QString());
+    }
+    g.setRedraw(true);
+}
+
+void frmLichSu::fillDisposal()
+{
+    zxSheet &g = *m_disposal;
+    g.setRedraw(false);
+    g.clear();
+    QString sql = QStringLiteral(
+        "SELECT l.SoLuong, l.TinhTrang, l.DonGia, l.LyDo, l.ID as IDTLCT, v.MaVt,"
+        " h.SoCT, h.NgayCT, h.NguoiTL, h.ID"
+        " FROM udeThanhLyCT l INNER JOIN udeThanhLy h ON l.IDTL = h.ID"
+        " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
+        " WHERE h.ID > 0 AND l.MaVT = ?");
+    QVariantList params{m_code};
+    sql += yearFilter(QStringLiteral("h.NgayCT"));
+    const Session &s = Session::current();
+    bool numeric = false;
+    const qlonglong node = s.nodeId.toLongLong(&numeric);
+    if (s.treeMode == QLatin1String("kho") && numeric && node != 0) {
+        sql += QStringLiteral(" AND v.MaDV = ?");
+        params << QString::number(node);
+    }
+    sql += QStringLiteral(" ORDER BY h.SoCT, h.NgayCT");
+    Recordset rs;
+    if (getrecord(rs, sql, params) && !rs.eof()) {
+        rs.moveFirst();
+        const int r = g.addRow(-1, m_code, rs.integer(QStringLiteral("IDTLCT")));
+        g.setCellText(r, 2, rs.text(QStringLiteral("SoCT")));
+        g.setCellText(r, 3, HelperService::formatDate(rs.date(QStringLiteral("NgayCT"))));
+        g.setCellText(r, 4, rs.text(QStringLiteral("NguoiTL")));
+        setCondition(g, r, 5, rs.text(QStringLiteral("TinhTrang")));
+        const double quantity = rs.number(QStringLiteral("SoLuong"));
+        const double price = parseNumber(rs.text(QStringLiteral("DonGia")));
+        g.setCellText(r, 6, numberText(quantity));
+        g.setCellText(r, 7, numberText(price));
+        g.setCellText(r, 8, numberText(quantity * price));
+        g.setCellText(r, 9, rs.text(QStringLiteral("LyDo")));
+    }
+    g.setRedraw(true);
+}
+
+} // namespace qlts
