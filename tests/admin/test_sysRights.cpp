@@ -51,7 +51,7 @@ mnucount = 6
 
 } // namespace
 
-class RightsWindowTest : public ::testing::Test {
+class RightsWindowTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
@@ -81,11 +81,11 @@ protected:
         return out;
     }
 
-    TestSession t;
+    TestSession t{GetParam()};
     sysRights w;
 };
 
-TEST_F(RightsWindowTest, ListsTheFunctionsWithTheirRightsAndThePersonsMarks)
+TEST_P(RightsWindowTest, ListsTheFunctionsWithTheirRightsAndThePersonsMarks)
 {
     EXPECT_EQ(w.windowTitle(), "Phân quyền truy cập");
     EXPECT_EQ(w.nameLabel()->text(), "Trần Thị Bình");
@@ -107,7 +107,7 @@ TEST_F(RightsWindowTest, ListsTheFunctionsWithTheirRightsAndThePersonsMarks)
     EXPECT_EQ(g().cellFont(1, 1).family(), "Arial");
 }
 
-TEST_F(RightsWindowTest, MarkingAFunctionMarksAllItsRights)
+TEST_P(RightsWindowTest, MarkingAFunctionMarksAllItsRights)
 {
     ASSERT_TRUE(g().toggleCheck(1, 2));
     EXPECT_EQ(column(2).mid(0, 5), (QStringList{"1", "1", "1", "1", "0"}));
@@ -118,7 +118,7 @@ TEST_F(RightsWindowTest, MarkingAFunctionMarksAllItsRights)
     EXPECT_EQ(column(2), (QStringList{"0", "0", "0", "0", "0", "1", "0", "0", "0"}));
 }
 
-TEST_F(RightsWindowTest, SelectAllAndClearAll)
+TEST_P(RightsWindowTest, SelectAllAndClearAll)
 {
     w.selectAll();
     EXPECT_EQ(column(2), (QStringList{"0", "1", "1", "1", "0", "1", "0", "1", "1"}));
@@ -126,7 +126,7 @@ TEST_F(RightsWindowTest, SelectAllAndClearAll)
     EXPECT_EQ(column(2), QStringList(9, "0"));
 }
 
-TEST_F(RightsWindowTest, SaveReplacesThePersonsRowsWithTheMarkedSums)
+TEST_P(RightsWindowTest, SaveReplacesThePersonsRowsWithTheMarkedSums)
 {
     QSignalSpy notice(&w, &sysRights::Phamvi);
     w.show();
@@ -143,7 +143,7 @@ TEST_F(RightsWindowTest, SaveReplacesThePersonsRowsWithTheMarkedSums)
     EXPECT_EQ(w.grid()->rows(), 9);
 }
 
-TEST_F(RightsWindowTest, SavingWithEveryMarkClearedLeavesNoRightsAtAll)
+TEST_P(RightsWindowTest, SavingWithEveryMarkClearedLeavesNoRightsAtAll)
 {
     QSignalSpy notice(&w, &sysRights::Phamvi);
     w.clearAll();
@@ -158,7 +158,7 @@ TEST_F(RightsWindowTest, SavingWithEveryMarkClearedLeavesNoRightsAtAll)
         EXPECT_EQ(userRights(QLatin1String(key)), 0) << key;
 }
 
-TEST_F(RightsWindowTest, OnlyTheAdministratorSaves)
+TEST_P(RightsWindowTest, OnlyTheAdministratorSaves)
 {
     t.session.isAdmin = false;
     t.session.user = "BINH";
@@ -168,14 +168,14 @@ TEST_F(RightsWindowTest, OnlyTheAdministratorSaves)
     EXPECT_EQ(storedRights(), QStringList{"sys_cap=10"});
 }
 
-TEST_F(RightsWindowTest, TheAdministratorIsUnaffectedByRightsRows)
+TEST_P(RightsWindowTest, TheAdministratorIsUnaffectedByRightsRows)
 {
     t.exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES (?, 'sys_dp', 2)", {t.session.staffCode});
     EXPECT_EQ(userRights("sys_dp"), 15);
     EXPECT_EQ(userRights("sys_cap"), 15);
 }
 
-TEST_F(RightsWindowTest, ButtonsAreLogged)
+TEST_P(RightsWindowTest, ButtonsAreLogged)
 {
     for (QPushButton *b : w.findChildren<QPushButton *>()) {
         if (b->text() == "Chọn tất")
@@ -183,5 +183,7 @@ TEST_F(RightsWindowTest, ButtonsAreLogged)
     }
     EXPECT_EQ(t.scalar("SELECT NoiDung FROM udeGiamSat").toString(), "Phân quyền truy cập -> Chọn tất");
 }
+
+QLTS_ON_ALL_BACKENDS(RightsWindowTest);
 
 } // namespace qlts::test

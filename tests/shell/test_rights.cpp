@@ -67,3 +67,23 @@ TEST_F(ShellTest, ApplyRightsEnablesButtonsByTheirMasksAndSetsTheGrids)
 }
 
 } // namespace qlts::test
+
+namespace qlts::test {
+
+class RightsDbTest : public DbTest {};
+
+// The rights query on every backend: bound values, the staff code compared without case.
+TEST_P(RightsDbTest, UsersRowDecides)
+{
+    t->exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('NV01', 'sys_cap', 6)");
+    t->session.isAdmin = false;
+    t->session.user = "NV1";
+    t->session.staffCode = "nv01";
+    EXPECT_EQ(userRights("sys_cap"), 6);
+    EXPECT_EQ(userRights("sys_th"), 0);
+    EXPECT_EQ(userRights("sys_cap' OR '1'='1"), 0);
+}
+
+QLTS_ON_ALL_BACKENDS(RightsDbTest);
+
+} // namespace qlts::test
