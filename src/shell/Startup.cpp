@@ -117,6 +117,7 @@ int runProgram(QApplication &app)
 
     udeStart start;
     QObject::connect(&start, &udeStart::mainWindowLoaded, [](zxMain *main) { attachCommandCenter(*main); });
+    QObject::connect(&start, &udeStart::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     start.start();
     const int rc = app.exec();
     delete start.mainWindow();

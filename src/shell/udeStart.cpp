@@ -58,6 +58,7 @@ void udeStart::checkPass(bool ok)
     }
     if (!ok) {
         close();
+        emit ended();
         return;
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -65,6 +66,7 @@ void udeStart::checkPass(bool ok)
     QCoreApplication::processEvents();
     if (!openConnection()) {
         close();
+        emit ended();
         return;
     }
     m_main = new zxMain;

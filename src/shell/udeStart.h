@@ -33,6 +33,9 @@ public:
 signals:
     // The main window is loaded and shown.
     void mainWindowLoaded(zxMain *main);
+    // The login was given up (or no connection could be opened for the main window): the program
+    // ends. A splash window does not count as the program's last window, so this says it.
+    void ended();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -74,6 +74,8 @@ TEST_F(LoginTest, CancelEndsWithoutMainWindowOrLogLine)
     for (int i = 0; i < udeStart::kLoginTick; ++i)
         start.tick();
     ASSERT_NE(start.loginDialog(), nullptr);
+    bool ended = false;
+    QObject::connect(&start, &udeStart::ended, [&] { ended = true; });
     QPointer<udeLogin> dialog = start.loginDialog();
     // Escape does not end the login; Cancel does.
     QTest::keyClick(dialog.data(), Qt::Key_Escape);
@@ -83,6 +85,7 @@ TEST_F(LoginTest, CancelEndsWithoutMainWindowOrLogLine)
     EXPECT_EQ(start.loginDialog(), nullptr);
     EXPECT_EQ(start.mainWindow(), nullptr);
     EXPECT_FALSE(start.isVisible());
+    EXPECT_TRUE(ended);
     EXPECT_EQ(t.count(QStringLiteral("udeGiamSat")), 0);
 }
 
