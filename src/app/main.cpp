@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "assets/AssetWindows.h"
+#include "org/zxTochuc.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kybzemo"));
     QApplication::setOrganizationName(QStringLiteral("kybzemo"));
     qlts::registerAssetWindows();
+    qlts::registerOrganizationWindows();
     return qlts::runProgram(app);
 }

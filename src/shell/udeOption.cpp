@@ -8,10 +8,12 @@
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
+#include "reports/rptTemplate.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,6 +81,23 @@ void udeOption::build()
 {
     auto *grid = new QGridLayout(this);
     int row = 0;
+
+    // The school's names printed at the head of every report.
+    auto *school = new QGroupBox(QStringLiteral("Đơn vị"));
+    auto *schoolGrid = new QGridLayout(school);
+    superiorName = new QLineEdit;
+    superiorName->setToolTip(QStringLiteral("Cơ quan chủ quản, in ở dòng đầu của báo cáo"));
+    unitName = new QLineEdit;
+    unitName->setToolTip(QStringLiteral("Tên đơn vị, in dưới cơ quan chủ quản"));
+    unitAddress = new QLineEdit;
+    unitAddress->setToolTip(QStringLiteral("Địa chỉ của đơn vị"));
+    schoolGrid->addWidget(new QLabel(QStringLiteral("Cơ quan chủ quản:")), 0, 0);
+    schoolGrid->addWidget(superiorName, 0, 1);
+    schoolGrid->addWidget(new QLabel(QStringLiteral("Tên đơn vị:")), 1, 0);
+    schoolGrid->addWidget(unitName, 1, 1);
+    schoolGrid->addWidget(new QLabel(QStringLiteral("Địa chỉ:")), 2, 0);
+    schoolGrid->addWidget(unitAddress, 2, 1);
+    grid->addWidget(school, row++, 0, 1, 3);
 
     byPurchase = new QRadioButton(QStringLiteral("Ngày mua"));
     byUse = new QRadioButton(QStringLiteral("Ngày sử dụng"));
@@ -170,6 +189,10 @@ void udeOption::load()
                            == QLatin1String("1"));
     printLogo->setChecked(configGet(QStringLiteral("inlogo")) == QLatin1String("1"));
 
+    superiorName->setText(configGet(QLatin1String(ReportContext::kSuperiorKey)));
+    unitName->setText(configGet(QLatin1String(ReportContext::kUnitKey)));
+    unitAddress->setText(configGet(QLatin1String(ReportContext::kAddressKey)));
+
     const QString nienChe = configGet(QStringLiteral("nienche"));
     const QString tinChi = configGet(QStringLiteral("tinchi"));
     nienCheBox->setChecked(!nienChe.isEmpty());
@@ -239,6 +262,9 @@ void udeOption::save()
     helper.writeSetting(Option, QStringLiteral("pathbackup"), backupFolder->text().trimmed());
     helper.writeSetting(Option, QStringLiteral("pathbackupAuto"), flag(autoBackup->isChecked()));
     configSet(QStringLiteral("inlogo"), flag(printLogo->isChecked()));
+    configSet(QLatin1String(ReportContext::kSuperiorKey), superiorName->text().trimmed());
+    configSet(QLatin1String(ReportContext::kUnitKey), unitName->text().trimmed());
+    configSet(QLatin1String(ReportContext::kAddressKey), unitAddress->text().trimmed());
     configSet(QStringLiteral("nienche"), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString());
     configSet(QStringLiteral("tinchi"), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString());
     if (CommandCenter *center = CommandCenter::instance(); center && center->host().loadDaotao)

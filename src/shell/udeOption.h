@@ -40,6 +40,9 @@ public:
     QString logoPath() const { return m_logoPath; }
     int rights() const { return m_rights; }
 
+    QLineEdit *superiorName = nullptr;    // the school's superior body, printed on reports
+    QLineEdit *unitName = nullptr;        // the school's name
+    QLineEdit *unitAddress = nullptr;
     QRadioButton *byPurchase = nullptr;   // "Ngày mua"
     QRadioButton *byUse = nullptr;        // "Ngày sử dụng"
     QLineEdit *placeDate = nullptr;

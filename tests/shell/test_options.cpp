@@ -127,6 +127,9 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     w->tinChiBox->setChecked(true);
     EXPECT_TRUE(w->tinChiName->isEnabled());
     w->tinChiName->setText("VELMOPLUS");
+    w->superiorName->setText("SỞ GIÁO DỤC VÀ ĐÀO TẠO ĐÀ NẴNG");
+    w->unitName->setText(" TRƯỜNG THPT PHAN CHÂU TRINH ");
+    w->unitAddress->setText("154 Lê Lợi, Hải Châu");
     w->saveButton->click();
     EXPECT_EQ(configGet("khauhao"), "1");
     EXPECT_EQ(configGet("cuoibc"), "Huế, ngày ... tháng ... năm 20...");
@@ -135,6 +138,10 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     EXPECT_EQ(configGet("inlogo"), "1");
     EXPECT_EQ(configGet("tinchi"), "VELMOPLUS");
     EXPECT_EQ(configGet("nienche"), "");
+    // The names the report heading prints.
+    EXPECT_EQ(configGet("tencaptren"), "SỞ GIÁO DỤC VÀ ĐÀO TẠO ĐÀ NẴNG");
+    EXPECT_EQ(configGet("tendonvi"), "TRƯỜNG THPT PHAN CHÂU TRINH");
+    EXPECT_EQ(configGet("diachidonvi"), "154 Lê Lợi, Hải Châu");
     EXPECT_EQ(setting(*t, "pathbackup"), "/srv/saoluu");
     EXPECT_EQ(setting(*t, "pathbackupAuto"), "1");
     EXPECT_EQ(host->calls, QStringList{"loadDaotao"});
