@@ -107,16 +107,57 @@ QString numberText(const QVariant &value)
     return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
 }
 
-// A date cell as typed or picked: dd/mm/yyyy (or the ISO form); invalid when it is no date.
+// Digits of a fixed-width field; -1 when one of them is not a digit.
+int digitsAt(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isDigit())
+            return -1;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+// A date cell as typed or picked: d/m/yyyy (or the ISO form); invalid when it is no date. Parsed
+// by hand: the library's format parser asks the time zone for every call, which a list of tens of
+// thousands of rows feels.
 QDate cellDate(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-        if (d.isValid())
-            return d;
+    const QStringList parts = t.split(QLatin1Char('/'));
+    if (parts.size() == 3) {
+        bool okD = false, okM = false, okY = false;
+        const int d = parts[0].toInt(&okD), m = parts[1].toInt(&okM), y = parts[2].toInt(&okY);
+        return okD && okM && okY && parts[2].size() == 4 ? QDate(y, m, d) : QDate();
     }
-    return QDate::fromString(t.left(10), Qt::ISODate);
+    if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
+        const int y = digitsAt(t, 0, 4), m = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+        return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+    }
+    return {};
+}
+
+// A date field as the driver gives it: a date, a date and time, or ISO text.
+QDate fieldDate(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    default: return value.isNull() ? QDate() : cellDate(value.toString());
+    }
+}
+
+// dd/mm/yyyy, empty for no date.
+QString dateText(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 bool isCategory(const QString &code)
@@ -338,33 +379,33 @@ void frmKho::keyPressEvent(QKeyEvent *event)
 
 // ---- load ---------------------------------------------------------------------------------------
 
-QString frmKho::listStatement(QVariantList &params) const
+// The condition that chooses the view's rows.
+QString frmKho::listCondition(QVariantList &params) const
 {
     const QString topLevel = QStringLiteral("(MaCT is null or len(MaCT)=0)");
-    QString sql;
+    QString where;
     if (componentMode()) {
-        sql = QStringLiteral("select * from udeVatTu where MaCT = ?");
+        where = QStringLiteral("MaCT = ?");
         params << m_parentCode;
     } else if (m_vmaDV.isEmpty()) {
-        sql = QStringLiteral("select * from udeVatTu where ") + topLevel;
+        where = topLevel;
     } else if (!isCategory(m_vmaDV)) {
-        sql = QStringLiteral("select * from udeVatTu where MaDV = ? and ") + topLevel;
+        where = QStringLiteral("MaDV = ? and ") + topLevel;
         params << m_vmaDV;
     } else if (m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) == 0) {
-        sql = QStringLiteral("select * from udeVatTu where (MaLoai = '' or MaLoai is null) and ") + topLevel;
+        where = QStringLiteral("(MaLoai = '' or MaLoai is null) and ") + topLevel;
     } else {
-        sql = QStringLiteral("select * from udeVatTu where MaLoai = ? and ") + topLevel;
+        where = QStringLiteral("MaLoai = ? and ") + topLevel;
         params << m_vmaDV;
     }
     const int chosen = m_searchColumn->listIndex();
     const QString searchKey = chosen >= 0 ? m_searchColumn->itemKey(chosen) : QString();
     if (!searchKey.isEmpty() && searchable(searchKey) && !m_searchText->text().isEmpty()) {
         // The key is one of the window's own column names, never the user's text.
-        sql += QStringLiteral(" and udeVatTu.") + searchKey + QStringLiteral(" like ?");
+        where += QStringLiteral(" and udeVatTu.") + searchKey + QStringLiteral(" like ?");
         params << QStringLiteral("%") + m_searchText->text() + QStringLiteral("%");
     }
-    sql += yearFilter(QStringLiteral("NgayMua"));
-    return sql + QStringLiteral(" order by TenVT");
+    return where + yearFilter(QStringLiteral("NgayMua"));
 }
 
 void frmKho::load()
@@ -374,10 +415,23 @@ void frmKho::load()
         return;
     }
     QVariantList params;
-    const QString sql = listStatement(params);
-    Recordset rs;
-    if (!getrecord(rs, sql, params))
+    const QString where = listCondition(params);
+    Recordset count;
+    if (!getrecord(count, QStringLiteral("select count(*) as n from udeVatTu where ") + where, params))
         return;   // the list keeps what it showed
+    // The rows are read once, straight into the grid: a branch may hold tens of thousands.
+    QStringList fields{QStringLiteral("ID")};
+    for (int i = 1; i < ColumnCount; ++i)
+        fields << (Columns[i].store == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
+    Database &db = *Session::current().db;
+    auto q = db.query(QStringLiteral("select ") + fields.join(QStringLiteral(", "))
+                          + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by TenVT"),
+                      params);
+    if (!q) {
+        showError(QStringLiteral("Không đọc được dữ liệu  (") + q.error().text + QStringLiteral(" - ")
+                  + q.error().number + QStringLiteral(")-getrecord"));
+        return;
+    }
 
     zxSheet *g = grid();
     g->setRedraw(false);
@@ -391,22 +445,18 @@ void frmKho::load()
         for (names.moveFirst(); !names.eof(); names.moveNext())
             criteria.insert(names.text(QStringLiteral("ma")).toUpper(), names.text(QStringLiteral("ten")));
 
-    int fields[ColumnCount];
-    for (int i = 0; i < ColumnCount; ++i)
-        fields[i] = rs.fieldIndex(QString::fromLatin1(Columns[i].key));
-    const int idField = rs.fieldIndex(QStringLiteral("ID"));
-
-    Progress progress(rs.count(), windowTitle());
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    count.moveFirst();
+    Progress progress(count.integer(QStringLiteral("n")), windowTitle());
+    while (q->next()) {
         progress.step();
-        const int r = g->addRow(-1, rs.text(QStringLiteral("MaVt")), rs.value(idField).toLongLong());
+        const int r = g->addRow(-1, q->value(ColCode - 1).toString(), q->value(0).toLongLong());
         for (int i = 1; i < ColumnCount; ++i) {
             const ColumnDef &c = Columns[i];
             const int col = i + 1;
-            if (fields[i] < 0)
-                continue;
-            const QVariant v = rs.value(fields[i]);
+            const QVariant v = q->value(i);
             switch (c.store) {
+            case Store::None:
+                break;
             case Store::List: {
                 const QString code = v.toString();
                 g->setCellText(r, col, criteria.value(code.toUpper()));
@@ -414,12 +464,12 @@ void frmKho::load()
                 break;
             }
             case Store::Date:
-                g->setCellText(r, col, HelperService::formatDate(rs.date(QString::fromLatin1(c.key))));
+                g->setCellText(r, col, dateText(fieldDate(v)));
                 break;
             case Store::Number:
                 g->setCellText(r, col, numberText(v));
                 break;
-            default:
+            case Store::Text:
                 g->setCellText(r, col, v.toString());
             }
         }

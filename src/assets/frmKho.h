@@ -82,7 +82,7 @@ private:
     void setupGrid();
     void buildSearchBar();
     void buildSeriesPanel();
-    QString listStatement(QVariantList &params) const;
+    QString listCondition(QVariantList &params) const;
     void addTotalRow();
     void updateTotals();
     void updateAmount(int row);
