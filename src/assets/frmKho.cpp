@@ -419,6 +419,13 @@ void frmKho::load()
     Recordset count;
     if (!getrecord(count, QStringLiteral("select count(*) as n from udeVatTu where ") + where, params))
         return;   // the list keeps what it showed
+    // Read before the rows: some drivers keep one open statement per connection.
+    QHash<QString, QString> criteria;
+    Recordset names;
+    if (getrecord(names, QStringLiteral("select ma, ten from udeTieuThuc")))
+        for (names.moveFirst(); !names.eof(); names.moveNext())
+            criteria.insert(names.text(QStringLiteral("ma")).toUpper(), names.text(QStringLiteral("ten")));
+
     // The rows are read once, straight into the grid: a branch may hold tens of thousands.
     QStringList fields{QStringLiteral("ID")};
     for (int i = 1; i < ColumnCount; ++i)
@@ -438,12 +445,6 @@ void frmKho::load()
     g->clear();
     if (componentMode())
         g->title = QStringLiteral("Chi tiết vật tư: ") + m_tenVT;
-
-    QHash<QString, QString> criteria;
-    Recordset names;
-    if (getrecord(names, QStringLiteral("select ma, ten from udeTieuThuc")))
-        for (names.moveFirst(); !names.eof(); names.moveNext())
-            criteria.insert(names.text(QStringLiteral("ma")).toUpper(), names.text(QStringLiteral("ten")));
 
     count.moveFirst();
     Progress progress(count.integer(QStringLiteral("n")), windowTitle());

@@ -59,6 +59,16 @@ TEST_P(RegisterTest, ListsTheViewsAssetsWithoutComponentsAndEndsWithTheTotalRow)
     EXPECT_EQ(codes(*w), QStringList{"A01"});
 }
 
+TEST_P(RegisterTest, TheYearBoxKeepsTheAssetsBoughtThatYear)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 0, QStringLiteral("2020-12-31"));
+    addAsset(QStringLiteral("A02"), QStringLiteral("Máy in"), branch1, {}, {}, 0, QStringLiteral("2021-01-01"));
+    t->session.yearBox = 2021;
+    EXPECT_EQ(codes(*openRegister(QString::number(branch1))), QStringList{"A02"});
+    t->session.yearBox = 2000;   // every year
+    EXPECT_EQ(codes(*openRegister(QString::number(branch1))), (QStringList{"A01", "A02"}));
+}
+
 TEST_P(RegisterTest, LoadOutsideTheStoreTreeIsRefused)
 {
     t->session.treeMode = QStringLiteral("canbo");
