@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace qlts {
 
@@ -558,7 +559,7 @@ void frmKho::save()
     QString failedCode;
     Database &db = *Session::current().db;
     g->setRedraw(false);
-    Progress progress(last, windowTitle());
+    std::optional<Progress> progress(std::in_place, last, windowTitle());
     const Status st = db.transaction([&]() -> Status {
         for (int r = 1; r <= last; ++r) {
             const QString code = g->cellText(r, ColCode);
@@ -567,7 +568,7 @@ void frmKho::save()
                               + QStringLiteral(" không có mã hoặc tên tài sản");
                 return {};
             }
-            progress.step();
+            progress->step();
             if (!g->rowChanged(r))
                 continue;
             failedCode = code;
@@ -635,6 +636,7 @@ void frmKho::save()
         }
         return {};
     });
+    progress.reset();
     if (st) {
         for (const Saved &s : saved) {
             g->setRowData(s.row, s.id);
@@ -661,6 +663,8 @@ void frmKho::addRow()
     if (!g->editable())
         return;
     g->setRedraw(false);
+    if (g->rows() == 0)
+        addTotalRow();   // the list was never read: the new row still comes before the total
     const int r = g->appendUserRow();
     g->setCellText(r, ColQuantity, QStringLiteral("1"));
     if (componentMode())
