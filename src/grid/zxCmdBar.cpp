@@ -24,8 +24,11 @@ QAction *zxCmdBar::addTool(const QString &key, const QString &caption, int icon,
     action->setToolTip(tooltip.isEmpty() ? caption : tooltip);
     action->setProperty(StyleProperty, style);
     action->setProperty(RightsProperty, rightsMask);
-    if (style == Separator)
+    if (style == Separator) {
+        // A separator with text would be drawn as a titled section in menus.
+        action->setText(QString());
         action->setSeparator(true);
+    }
     if (style == Check)
         action->setCheckable(true);
     if (!shortcut.isEmpty())

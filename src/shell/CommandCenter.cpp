@@ -21,6 +21,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -128,6 +130,11 @@ void CommandCenter::attach(const ShellHost &host)
     m_host = host;
     const QString folder = Session::current().programFolder;
     const QString path = QDir(folder).filePath(QLatin1String(MenuFile::FileName));
+    // The menu file ships beside the program; a program folder elsewhere (per user, or chosen
+    // with KYBZEMO_HOME) starts from that copy.
+    const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(MenuFile::FileName));
+    if (!QFile::exists(path) && QFile::exists(shipped) && QFileInfo(shipped) != QFileInfo(path))
+        QFile::copy(shipped, path);
     QString problem;
     const bool missing = !QFile::exists(path);
     m_menu = MenuFile::forProgram(folder, &problem);

@@ -1,6 +1,7 @@
 #include "IconTable.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
@@ -54,6 +55,13 @@ QIcon drawnIcon(int number)
 QIcon commandIcon(int number)
 {
     static QHash<int, QIcon> cache;
+    // Desktops without an icon theme of their own (or none at all) still get real pictures.
+    static const bool themeReady = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeReady);
     if (number <= 0)
         return {};
     auto it = cache.constFind(number);
