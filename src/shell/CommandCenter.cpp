@@ -9,6 +9,8 @@
 #include "WindowRegistry.h"
 #include "grid/zxCmdBar.h"
 #include "grid/zxSheet.h"
+#include "grid/udeFormat.h"
+#include "sysPass.h"
 #include "udeOption.h"
 #include "zxRibbon.h"
 #include "data/ActivityLog.h"
@@ -92,6 +94,18 @@ void registerShellWindows()
     WindowRegistry &reg = WindowRegistry::instance();
     if (!reg.has(QStringLiteral("udeOption")))
         reg.add(QStringLiteral("udeOption"), [](const QVariantMap &) { return new udeOption; });
+    if (!reg.has(QStringLiteral("sysPass")))
+        reg.add(QStringLiteral("sysPass"), [](const QVariantMap &) { return new sysPass; });
+    if (!reg.has(QStringLiteral("udeFormat"))) {
+        reg.add(QStringLiteral("udeFormat"), [](const QVariantMap &) {
+            auto *w = new udeFormat;
+            QObject::connect(w->grid(), &zxSheet::gridMenu, w, [w](int col) {
+                if (CommandCenter *center = CommandCenter::instance())
+                    center->checkGridMenu(w->grid(), col, -1, 15, QStringLiteral("udeFormat"));
+            });
+            return w;
+        });
+    }
 }
 
 } // namespace

@@ -260,6 +260,17 @@ TEST_F(ShellTest, UnbuiltWindowSaysSoAndOpensNothing)
     EXPECT_EQ(t->messages->last(), "Chức năng chưa có trong phiên bản này: udeKhongCo");
 }
 
+TEST_F(ShellTest, PasswordAndDisplayFormatCommandsOpenTheirWindows)
+{
+    center->ribbon()->click("sys_format");
+    ASSERT_EQ(host->mdi->subWindowList().size(), 1);
+    EXPECT_EQ(host->mdi->subWindowList().first()->widget()->metaObject()->className(), std::string("qlts::udeFormat"));
+    center->ribbon()->click("sys_pass");
+    EXPECT_NE(host->frame.findChild<QWidget *>("sysPass"), nullptr);
+    for (const QString &text : t->messages->texts())
+        EXPECT_FALSE(text.startsWith("Chức năng chưa có")) << text.toStdString();
+}
+
 TEST_F(ShellTest, DispatchLogsTheCaptionOfTheToolClickedLast)
 {
     center->commandBar()->click("help_about");
