@@ -132,7 +132,9 @@ QVariant Database::bindable(const QVariant &value) const
 Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &params, bool forwardOnly)
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(forwardOnly);
+    // PostgreSQL streams a forward-only result row by row, and a second statement on the
+    // connection would then lose the rest of it; there the whole result is read at once.
+    q.setForwardOnly(forwardOnly && backend() != Backend::Postgres);
     if (params.isEmpty()) {
         if (!q.exec(sql))
             return errorOf(q.lastError());

@@ -211,3 +211,41 @@ TEST(Connection, WrongPostgresPasswordIsReported)
     ASSERT_EQ(t.messages->shown.size(), 1);
     EXPECT_FALSE(t.messages->last().isEmpty());
 }
+
+TEST_P(AccessTest, SecondStatementWhileReadingKeepsTheFirstResult)
+{
+    Database &db = t->db();
+    auto q = db.query(QStringLiteral("select ma from udeTieuThuc order by ma"));
+    ASSERT_TRUE(q.ok());
+    int rows = 0;
+    while (q->next()) {
+        ++rows;
+        ASSERT_TRUE(db.scalar(QStringLiteral("select count(*) from udeTochuc")).ok());
+    }
+    EXPECT_EQ(rows, t->count(QStringLiteral("udeTieuThuc")));
+}
+
+TEST(RecordsetDates, StoredTextReadsAsDateOrNothing)
+{
+    TestSession t;
+    struct Case {
+        const char *stored;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"2024-03-05", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"2024-03-05 14:07:09", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        {"2024-03-05T14:07:09.250", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        {"2024-13-05", QDateTime()},
+        {"05/03/2024", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const Case &c : cases) {
+        t.exec(QStringLiteral("DELETE FROM udeVatTu"));
+        t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES ('A', ?)"), {QString::fromLatin1(c.stored)});
+        Recordset rs;
+        getrecord(rs, QStringLiteral("select NgayMua from udeVatTu"));
+        EXPECT_EQ(rs.dateTime(QStringLiteral("NgayMua")), c.expected) << c.stored;
+        EXPECT_EQ(rs.date(QStringLiteral("NgayMua")), c.expected.date()) << c.stored;
+    }
+}
