@@ -5,7 +5,24 @@
 
 #include "grid/zxSheet.h"
 
+#include <QFile>
+#include <unistd.h>
+
 namespace kybbench {
+
+namespace {
+
+// Resident memory of the process in MiB (Linux; 0 elsewhere).
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+} // namespace
 
 KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill", "100 000 register rows into a zxSheet, vs reading them from SQLite alone")
 {
@@ -15,8 +32,14 @@ KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill", "100 000 register rows into a zx
     qlts::zxSheet grid;
     addRegisterColumns(grid);
     int filled = 0;
+    const double before = residentMiB();
     const Timing fill = context.time(QStringLiteral("zxSheet"), [&] { filled = fillRegisterGrid(grid, db, sql); });
-    return {{QStringLiteral("grid-fill (%1 rows)").arg(filled), fill, reference}};
+    const double held = residentMiB() - before;
+    return {{QStringLiteral("grid-fill (%1 rows x %2 columns, %3 MiB resident)")
+                 .arg(filled)
+                 .arg(grid.columns())
+                 .arg(held, 0, 'f', 0),
+             fill, reference}};
 }
 
 } // namespace kybbench
