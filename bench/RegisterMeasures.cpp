@@ -58,6 +58,30 @@ void actAsTheProgram(QProgressBar &bar)
     s.treeMode = QStringLiteral("kho");
 }
 
+// A branch of 20 000 assets: the first 20 000 top-level assets moved into a branch of their own
+// inside a transaction that is rolled back afterwards, so the cached school stays as it was.
+Figure twentyThousandBranch(Context &context, qlts::Database &db)
+{
+    const QString code = QStringLiteral("99999");
+    Figure figure;
+    (void)db.transaction([&]() -> qlts::Status {
+        const QString firstAssets = db.dialect().selectFirst(
+            20000, QStringLiteral("ID FROM udeVatTu WHERE MaCT IS NULL OR len(MaCT) = 0 ORDER BY ID"));
+        auto moved = db.exec(QStringLiteral("UPDATE udeVatTu SET MaDV = ? WHERE ID IN (") + firstAssets + QStringLiteral(")"),
+                             {code});
+        if (!moved)
+            return moved.error();
+        const int count = biggest(db, QStringLiteral("MaDV")).second;
+        const Timing reference = bareRead(context, db, QStringLiteral("MaDV"), code);
+        qlts::frmKho window;
+        window.setVmaDV(code);
+        const Timing open = context.time(QStringLiteral("frmKho load"), [&] { window.load(); });
+        figure = {QStringLiteral("register-open (a branch of %1 assets)").arg(count), open, reference};
+        return qlts::Error{QStringLiteral("rolled back on purpose"), QStringLiteral("0")};
+    });
+    return figure;
+}
+
 } // namespace
 
 KYB_BENCH_MEASURE(registerOpenMeasure, "register-open",
@@ -83,6 +107,7 @@ KYB_BENCH_MEASURE(registerOpenMeasure, "register-open",
             figures.append({QStringLiteral("register-rates (\"tinh\" over %1 rows)").arg(count), rates, reference});
         }
     }
+    figures.append(twentyThousandBranch(context, db));
     return figures;
 }
 
