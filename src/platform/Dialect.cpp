@@ -153,7 +153,9 @@ public:
         QSqlQuery q(db);
         // WAL keeps readers and the writer apart; FULL sync so that a saved row survives a power cut.
         for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                   "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=OFF"}) {
+                                   "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=OFF",
+                                   // Long lists read many pages: map the file and keep more of it.
+                                   "PRAGMA mmap_size=268435456", "PRAGMA cache_size=-65536"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 *error = q.lastError().text();
                 return false;
