@@ -193,11 +193,14 @@ void Recordset::setValue(const QString &field, const QVariant &value)
     row.changed[i] = true;
 }
 
-Status Recordset::keysReady(QStringList *keys)
+Status Recordset::editable(Row **row, QStringList *keys)
 {
+    if (m_pos < 0 || m_pos >= m_rows.size())
+        return noRow();
     if (!m_db || m_table.isEmpty())
         return noTable();
     *keys = m_db->primaryKey(m_table);
+    *row = &m_rows[m_pos];
     return {};
 }
 
@@ -216,12 +219,11 @@ QString Recordset::keyCondition(const Row &row, const QStringList &keys, QVarian
 
 Status Recordset::update()
 {
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        return noRow();
+    Row *current = nullptr;
     QStringList keys;
-    if (Status s = keysReady(&keys); !s)
+    if (Status s = editable(&current, &keys); !s)
         return s;
-    Row &row = m_rows[m_pos];
+    Row &row = *current;
 
     QStringList columns;
     QVariantList params;
@@ -268,12 +270,11 @@ Status Recordset::update()
 
 Status Recordset::remove()
 {
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        return noRow();
+    Row *current = nullptr;
     QStringList keys;
-    if (Status s = keysReady(&keys); !s)
+    if (Status s = editable(&current, &keys); !s)
         return s;
-    Row &row = m_rows[m_pos];
+    Row &row = *current;
     if (!row.isNew) {
         QVariantList params;
         const QString where = keyCondition(row, keys, &params);

@@ -68,7 +68,8 @@ private:
     };
 
     const Row *current() const;
-    Status keysReady(QStringList *keys);
+    // The current row and its table's primary key, or why the row cannot be written.
+    Status editable(Row **row, QStringList *keys);
     // "k1 = ? AND k2 = ?" with the row's original key values appended to params; empty when the
     // table has no key or the recordset lacks a key column.
     QString keyCondition(const Row &row, const QStringList &keys, QVariantList *params) const;
