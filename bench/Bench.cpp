@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace kybbench {
@@ -123,7 +123,7 @@ double Context::median(const std::function<void()> &work, int runs) const
 {
     if (runs <= 0)
         runs = m_runs;
-    work();   // warm-up: caches, prepared statements, page cache
+    work(); // warm-up: caches, prepared statements, page cache
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;

@@ -15,8 +15,8 @@ namespace kybbench {
 // One timed thing: the median of its runs.
 struct Timing {
     QString name;
-    double median = 0;   // milliseconds
-    bool cpu = false;    // processor time rather than wall-clock time
+    double median = 0; // milliseconds
+    bool cpu = false; // processor time rather than wall-clock time
 };
 
 // One printed line: a measure against its reference, timed in the same run.
@@ -78,9 +78,9 @@ struct Registration {
     Registration(const char *name, const char *about, MeasureFunction run);
 };
 
-#define KYB_BENCH_MEASURE(id, name, about)                                                       \
-    static QList<::kybbench::Figure> id(::kybbench::Context &);                                  \
-    static const ::kybbench::Registration id##_registration(name, about, id);                    \
+#define KYB_BENCH_MEASURE(id, name, about)                                                                             \
+    static QList<::kybbench::Figure> id(::kybbench::Context &);                                                        \
+    static const ::kybbench::Registration id##_registration(name, about, id);                                          \
     static QList<::kybbench::Figure> id(::kybbench::Context &context)
 
 // Keeps the optimiser from dropping work whose result nobody reads.

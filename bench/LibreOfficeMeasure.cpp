@@ -24,7 +24,7 @@ namespace kybbench {
 
 namespace {
 
-const char *const kFields[] = {"MaVt",   "TenVT",  "DVT",   "SoHieu", "MaLoai", "SoLuong",
+const char *const kFields[] = {"MaVt",   "TenVT", "DVT",     "SoHieu", "MaLoai", "SoLuong",
                                "GiaGoc", "NamSx", "NgayMua", "NgaySD", "KhauHao"};
 
 int fillTable(qlts::zxSheet &grid, qlts::Database &db, int limit)
@@ -80,8 +80,9 @@ KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
-        std::fprintf(stderr, "report-pdf-lo: LibreOffice (soffice) is not installed; "
-                             "apt-get install libreoffice-calc-nogui\n");
+        std::fprintf(stderr,
+                     "report-pdf-lo: LibreOffice (soffice) is not installed; "
+                     "apt-get install libreoffice-calc-nogui\n");
         return {};
     }
     qlts::Database &db = context.large();
@@ -117,13 +118,14 @@ KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
     bool converted = true;
     const auto convert = [&] {
         QProcess p;
-        p.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--infilter=CSV:44,34,76,1"),
-                          QStringLiteral("--outdir"), outDir, csv});
+        p.start(soffice,
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--infilter=CSV:44,34,76,1"),
+                 QStringLiteral("--outdir"), outDir, csv});
         converted = converted && p.waitForFinished(600000) && p.exitCode() == 0
             && QFile::exists(QDir(outDir).filePath(QStringLiteral("bang.pdf")));
     };
-    convert();   // warm-up: creates the profile
+    convert(); // warm-up: creates the profile
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;

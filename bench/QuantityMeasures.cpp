@@ -29,7 +29,10 @@ Timing bareStatement(Context &context, const QString &name, const QString &sql, 
 }
 
 // The per-asset forms take minutes on the large sample: fewer runs.
-int slowRuns(const Context &context) { return std::min(context.runs(), 3); }
+int slowRuns(const Context &context)
+{
+    return std::min(context.runs(), 3);
+}
 
 } // namespace
 
@@ -58,12 +61,12 @@ KYB_BENCH_MEASURE(heldAllMeasure, "held-all",
                   "HeldQuantity of every holder and asset: one query each and set-based, vs the aggregate SQL")
 {
     context.large();
-    const Timing reference = bareStatement(context, QStringLiteral("aggregate SQL"), qlts::heldQuantityAllSql(false), 4);
+    const Timing reference =
+        bareStatement(context, QStringLiteral("aggregate SQL"), qlts::heldQuantityAllSql(false), 4);
     const Timing set = context.time(QStringLiteral("set-based"), [] { keep(qlts::heldQuantityAll().size()); });
     QList<qlts::HeldKey> keys = qlts::heldQuantityAll().keys();
-    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
-        return std::tie(a.unit, a.asset) < std::tie(b.unit, b.asset);
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const auto &a, const auto &b) { return std::tie(a.unit, a.asset) < std::tie(b.unit, b.asset); });
     const Timing perPair = context.time(
         QStringLiteral("per holder and asset"),
         [&] {
@@ -75,7 +78,8 @@ KYB_BENCH_MEASURE(heldAllMeasure, "held-all",
         slowRuns(context));
     const Timing personReference =
         bareStatement(context, QStringLiteral("aggregate SQL per person"), qlts::heldQuantityAllSql(true), 4);
-    const Timing perPerson = context.time(QStringLiteral("set-based"), [] { keep(qlts::heldQuantityAll(true).size()); });
+    const Timing perPerson =
+        context.time(QStringLiteral("set-based"), [] { keep(qlts::heldQuantityAll(true).size()); });
     return {{QStringLiteral("held-all (set-based, %1 holder-asset pairs)").arg(keys.size()), set, reference},
             {QStringLiteral("held-all (one query per holder and asset)"), perPair, reference},
             {QStringLiteral("held-all (set-based, per person)"), perPerson, personReference}};

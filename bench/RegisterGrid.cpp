@@ -10,8 +10,9 @@ namespace kybbench {
 namespace {
 
 // With the ordinal, the 19 columns of the register list.
-const char *const kFields[] = {"MaVt",   "TenVT",  "DVT",     "SoHieu", "MaLoai", "SoLuong", "GiaGoc", "NamSx",  "DacTinh",
-                               "XuatXu", "NgayMua", "NgaySD", "KhauHao", "NgayHH", "DonViCC", "NgayBH", "GhiChu", "MaDV"};
+const char *const kFields[] = {"MaVt",    "TenVT",  "DVT",     "SoHieu", "MaLoai",  "SoLuong",
+                               "GiaGoc",  "NamSx",  "DacTinh", "XuatXu", "NgayMua", "NgaySD",
+                               "KhauHao", "NgayHH", "DonViCC", "NgayBH", "GhiChu",  "MaDV"};
 const int kFieldCount = int(std::size(kFields));
 
 } // namespace

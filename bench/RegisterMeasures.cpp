@@ -20,8 +20,9 @@ namespace {
 // The view code (a branch id or a category code) with the most top-level assets, and their count.
 std::pair<QString, int> biggest(qlts::Database &db, const QString &field)
 {
-    auto q = db.query(QStringLiteral("SELECT ") + field + QStringLiteral(", count(*) AS n FROM udeVatTu "
-                                                                          "WHERE (MaCT IS NULL OR len(MaCT) = 0) GROUP BY ")
+    auto q = db.query(QStringLiteral("SELECT ") + field
+                      + QStringLiteral(", count(*) AS n FROM udeVatTu "
+                                       "WHERE (MaCT IS NULL OR len(MaCT) = 0) GROUP BY ")
                       + field + QStringLiteral(" ORDER BY n DESC"));
     if (q && q->next())
         return {q->value(0).toString(), q->value(1).toInt()};
@@ -32,7 +33,7 @@ std::pair<QString, int> biggest(qlts::Database &db, const QString &field)
 Timing bareRead(Context &context, qlts::Database &db, const QString &field, const QString &code)
 {
     const QString sql = QStringLiteral("SELECT * FROM udeVatTu WHERE ") + field
-                        + QStringLiteral(" = ? AND (MaCT IS NULL OR len(MaCT) = 0) ORDER BY TenVT");
+        + QStringLiteral(" = ? AND (MaCT IS NULL OR len(MaCT) = 0) ORDER BY TenVT");
     return context.time(QStringLiteral("bare SQL read"), [&] {
         auto q = db.query(sql, {code});
         qsizetype chars = 0;
@@ -67,8 +68,8 @@ Figure twentyThousandBranch(Context &context, qlts::Database &db)
     (void)db.transaction([&]() -> qlts::Status {
         const QString firstAssets = db.dialect().selectFirst(
             20000, QStringLiteral("ID FROM udeVatTu WHERE MaCT IS NULL OR len(MaCT) = 0 ORDER BY ID"));
-        auto moved = db.exec(QStringLiteral("UPDATE udeVatTu SET MaDV = ? WHERE ID IN (") + firstAssets + QStringLiteral(")"),
-                             {code});
+        auto moved = db.exec(
+            QStringLiteral("UPDATE udeVatTu SET MaDV = ? WHERE ID IN (") + firstAssets + QStringLiteral(")"), {code});
         if (!moved)
             return moved.error();
         const int count = biggest(db, QStringLiteral("MaDV")).second;
@@ -98,7 +99,8 @@ KYB_BENCH_MEASURE(registerOpenMeasure, "register-open",
         qlts::frmKho window;
         window.setVmaDV(code);
         const Timing open = context.time(QStringLiteral("frmKho load"), [&] { window.load(); });
-        figures.append({QStringLiteral("register-open (%1 %2, %3 assets)").arg(what, code).arg(count), open, reference});
+        figures.append(
+            {QStringLiteral("register-open (%1 %2, %3 assets)").arg(what, code).arg(count), open, reference});
         if (field == QLatin1String("MaDV")) {
             const Timing rates = context.time(QStringLiteral("tinh"), [&] {
                 window.doToolBar(QStringLiteral("tinh"), false);

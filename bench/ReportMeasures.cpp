@@ -60,9 +60,10 @@ void plainPdf(const qlts::GridSnapshot &grid, const QString &path)
 
 } // namespace
 
-KYB_BENCH_MEASURE(reportPdfMeasure, "report-pdf",
-                  "The register of the largest store branch to PDF through the report template, vs drawing its texts on "
-                  "a QPdfWriter")
+KYB_BENCH_MEASURE(
+    reportPdfMeasure, "report-pdf",
+    "The register of the largest store branch to PDF through the report template, vs drawing its texts on "
+    "a QPdfWriter")
 {
     qlts::Database &db = context.large();
     QTemporaryDir folder;
@@ -86,7 +87,8 @@ KYB_BENCH_MEASURE(reportPdfMeasure, "report-pdf",
                 pages = -1;
         },
         runs);
-    const Timing reference = context.time(QStringLiteral("plain QPdfWriter"), [&] { plainPdf(snapshot, path); }, runs);
+    const Timing reference = context.time(
+        QStringLiteral("plain QPdfWriter"), [&] { plainPdf(snapshot, path); }, runs);
     return {{QStringLiteral("report-pdf (%1 rows, %2 pages)").arg(rows).arg(pages), report, reference}};
 }
 

@@ -23,11 +23,12 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QString defaultCache = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
                                      .filePath(QStringLiteral("kyb-bench"));
-    const QCommandLineOption cache(QStringLiteral("cache"),
-                                   QStringLiteral("Folder that keeps the large sample (default %1, or $KYB_BENCH_CACHE).")
-                                       .arg(defaultCache),
-                                   QStringLiteral("DIR"), qEnvironmentVariable("KYB_BENCH_CACHE", defaultCache));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per measure after the warm-up (default 5)."),
+    const QCommandLineOption cache(
+        QStringLiteral("cache"),
+        QStringLiteral("Folder that keeps the large sample (default %1, or $KYB_BENCH_CACHE).").arg(defaultCache),
+        QStringLiteral("DIR"), qEnvironmentVariable("KYB_BENCH_CACHE", defaultCache));
+    const QCommandLineOption runs(QStringLiteral("runs"),
+                                  QStringLiteral("Timed runs per measure after the warm-up (default 5)."),
                                   QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the large sample (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
@@ -59,8 +60,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()), parser.value(seed).toULongLong(),
-                             parser.isSet(cpu));
+    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()),
+                              parser.value(seed).toULongLong(), parser.isSet(cpu));
     for (const auto *m : chosen) {
         for (const kybbench::Figure &f : m->run(context)) {
             std::printf("%s\n", qPrintable(f.line()));

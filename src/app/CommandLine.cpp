@@ -15,13 +15,17 @@ namespace qlts {
 
 namespace {
 
-void say(FILE *to, const QString &text) { std::fprintf(to, "%s\n", text.toLocal8Bit().constData()); }
+void say(FILE *to, const QString &text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+}
 
 // The first line of the file (or of standard input), without its line break.
 bool readPassword(const QString &path, QString *password)
 {
     QFile file;
-    const bool ok = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    const bool ok = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                               : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!ok)
         return false;
     QString line = QString::fromUtf8(file.readLine());
@@ -39,7 +43,8 @@ Status createServerDatabase(const ConnectionSettings &settings, const QString &a
     if (!db)
         return db.error();
     if (db.value()->hasTable(QStringLiteral("udeVatTu")))
-        return Error{QStringLiteral("Cơ sở dữ liệu đã có bảng: chỉ tạo trên cơ sở dữ liệu trống."), QStringLiteral("-1")};
+        return Error{QStringLiteral("Cơ sở dữ liệu đã có bảng: chỉ tạo trên cơ sở dữ liệu trống."),
+                     QStringLiteral("-1")};
     Status s = createSchema(*db.value());
     if (s)
         s = seedDatabase(*db.value(), adminPassword);
@@ -103,13 +108,16 @@ int runCommandLineTask(const QStringList &arguments)
                                     QStringLiteral("SIZE"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Hạt giống của dữ liệu mẫu (mặc định 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption backend(QStringLiteral("backend"),
-                                     QStringLiteral("sqlite (mặc định) hoặc postgres; với postgres, FILE là tên cơ sở dữ "
-                                                    "liệu đã có và còn trống."),
-                                     QStringLiteral("NAME"), QStringLiteral("sqlite"));
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Máy chủ PostgreSQL (host hoặc host:port)."),
-                                    QStringLiteral("HOST"), QStringLiteral("localhost"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Người dùng PostgreSQL."), QStringLiteral("USER"));
+    const QCommandLineOption backend(
+        QStringLiteral("backend"),
+        QStringLiteral("sqlite (mặc định) hoặc postgres; với postgres, FILE là tên cơ sở dữ "
+                       "liệu đã có và còn trống."),
+        QStringLiteral("NAME"), QStringLiteral("sqlite"));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Máy chủ PostgreSQL (host hoặc host:port)."), QStringLiteral("HOST"),
+                                    QStringLiteral("localhost"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Người dùng PostgreSQL."),
+                                  QStringLiteral("USER"));
     const QCommandLineOption serverPasswordFile(QStringLiteral("password-file"),
                                                 QStringLiteral("Tệp chứa mật khẩu PostgreSQL (- : đọc từ đầu vào)."),
                                                 QStringLiteral("PATH"));
@@ -136,8 +144,9 @@ int runCommandLineTask(const QStringList &arguments)
         bool seedOk = false;
         const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
         if (!size) {
-            say(stderr, QStringLiteral("Cỡ dữ liệu mẫu không hợp lệ: %1 (chọn %2).")
-                            .arg(parser.value(sample), sampleSizeNames().join(QStringLiteral(", "))));
+            say(stderr,
+                QStringLiteral("Cỡ dữ liệu mẫu không hợp lệ: %1 (chọn %2).")
+                    .arg(parser.value(sample), sampleSizeNames().join(QStringLiteral(", "))));
             return 2;
         }
         if (!seedOk) {
@@ -167,7 +176,9 @@ int runCommandLineTask(const QStringList &arguments)
         created = QFileInfo(file).absoluteFilePath();
         s = createFileDatabase(created, password, sampleOptions);
     } else {
-        say(stderr, QStringLiteral("Hệ quản trị CSDL không hỗ trợ: %1 (chọn sqlite hoặc postgres).").arg(parser.value(backend)));
+        say(stderr,
+            QStringLiteral("Hệ quản trị CSDL không hỗ trợ: %1 (chọn sqlite hoặc postgres).")
+                .arg(parser.value(backend)));
         return 2;
     }
     if (!s) {

@@ -13,7 +13,7 @@
 namespace qlts {
 
 namespace {
-constexpr int StoreUnitKind = 1;   // udeTochuc.loai of the store's units
+constexpr int StoreUnitKind = 1; // udeTochuc.loai of the store's units
 }
 
 QList<StoreBranch> storeBranches()
@@ -34,14 +34,14 @@ QList<StoreBranch> storeBranches()
         }
     }
     QList<StoreBranch> out;
-    QSet<int> placed;   // a parent chain that loops is listed once
+    QSet<int> placed; // a parent chain that loops is listed once
     std::function<void(const StoreBranch &)> add = [&](const StoreBranch &b) {
         if (placed.contains(b.id))
             return;
         placed.insert(b.id);
         out.append(b);
         QList<StoreBranch> under = children.values(b.id);
-        std::reverse(under.begin(), under.end());   // QMultiHash gives the last inserted first
+        std::reverse(under.begin(), under.end()); // QMultiHash gives the last inserted first
         for (const StoreBranch &child : under)
             add(child);
     };

@@ -12,7 +12,7 @@ namespace qlts {
 struct StoreBranch {
     int id = 0;
     QString name;
-    int parentId = 0;   // 0 for a top-level store unit
+    int parentId = 0; // 0 for a top-level store unit
 };
 
 // Every store branch, parents before their children, in the store tree's order.

@@ -2,15 +2,15 @@
 
 #include "AssetWindows.h"
 #include "Depreciation.h"
-#include "frmLichSu.h"
-#include "kybTinhKhauHao.h"
+#include "StoreBranchPrompt.h"
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
+#include "frmLichSu.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
-#include "StoreBranchPrompt.h"
+#include "kybTinhKhauHao.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/HelperService.h"
@@ -98,8 +98,8 @@ constexpr int ColumnCount = int(std::size(Columns));
 // Columns the search bar does not offer.
 bool searchable(const QString &key)
 {
-    static const QStringList excluded = {"DVT", "MaLoai", "SoLuong", "GiaGoc", "TT", "NgayMua", "NgaySD",
-                                         "NgayHH", "NgayBH", "KhauHao"};
+    static const QStringList excluded = {"DVT",     "MaLoai", "SoLuong", "GiaGoc", "TT",
+                                         "NgayMua", "NgaySD", "NgayHH",  "NgayBH", "KhauHao"};
     return !excluded.contains(key, Qt::CaseInsensitive);
 }
 
@@ -144,9 +144,12 @@ QDate cellDate(const QString &text)
 QDate fieldDate(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate();
-    case QMetaType::QDateTime: return value.toDateTime().date();
-    default: return value.isNull() ? QDate() : cellDate(value.toString());
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default:
+        return value.isNull() ? QDate() : cellDate(value.toString());
     }
 }
 
@@ -173,8 +176,7 @@ QString duplicateMessage(const QString &code)
 
 } // namespace
 
-frmKho::frmKho(QWidget *parent)
-    : ListWindow(QStringLiteral("zxlist"), QStringLiteral("hslist"), BandCaption, parent)
+frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLiteral("hslist"), BandCaption, parent)
 {
     setObjectName(QStringLiteral("frmKho"));
     setWindowTitle(QStringLiteral("Danh sách kho"));
@@ -194,7 +196,8 @@ frmKho::frmKho(QWidget *parent)
     connect(g, &zxSheet::beforeEdit, this, &frmKho::onBeforeEdit, Qt::DirectConnection);
     connect(g, &zxSheet::afterEdit, this, &frmKho::onAfterEdit);
     connect(g, &zxSheet::dropDown, this, &frmKho::onDropDown);
-    connect(g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
+    connect(
+        g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
     connect(g, &zxSheet::mouseUp, this, [this](int button, int x, int y) {
         if (button == 2 && CommandCenter::instance())
             CommandCenter::instance()->popupBand(CommandCenter::bandKey(this, bandWord()),
@@ -241,9 +244,8 @@ void frmKho::buildSearchBar()
     bar->setObjectName(QStringLiteral("searchBar"));
     auto *layout = new QGridLayout(bar);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto *label = new QLabel(QStringLiteral("  Tìm trong:") + QString(30, QLatin1Char(' '))
-                                 + QStringLiteral("Thông tin tìm:"),
-                             bar);
+    auto *label = new QLabel(
+        QStringLiteral("  Tìm trong:") + QString(30, QLatin1Char(' ')) + QStringLiteral("Thông tin tìm:"), bar);
     label->setObjectName(QStringLiteral("searchLabel"));
     m_searchColumn = new zxTxCombo(bar);
     m_searchColumn->setObjectName(QStringLiteral("searchColumn"));
@@ -419,7 +421,7 @@ void frmKho::load()
     const QString where = listCondition(params);
     Recordset count;
     if (!getrecord(count, QStringLiteral("select count(*) as n from udeVatTu where ") + where, params))
-        return;   // the list keeps what it showed
+        return; // the list keeps what it showed
     // Read before the rows: some drivers keep one open statement per connection.
     QHash<QString, QString> criteria;
     Recordset names;
@@ -564,8 +566,8 @@ void frmKho::save()
         for (int r = 1; r <= last; ++r) {
             const QString code = g->cellText(r, ColCode);
             if (code.trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
-                stopMessage = QStringLiteral("Dòng ") + QString::number(r)
-                              + QStringLiteral(" không có mã hoặc tên tài sản");
+                stopMessage =
+                    QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(" không có mã hoặc tên tài sản");
                 return {};
             }
             progress->step();
@@ -607,8 +609,8 @@ void frmKho::save()
                     const QDate d = cellDate(text);
                     if (!d.isValid()) {
                         stopMessage = QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(": <<") + text
-                                      + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
-                                      + QStringLiteral(" không phải là ngày (ngày/tháng/năm)");
+                            + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
+                            + QStringLiteral(" không phải là ngày (ngày/tháng/năm)");
                         return {};
                     }
                     rs.setValue(field, d);
@@ -664,7 +666,7 @@ void frmKho::addRow()
         return;
     g->setRedraw(false);
     if (g->rows() == 0)
-        addTotalRow();   // the list was never read: the new row still comes before the total
+        addTotalRow(); // the list was never read: the new row still comes before the total
     const int r = g->appendUserRow();
     g->setCellText(r, ColQuantity, QStringLiteral("1"));
     if (componentMode())

@@ -24,8 +24,24 @@ class frmKho : public ListWindow {
 public:
     // Grid columns, numbered as the grid numbers them.
     enum Column {
-        ColOrdinal = 1, ColCode, ColName, ColUnit, ColSerial, ColCategory, ColQuantity, ColCost, ColAmount,
-        ColYear, ColSpec, ColOrigin, ColPurchased, ColInUse, ColRate, ColEndOfLife, ColSupplier, ColWarranty,
+        ColOrdinal = 1,
+        ColCode,
+        ColName,
+        ColUnit,
+        ColSerial,
+        ColCategory,
+        ColQuantity,
+        ColCost,
+        ColAmount,
+        ColYear,
+        ColSpec,
+        ColOrigin,
+        ColPurchased,
+        ColInUse,
+        ColRate,
+        ColEndOfLife,
+        ColSupplier,
+        ColWarranty,
         ColNote
     };
 

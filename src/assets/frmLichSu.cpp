@@ -135,7 +135,7 @@ void frmLichSu::setupGrids()
         s.listWord = layoutWord;
         s.layoutWord = layoutWord;
         s.windowName = window;
-        s.rights = 8;   // read-only, may be copied
+        s.rights = 8; // read-only, may be copied
         s.columns = [columns, &title](zxSheet &grid) {
             grid.setHeaderHeight(28);
             grid.title = title;
@@ -146,7 +146,8 @@ void frmLichSu::setupGrids()
     const int L = SheetAlign::Left, R = SheetAlign::Right, C = SheetAlign::Center;
     auto col = [](zxSheet &g, const char *key, const char *caption, int type, int width, int align = SheetAlign::Left,
                   const QString &mask = {}) {
-        g.addColumn(QString::fromLatin1(key), QString::fromUtf8(caption), 5, align, -1, width, true, 0, mask, 102, type);
+        g.addColumn(QString::fromLatin1(key), QString::fromUtf8(caption), 5, align, -1, width, true, 0, mask, 102,
+                    type);
     };
     setup(*m_usage, QStringLiteral("udesd"), QStringLiteral("Quá trình sử dụng"), [&](zxSheet &g) {
         col(g, "tt", "TT", SheetType::Ordinal, 30, C);
@@ -226,10 +227,11 @@ void frmLichSu::fillUsage()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             Session::current().helper->advanceProgress();
             const int r = g.addRow(-1, m_code, rs.integer(QStringLiteral("IDCT")));
-            g.setCellText(r, 2, HelperService::formatDate(rs.date(QStringLiteral("NgayCT"))) + QStringLiteral(" (")
-                                    + rs.text(QStringLiteral("SoCT")) + QStringLiteral(")"));
-            g.setCellText(r, 3, rs.flag(QStringLiteral("isCapPhat")) ? QStringLiteral("Cấp phát")
-                                                                       : QStringLiteral("Thu hồi"));
+            g.setCellText(r, 2,
+                          HelperService::formatDate(rs.date(QStringLiteral("NgayCT"))) + QStringLiteral(" (")
+                              + rs.text(QStringLiteral("SoCT")) + QStringLiteral(")"));
+            g.setCellText(
+                r, 3, rs.flag(QStringLiteral("isCapPhat")) ? QStringLiteral("Cấp phát") : QStringLiteral("Thu hồi"));
             QString unit, person;
             holderTexts(rs.integer(QStringLiteral("Loai")), rs.text(QStringLiteral("MaDV")),
                         rs.text(QStringLiteral("MaCN")), unit, person);
@@ -274,8 +276,8 @@ void frmLichSu::fillRepairs()
                                  " WHERE s.MaVT = ?"),
                   {m_code})) {
         for (held.moveFirst(); !held.eof(); held.moveNext()) {
-            const QString table = held.integer(QStringLiteral("Loai")) == 0 ? QStringLiteral("udeHoSoGV")
-                                                                             : QStringLiteral("udeHoSoSV");
+            const QString table =
+                held.integer(QStringLiteral("Loai")) == 0 ? QStringLiteral("udeHoSoGV") : QStringLiteral("udeHoSoSV");
             addRepair(held, unitName(held.text(QStringLiteral("MaDV")).toInt()),
                       personName(held.text(QStringLiteral("MaCN")), table));
         }
@@ -296,12 +298,11 @@ void frmLichSu::fillDisposal()
     zxSheet &g = *m_disposal;
     g.setRedraw(false);
     g.clear();
-    QString sql = QStringLiteral(
-        "SELECT l.SoLuong, l.TinhTrang, l.DonGia, l.LyDo, l.ID as IDTLCT, v.MaVt,"
-        " h.SoCT, h.NgayCT, h.NguoiTL, h.ID"
-        " FROM udeThanhLyCT l INNER JOIN udeThanhLy h ON l.IDTL = h.ID"
-        " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
-        " WHERE h.ID > 0 AND l.MaVT = ?");
+    QString sql = QStringLiteral("SELECT l.SoLuong, l.TinhTrang, l.DonGia, l.LyDo, l.ID as IDTLCT, v.MaVt,"
+                                 " h.SoCT, h.NgayCT, h.NguoiTL, h.ID"
+                                 " FROM udeThanhLyCT l INNER JOIN udeThanhLy h ON l.IDTL = h.ID"
+                                 " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
+                                 " WHERE h.ID > 0 AND l.MaVT = ?");
     QVariantList params{m_code};
     sql += yearFilter(QStringLiteral("h.NgayCT"));
     const Session &s = Session::current();

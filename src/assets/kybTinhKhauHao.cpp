@@ -139,7 +139,8 @@ void kybTinhKhauHao::vatTu(const QString &code)
     const QString setting = configGet(QStringLiteral("khauhao"), QStringLiteral("0"));
     const bool byInUse = setting != QLatin1String("0");
     m_startCaption->setText(byInUse ? QStringLiteral("Ngày sử dụng:") : QStringLiteral("Ngày mua:"));
-    m_start->setText(HelperService::formatDate(rs.date(byInUse ? QStringLiteral("NgaySD") : QStringLiteral("NgayMua"))));
+    m_start->setText(
+        HelperService::formatDate(rs.date(byInUse ? QStringLiteral("NgaySD") : QStringLiteral("NgayMua"))));
     m_startDate = depreciationStart(rs.date(QStringLiteral("NgayMua")), rs.date(QStringLiteral("NgaySD")), setting);
 }
 

@@ -6,9 +6,15 @@
 
 namespace qlts {
 
-QString logTimestamp(const QDateTime &when) { return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+QString logTimestamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
 
-void writeLog(const QString &text) { writeLog(text, QDateTime::currentDateTime()); }
+void writeLog(const QString &text)
+{
+    writeLog(text, QDateTime::currentDateTime());
+}
 
 void writeLog(const QString &text, const QDateTime &when)
 {

@@ -21,7 +21,10 @@ QString firstText(Database *db, const QString &sql, const QVariantList &params)
     return r.value().toString();
 }
 
-Database *mainDb() { return Session::current().db.get(); }
+Database *mainDb()
+{
+    return Session::current().db.get();
+}
 
 QString nameOnTrainingDb(bool creditBased, const QString &sql, const QVariantList &params, const QString &field)
 {
@@ -77,7 +80,10 @@ QString staffName(const QString &code)
     return firstText(mainDb(), QStringLiteral("select HoTen from udeHoSoGV where MaHS = ?"), {code});
 }
 
-QString studentName(const QString &code) { return firstText(mainDb(), kStudentByCode, {code}); }
+QString studentName(const QString &code)
+{
+    return firstText(mainDb(), kStudentByCode, {code});
+}
 
 QString studentNameNienChe(const QString &code)
 {
@@ -109,7 +115,8 @@ QString personName(const QString &code, const QString &table)
     if (table.compare(QLatin1String("udeHoSoGV"), Qt::CaseInsensitive) != 0
         && table.compare(QLatin1String("udeHoSoSV"), Qt::CaseInsensitive) != 0)
         return {};
-    return firstText(mainDb(), QStringLiteral("select HoTen from ") + table + QStringLiteral(" where MaHS = ?"), {code});
+    return firstText(mainDb(), QStringLiteral("select HoTen from ") + table + QStringLiteral(" where MaHS = ?"),
+                     {code});
 }
 
 QString criteriaName(const QString &code)
@@ -148,7 +155,8 @@ QList<ListItem> criteriaItems(const QString &group, int *defaultIndex)
                              " where substring(ma, 1, 2) = ? and len(ma) > 2 order by ten"),
               {group});
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        items.append({rs.text(QStringLiteral("ten")), rs.text(QStringLiteral("ma")), rs.number(QStringLiteral("trongso"))});
+        items.append(
+            {rs.text(QStringLiteral("ten")), rs.text(QStringLiteral("ma")), rs.number(QStringLiteral("trongso"))});
         if (defaultIndex && rs.flag(QStringLiteral("defa")))
             *defaultIndex = int(items.size()) - 1;
     }
@@ -159,11 +167,12 @@ QList<ListItem> localityItems()
 {
     QList<ListItem> items;
     Recordset rs;
-    getrecord(rs, QStringLiteral("SELECT Xa.MaDP, Tinh.TenDP AS TenTinh, Huyen.TenDP AS TenHuyen, Xa.TenDP AS TenXa"
-                                 " FROM udeDiaphuong Xa"
-                                 " LEFT OUTER JOIN udeDiaphuong Huyen ON substring(Xa.MaDP, 1, 4) = Huyen.MaDP"
-                                 " LEFT OUTER JOIN udeDiaphuong Tinh ON substring(Huyen.MaDP, 1, 2) = Tinh.MaDP"
-                                 " ORDER BY Xa.MaDP"));
+    getrecord(rs,
+              QStringLiteral("SELECT Xa.MaDP, Tinh.TenDP AS TenTinh, Huyen.TenDP AS TenHuyen, Xa.TenDP AS TenXa"
+                             " FROM udeDiaphuong Xa"
+                             " LEFT OUTER JOIN udeDiaphuong Huyen ON substring(Xa.MaDP, 1, 4) = Huyen.MaDP"
+                             " LEFT OUTER JOIN udeDiaphuong Tinh ON substring(Huyen.MaDP, 1, 2) = Tinh.MaDP"
+                             " ORDER BY Xa.MaDP"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString code = rs.text(QStringLiteral("MaDP"));
         const bool province = code.size() == 2;
@@ -194,8 +203,8 @@ Status renameCode(const QString &kind, const QString &oldCode, const QString &ne
                                        [&](const QString &c) { return c.compare(field, Qt::CaseInsensitive) == 0; });
         if (real == columns.end())
             return Error{QStringLiteral("Không có trường %1 trong bảng %2").arg(field, table), QStringLiteral("-1")};
-        auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + *real + QStringLiteral(" = ? where ")
-                              + *real + QStringLiteral(" = ?"),
+        auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + *real
+                              + QStringLiteral(" = ? where ") + *real + QStringLiteral(" = ?"),
                           {newCode, oldCode});
         if (!r)
             return r.error();

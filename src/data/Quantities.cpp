@@ -12,11 +12,12 @@ namespace {
 // Allocation lines add, recall lines (and lines of a voucher of no kind) take away.
 const QString kSignedSum = QStringLiteral("SUM(CASE WHEN cp.isCapPhat = 1 THEN ct.SoLuong ELSE -ct.SoLuong END)");
 
-const QString kSignedLines = QStringLiteral("SELECT COALESCE(") + kSignedSum + QStringLiteral(", 0)"
-    " FROM udeCapPhatCT ct"
-    " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-    " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
-    " WHERE ct.MaVT = ?");
+const QString kSignedLines = QStringLiteral("SELECT COALESCE(") + kSignedSum
+    + QStringLiteral(", 0)"
+                     " FROM udeCapPhatCT ct"
+                     " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                     " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
+                     " WHERE ct.MaVT = ?");
 
 double number(const QString &sql, const QVariantList &params)
 {
@@ -59,23 +60,25 @@ double storeStock(const QString &asset, bool ownedOnly)
 QString storeStockAllSql()
 {
     return QStringLiteral(
-        "SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)"
-        " FROM udeVatTu vt"
-        " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
-        " LEFT JOIN (SELECT ct.MaVT, ") + kSignedSum + QStringLiteral(" AS Qty"
-        "   FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID GROUP BY ct.MaVT) n"
-        "   ON n.MaVT = vt.MaVt"
-        " WHERE vt.MaVt IS NOT NULL");
+               "SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)"
+               " FROM udeVatTu vt"
+               " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
+               " LEFT JOIN (SELECT ct.MaVT, ")
+        + kSignedSum
+        + QStringLiteral(" AS Qty"
+                         "   FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID GROUP BY ct.MaVT) n"
+                         "   ON n.MaVT = vt.MaVt"
+                         " WHERE vt.MaVt IS NOT NULL");
 }
 
 QString heldQuantityAllSql(bool perPerson)
 {
     const QString person = perPerson ? QStringLiteral("ct.MaCN") : QStringLiteral("''");
-    QString sql = QStringLiteral("SELECT cp.MaDV, %1, vt.MaVt, ") + kSignedSum + QStringLiteral(
-                                 " FROM udeCapPhatCT ct"
-                                 " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                 " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
-                                 " WHERE cp.MaDV IS NOT NULL");
+    QString sql = QStringLiteral("SELECT cp.MaDV, %1, vt.MaVt, ") + kSignedSum
+        + QStringLiteral(" FROM udeCapPhatCT ct"
+                         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
+                         " WHERE cp.MaDV IS NOT NULL");
     sql = sql.arg(person);
     if (perPerson)
         sql += QStringLiteral(" AND ct.MaCN IS NOT NULL AND ct.MaCN <> ''");
@@ -134,8 +137,9 @@ void queueLabel(const QString &asset, qint16 quantity, const QString &unitText, 
             return updated.error();
         if (updated.value() > 0)
             return {};
-        auto inserted = db->exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan, SoLuong) VALUES (?, ?, ?, ?)"),
-                                 {asset, unitText, personText, labels});
+        auto inserted =
+            db->exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan, SoLuong) VALUES (?, ?, ?, ?)"),
+                     {asset, unitText, personText, labels});
         return inserted ? Status() : Status(inserted.error());
     });
 }

@@ -80,7 +80,10 @@ Status BulkInsert::flush(int rows)
 
 // ---- sizes -----------------------------------------------------------------------------------
 
-QStringList sampleSizeNames() { return {QStringLiteral("small"), QStringLiteral("school"), QStringLiteral("large")}; }
+QStringList sampleSizeNames()
+{
+    return {QStringLiteral("small"), QStringLiteral("school"), QStringLiteral("large")};
+}
 
 std::optional<SampleSize> sampleSizeFromName(const QString &name)
 {
@@ -93,9 +96,12 @@ std::optional<SampleSize> sampleSizeFromName(const QString &name)
 SampleShape sampleShape(SampleSize size)
 {
     switch (size) {
-    case SampleSize::Small: return SampleShape{};
-    case SampleSize::School: return SampleShape{5, 4, 20, 300, 5000, 8000, 1500, 30000, 1500, 30, 300, 200, 5000};
-    case SampleSize::Large: return SampleShape{6, 8, 30, 1500, 50000, 100000, 20000, 500000, 20000, 200, 3000, 1000, 50000};
+    case SampleSize::Small:
+        return SampleShape{};
+    case SampleSize::School:
+        return SampleShape{5, 4, 20, 300, 5000, 8000, 1500, 30000, 1500, 30, 300, 200, 5000};
+    case SampleSize::Large:
+        return SampleShape{6, 8, 30, 1500, 50000, 100000, 20000, 500000, 20000, 200, 3000, 1000, 50000};
     }
     return {};
 }
@@ -104,8 +110,18 @@ QString SampleCounts::summary() const
 {
     return QStringLiteral("%1 nút cây, %2 cán bộ, %3 sinh viên, %4 tài sản (%5 thành phần), %6 phiếu cấp phát/thu hồi "
                           "(%7 dòng), %8 lần sửa chữa, %9 phiếu thanh lý (%10 dòng), %11 nhãn, %12 dòng nhật ký")
-        .arg(nodes).arg(staff).arg(students).arg(assets).arg(components).arg(vouchers).arg(voucherLines).arg(repairs)
-        .arg(disposals).arg(disposalLines).arg(labels).arg(logRows);
+        .arg(nodes)
+        .arg(staff)
+        .arg(students)
+        .arg(assets)
+        .arg(components)
+        .arg(vouchers)
+        .arg(voucherLines)
+        .arg(repairs)
+        .arg(disposals)
+        .arg(disposalLines)
+        .arg(labels)
+        .arg(logRows);
 }
 
 namespace {
@@ -115,7 +131,7 @@ namespace {
 // A generator of our own (splitmix64), so that a seed gives the same school on every library.
 class Random {
 public:
-    explicit Random(quint64 seed) : m_state(seed) {}
+    explicit Random(quint64 seed) : m_state(seed) { }
     quint64 next()
     {
         quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -126,32 +142,36 @@ public:
     int below(int n) { return n <= 1 ? 0 : int((unsigned __int128)next() * quint64(n) >> 64); }
     int between(int lo, int hi) { return hi <= lo ? lo : lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename List>
-    const auto &pick(const List &list) { return list.at(below(int(list.size()))); }
+    template <typename List> const auto &pick(const List &list) { return list.at(below(int(list.size()))); }
 
 private:
     quint64 m_state;
 };
 
-const QStringList kFamily = {
-    QStringLiteral("Nguyễn"), QStringLiteral("Trần"), QStringLiteral("Lê"), QStringLiteral("Phạm"), QStringLiteral("Hoàng"),
-    QStringLiteral("Huỳnh"), QStringLiteral("Phan"), QStringLiteral("Vũ"), QStringLiteral("Võ"), QStringLiteral("Đặng"),
-    QStringLiteral("Bùi"), QStringLiteral("Đỗ"), QStringLiteral("Hồ"), QStringLiteral("Ngô"), QStringLiteral("Dương"),
-    QStringLiteral("Lý"), QStringLiteral("Đinh"), QStringLiteral("Trương")};
-const QStringList kMiddleMale = {QStringLiteral("Văn"), QStringLiteral("Hữu"), QStringLiteral("Đức"), QStringLiteral("Minh"),
-                                 QStringLiteral("Quang"), QStringLiteral("Xuân"), QStringLiteral("Công"), QStringLiteral("Thành")};
-const QStringList kMiddleFemale = {QStringLiteral("Thị"), QStringLiteral("Ngọc"), QStringLiteral("Thu"), QStringLiteral("Thanh"),
-                                   QStringLiteral("Thùy"), QStringLiteral("Kim"), QStringLiteral("Phương"), QStringLiteral("Mỹ")};
+const QStringList kFamily = {QStringLiteral("Nguyễn"), QStringLiteral("Trần"),  QStringLiteral("Lê"),
+                             QStringLiteral("Phạm"),   QStringLiteral("Hoàng"), QStringLiteral("Huỳnh"),
+                             QStringLiteral("Phan"),   QStringLiteral("Vũ"),    QStringLiteral("Võ"),
+                             QStringLiteral("Đặng"),   QStringLiteral("Bùi"),   QStringLiteral("Đỗ"),
+                             QStringLiteral("Hồ"),     QStringLiteral("Ngô"),   QStringLiteral("Dương"),
+                             QStringLiteral("Lý"),     QStringLiteral("Đinh"),  QStringLiteral("Trương")};
+const QStringList kMiddleMale = {QStringLiteral("Văn"),  QStringLiteral("Hữu"),   QStringLiteral("Đức"),
+                                 QStringLiteral("Minh"), QStringLiteral("Quang"), QStringLiteral("Xuân"),
+                                 QStringLiteral("Công"), QStringLiteral("Thành")};
+const QStringList kMiddleFemale = {QStringLiteral("Thị"),    QStringLiteral("Ngọc"), QStringLiteral("Thu"),
+                                   QStringLiteral("Thanh"),  QStringLiteral("Thùy"), QStringLiteral("Kim"),
+                                   QStringLiteral("Phương"), QStringLiteral("Mỹ")};
 const QStringList kGivenMale = {
-    QStringLiteral("An"), QStringLiteral("Bình"), QStringLiteral("Cường"), QStringLiteral("Dũng"), QStringLiteral("Đạt"),
-    QStringLiteral("Hải"), QStringLiteral("Hiếu"), QStringLiteral("Hùng"), QStringLiteral("Khánh"), QStringLiteral("Long"),
-    QStringLiteral("Minh"), QStringLiteral("Nam"), QStringLiteral("Phong"), QStringLiteral("Phúc"), QStringLiteral("Quân"),
-    QStringLiteral("Sơn"), QStringLiteral("Thắng"), QStringLiteral("Trung"), QStringLiteral("Tuấn"), QStringLiteral("Việt")};
+    QStringLiteral("An"),    QStringLiteral("Bình"),  QStringLiteral("Cường"), QStringLiteral("Dũng"),
+    QStringLiteral("Đạt"),   QStringLiteral("Hải"),   QStringLiteral("Hiếu"),  QStringLiteral("Hùng"),
+    QStringLiteral("Khánh"), QStringLiteral("Long"),  QStringLiteral("Minh"),  QStringLiteral("Nam"),
+    QStringLiteral("Phong"), QStringLiteral("Phúc"),  QStringLiteral("Quân"),  QStringLiteral("Sơn"),
+    QStringLiteral("Thắng"), QStringLiteral("Trung"), QStringLiteral("Tuấn"),  QStringLiteral("Việt")};
 const QStringList kGivenFemale = {
-    QStringLiteral("Anh"), QStringLiteral("Chi"), QStringLiteral("Giang"), QStringLiteral("Hà"), QStringLiteral("Hạnh"),
-    QStringLiteral("Hoa"), QStringLiteral("Hương"), QStringLiteral("Lan"), QStringLiteral("Linh"), QStringLiteral("Mai"),
-    QStringLiteral("Nga"), QStringLiteral("Ngọc"), QStringLiteral("Nhung"), QStringLiteral("Phương"), QStringLiteral("Quỳnh"),
-    QStringLiteral("Tâm"), QStringLiteral("Thảo"), QStringLiteral("Thủy"), QStringLiteral("Trang"), QStringLiteral("Yến")};
+    QStringLiteral("Anh"),   QStringLiteral("Chi"),    QStringLiteral("Giang"), QStringLiteral("Hà"),
+    QStringLiteral("Hạnh"),  QStringLiteral("Hoa"),    QStringLiteral("Hương"), QStringLiteral("Lan"),
+    QStringLiteral("Linh"),  QStringLiteral("Mai"),    QStringLiteral("Nga"),   QStringLiteral("Ngọc"),
+    QStringLiteral("Nhung"), QStringLiteral("Phương"), QStringLiteral("Quỳnh"), QStringLiteral("Tâm"),
+    QStringLiteral("Thảo"),  QStringLiteral("Thủy"),   QStringLiteral("Trang"), QStringLiteral("Yến")};
 
 QString personName(Random &rnd, bool male)
 {
@@ -163,7 +183,7 @@ struct AssetKind {
     const char *category;
     QString name;
     const char *unit;
-    int priceLow, priceHigh;   // thousands of đồng
+    int priceLow, priceHigh; // thousands of đồng
     int lifeYears;
     int ownedLow, ownedHigh;
     QString spec;
@@ -174,45 +194,184 @@ struct AssetKind {
 const QStringList kAsia = {QStringLiteral("Trung Quốc"), QStringLiteral("Nhật Bản"), QStringLiteral("Hàn Quốc"),
                            QStringLiteral("Đài Loan"), QStringLiteral("Thái Lan")};
 const QStringList kLocal = {QStringLiteral("Việt Nam")};
-const QStringList kWorld = {QStringLiteral("Mỹ"), QStringLiteral("Đức"), QStringLiteral("Nhật Bản"), QStringLiteral("Trung Quốc")};
+const QStringList kWorld = {QStringLiteral("Mỹ"), QStringLiteral("Đức"), QStringLiteral("Nhật Bản"),
+                            QStringLiteral("Trung Quốc")};
 
 const std::vector<AssetKind> &assetKinds()
 {
     static const std::vector<AssetKind> kinds = {
-        {"LO01", QStringLiteral("Máy tính để bàn Dell OptiPlex"), "DV02", 12000, 22000, 5, 1, 40,
-         QStringLiteral("Core i5, RAM 8GB, SSD 256GB"), kWorld,
+        {"LO01",
+         QStringLiteral("Máy tính để bàn Dell OptiPlex"),
+         "DV02",
+         12000,
+         22000,
+         5,
+         1,
+         40,
+         QStringLiteral("Core i5, RAM 8GB, SSD 256GB"),
+         kWorld,
          {QStringLiteral("Màn hình Dell 22 inch"), QStringLiteral("Bàn phím"), QStringLiteral("Chuột quang"),
           QStringLiteral("Bộ lưu điện UPS 600VA")}},
-        {"LO01", QStringLiteral("Máy tính xách tay Lenovo ThinkPad"), "DV01", 15000, 28000, 4, 1, 10,
-         QStringLiteral("Core i7, RAM 16GB, SSD 512GB"), kAsia, {QStringLiteral("Bộ sạc"), QStringLiteral("Túi đựng")}},
-        {"LO01", QStringLiteral("Máy in laser Canon LBP"), "DV01", 3000, 8000, 5, 1, 12, QStringLiteral("A4, 30 trang/phút"),
-         kAsia, {}},
-        {"LO01", QStringLiteral("Bộ chuyển mạch Cisco 24 cổng"), "DV01", 8000, 20000, 6, 1, 6, QStringLiteral("24 x 1Gbps"),
-         kWorld, {}},
-        {"LO01", QStringLiteral("Máy chủ Dell PowerEdge"), "DV02", 60000, 150000, 6, 1, 2, QStringLiteral("2 CPU Xeon, RAM 64GB"),
-         kWorld, {QStringLiteral("Ổ cứng 2TB"), QStringLiteral("Nguồn dự phòng")}},
-        {"LO02", QStringLiteral("Máy photocopy Ricoh"), "DV01", 35000, 70000, 8, 1, 3, QStringLiteral("A3, 45 bản/phút"), kAsia, {}},
+        {"LO01",
+         QStringLiteral("Máy tính xách tay Lenovo ThinkPad"),
+         "DV01",
+         15000,
+         28000,
+         4,
+         1,
+         10,
+         QStringLiteral("Core i7, RAM 16GB, SSD 512GB"),
+         kAsia,
+         {QStringLiteral("Bộ sạc"), QStringLiteral("Túi đựng")}},
+        {"LO01",
+         QStringLiteral("Máy in laser Canon LBP"),
+         "DV01",
+         3000,
+         8000,
+         5,
+         1,
+         12,
+         QStringLiteral("A4, 30 trang/phút"),
+         kAsia,
+         {}},
+        {"LO01",
+         QStringLiteral("Bộ chuyển mạch Cisco 24 cổng"),
+         "DV01",
+         8000,
+         20000,
+         6,
+         1,
+         6,
+         QStringLiteral("24 x 1Gbps"),
+         kWorld,
+         {}},
+        {"LO01",
+         QStringLiteral("Máy chủ Dell PowerEdge"),
+         "DV02",
+         60000,
+         150000,
+         6,
+         1,
+         2,
+         QStringLiteral("2 CPU Xeon, RAM 64GB"),
+         kWorld,
+         {QStringLiteral("Ổ cứng 2TB"), QStringLiteral("Nguồn dự phòng")}},
+        {"LO02",
+         QStringLiteral("Máy photocopy Ricoh"),
+         "DV01",
+         35000,
+         70000,
+         8,
+         1,
+         3,
+         QStringLiteral("A3, 45 bản/phút"),
+         kAsia,
+         {}},
         {"LO02", QStringLiteral("Điện thoại bàn Panasonic"), "DV01", 400, 1200, 5, 2, 30, QString(), kAsia, {}},
         {"LO02", QStringLiteral("Máy hủy tài liệu"), "DV01", 2000, 6000, 6, 1, 5, QString(), kAsia, {}},
-        {"LO03", QStringLiteral("Bàn học sinh 2 chỗ ngồi"), "DV01", 900, 1600, 10, 20, 120, QStringLiteral("Gỗ ép, khung sắt"),
-         kLocal, {}},
+        {"LO03",
+         QStringLiteral("Bàn học sinh 2 chỗ ngồi"),
+         "DV01",
+         900,
+         1600,
+         10,
+         20,
+         120,
+         QStringLiteral("Gỗ ép, khung sắt"),
+         kLocal,
+         {}},
         {"LO03", QStringLiteral("Ghế tựa giáo viên"), "DV01", 400, 900, 8, 10, 80, QString(), kLocal, {}},
-        {"LO03", QStringLiteral("Bàn làm việc"), "DV01", 2000, 4500, 10, 2, 30, QStringLiteral("Gỗ công nghiệp 1m4"), kLocal, {}},
+        {"LO03",
+         QStringLiteral("Bàn làm việc"),
+         "DV01",
+         2000,
+         4500,
+         10,
+         2,
+         30,
+         QStringLiteral("Gỗ công nghiệp 1m4"),
+         kLocal,
+         {}},
         {"LO03", QStringLiteral("Tủ hồ sơ sắt 4 ngăn"), "DV01", 2500, 4000, 15, 1, 20, QString(), kLocal, {}},
-        {"LO03", QStringLiteral("Bảng từ xanh chống lóa"), "DV06", 1800, 3500, 10, 5, 40, QStringLiteral("1m2 x 3m6"), kLocal, {}},
-        {"LO04", QStringLiteral("Bộ thí nghiệm Vật lý"), "DV02", 3000, 9000, 8, 2, 25, QString(), kAsia,
+        {"LO03",
+         QStringLiteral("Bảng từ xanh chống lóa"),
+         "DV06",
+         1800,
+         3500,
+         10,
+         5,
+         40,
+         QStringLiteral("1m2 x 3m6"),
+         kLocal,
+         {}},
+        {"LO04",
+         QStringLiteral("Bộ thí nghiệm Vật lý"),
+         "DV02",
+         3000,
+         9000,
+         8,
+         2,
+         25,
+         QString(),
+         kAsia,
          {QStringLiteral("Đồng hồ đo điện"), QStringLiteral("Bộ dây nối")}},
-        {"LO04", QStringLiteral("Bảng tương tác thông minh"), "DV02", 30000, 60000, 7, 1, 8, QStringLiteral("86 inch, cảm ứng"),
-         kAsia, {QStringLiteral("Bút trình chiếu"), QStringLiteral("Giá treo di động")}},
-        {"LO05", QStringLiteral("Máy chiếu Epson EB"), "DV01", 9000, 18000, 5, 1, 20, QStringLiteral("3600 lumen, XGA"), kAsia,
+        {"LO04",
+         QStringLiteral("Bảng tương tác thông minh"),
+         "DV02",
+         30000,
+         60000,
+         7,
+         1,
+         8,
+         QStringLiteral("86 inch, cảm ứng"),
+         kAsia,
+         {QStringLiteral("Bút trình chiếu"), QStringLiteral("Giá treo di động")}},
+        {"LO05",
+         QStringLiteral("Máy chiếu Epson EB"),
+         "DV01",
+         9000,
+         18000,
+         5,
+         1,
+         20,
+         QStringLiteral("3600 lumen, XGA"),
+         kAsia,
          {QStringLiteral("Màn chiếu treo tường"), QStringLiteral("Điều khiển từ xa")}},
-        {"LO06", QStringLiteral("Điều hòa Daikin 12000 BTU"), "DV01", 9000, 15000, 8, 1, 25, QStringLiteral("Inverter, 1 chiều"),
-         kAsia, {QStringLiteral("Dàn nóng"), QStringLiteral("Dàn lạnh")}},
+        {"LO06",
+         QStringLiteral("Điều hòa Daikin 12000 BTU"),
+         "DV01",
+         9000,
+         15000,
+         8,
+         1,
+         25,
+         QStringLiteral("Inverter, 1 chiều"),
+         kAsia,
+         {QStringLiteral("Dàn nóng"), QStringLiteral("Dàn lạnh")}},
         {"LO06", QStringLiteral("Quạt trần Panasonic"), "DV01", 1200, 2500, 8, 4, 60, QString(), kAsia, {}},
-        {"LO06", QStringLiteral("Máy phát điện Honda"), "DV01", 40000, 90000, 10, 1, 2, QStringLiteral("10 kVA"), kAsia, {}},
+        {"LO06",
+         QStringLiteral("Máy phát điện Honda"),
+         "DV01",
+         40000,
+         90000,
+         10,
+         1,
+         2,
+         QStringLiteral("10 kVA"),
+         kAsia,
+         {}},
         {"LO07", QStringLiteral("Loa hội trường JBL"), "DV03", 5000, 12000, 7, 2, 12, QString(), kWorld, {}},
         {"LO07", QStringLiteral("Micro không dây Shure"), "DV02", 3000, 7000, 5, 1, 10, QString(), kWorld, {}},
-        {"LO08", QStringLiteral("Máy tiện CNC"), "DV01", 250000, 600000, 12, 1, 2, QStringLiteral("Đường kính 400mm"), kAsia,
+        {"LO08",
+         QStringLiteral("Máy tiện CNC"),
+         "DV01",
+         250000,
+         600000,
+         12,
+         1,
+         2,
+         QStringLiteral("Đường kính 400mm"),
+         kAsia,
          {QStringLiteral("Mâm cặp 3 chấu"), QStringLiteral("Bộ dao tiện")}},
         {"LO08", QStringLiteral("Mô hình động cơ ô tô"), "DV02", 40000, 120000, 10, 1, 4, QString(), kAsia, {}},
         {"LO08", QStringLiteral("Máy hàn điện tử"), "DV01", 4000, 12000, 6, 2, 15, QString(), kAsia, {}},
@@ -223,22 +382,23 @@ const std::vector<AssetKind> &assetKinds()
 }
 
 const QStringList kSuppliers = {
-    QStringLiteral("Công ty TNHH Tin học Thành Công"), QStringLiteral("Công ty CP Thiết bị giáo dục Hồng Đức"),
-    QStringLiteral("Công ty TNHH Nội thất Hòa Phát"), QStringLiteral("Công ty CP Điện lạnh Bách Khoa"),
+    QStringLiteral("Công ty TNHH Tin học Thành Công"),         QStringLiteral("Công ty CP Thiết bị giáo dục Hồng Đức"),
+    QStringLiteral("Công ty TNHH Nội thất Hòa Phát"),          QStringLiteral("Công ty CP Điện lạnh Bách Khoa"),
     QStringLiteral("Công ty TNHH Thiết bị văn phòng Sao Mai"), QStringLiteral("Nhà sách Phương Nam")};
 const QStringList kRepairers = {
     QStringLiteral("Trung tâm bảo hành Dell Việt Nam"), QStringLiteral("Công ty TNHH Tin học Thành Công"),
     QStringLiteral("Công ty CP Điện lạnh Bách Khoa"), QStringLiteral("Tổ Quản trị - Thiết bị"),
     QStringLiteral("Cửa hàng sửa chữa Minh Phát")};
-const QStringList kRepairReasons = {QStringLiteral("Hỏng nguồn"), QStringLiteral("Thay linh kiện"),
-                                    QStringLiteral("Bảo trì định kỳ"), QStringLiteral("Không khởi động được"),
+const QStringList kRepairReasons = {QStringLiteral("Hỏng nguồn"),         QStringLiteral("Thay linh kiện"),
+                                    QStringLiteral("Bảo trì định kỳ"),    QStringLiteral("Không khởi động được"),
                                     QStringLiteral("Gãy chân, bong mặt"), QStringLiteral("Bảo hành theo hợp đồng")};
 const QStringList kPurposes = {QStringLiteral("Phục vụ giảng dạy"), QStringLiteral("Phục vụ công tác"),
                                QStringLiteral("Trang bị phòng học"), QStringLiteral("Thực hành"),
                                QStringLiteral("Làm việc")};
-const QStringList kLogTexts = {QStringLiteral("Đăng nhập chương trình"), QStringLiteral("Menu: Danh mục tài sản"),
-                               QStringLiteral("Phiếu cấp phát -> Lưu phiếu"), QStringLiteral("Danh sách cán bộ -> Đọc lại dữ liệu"),
-                               QStringLiteral("Menu: Báo cáo tổng hợp"), QStringLiteral("Kết thúc chương trình")};
+const QStringList kLogTexts = {
+    QStringLiteral("Đăng nhập chương trình"),      QStringLiteral("Menu: Danh mục tài sản"),
+    QStringLiteral("Phiếu cấp phát -> Lưu phiếu"), QStringLiteral("Danh sách cán bộ -> Đọc lại dữ liệu"),
+    QStringLiteral("Menu: Báo cáo tổng hợp"),      QStringLiteral("Kết thúc chương trình")};
 
 struct NodeSpec {
     QString name;
@@ -261,20 +421,25 @@ const QList<NodeSpec> kStaffUnits = {
     {QStringLiteral("Phòng Tài chính - Kế toán"), {}},
     {QStringLiteral("Phòng Quản trị - Thiết bị"), {}},
     {QStringLiteral("Phòng Công tác học sinh - sinh viên"), {}},
-    {QStringLiteral("Khoa Công nghệ thông tin"), {QStringLiteral("Bộ môn Mạng máy tính"), QStringLiteral("Bộ môn Kỹ thuật phần mềm")}},
+    {QStringLiteral("Khoa Công nghệ thông tin"),
+     {QStringLiteral("Bộ môn Mạng máy tính"), QStringLiteral("Bộ môn Kỹ thuật phần mềm")}},
     {QStringLiteral("Khoa Kinh tế"), {QStringLiteral("Bộ môn Kế toán"), QStringLiteral("Bộ môn Quản trị kinh doanh")}},
     {QStringLiteral("Khoa Ngoại ngữ"), {QStringLiteral("Bộ môn Tiếng Anh"), QStringLiteral("Bộ môn Tiếng Nhật")}},
     {QStringLiteral("Khoa Cơ khí"), {QStringLiteral("Bộ môn Cơ khí chế tạo"), QStringLiteral("Bộ môn Công nghệ ô tô")}},
-    {QStringLiteral("Khoa Điện - Điện tử"), {QStringLiteral("Bộ môn Điện công nghiệp"), QStringLiteral("Bộ môn Điện tử viễn thông")}},
+    {QStringLiteral("Khoa Điện - Điện tử"),
+     {QStringLiteral("Bộ môn Điện công nghiệp"), QStringLiteral("Bộ môn Điện tử viễn thông")}},
     {QStringLiteral("Trung tâm Thông tin - Thư viện"), {}},
 };
 
 const QList<NodeSpec> kTrainingUnits = {
-    {QStringLiteral("Khoa Công nghệ thông tin"), {QStringLiteral("Khóa 2022"), QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
-    {QStringLiteral("Khoa Kinh tế"), {QStringLiteral("Khóa 2022"), QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
+    {QStringLiteral("Khoa Công nghệ thông tin"),
+     {QStringLiteral("Khóa 2022"), QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
+    {QStringLiteral("Khoa Kinh tế"),
+     {QStringLiteral("Khóa 2022"), QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
     {QStringLiteral("Khoa Ngoại ngữ"), {QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
     {QStringLiteral("Khoa Cơ khí"), {QStringLiteral("Khóa 2023"), QStringLiteral("Khóa 2024")}},
-    {QStringLiteral("Học viên ngắn hạn"), {QStringLiteral("Lớp bồi dưỡng tin học"), QStringLiteral("Lớp tiếng Anh giao tiếp")}},
+    {QStringLiteral("Học viên ngắn hạn"),
+     {QStringLiteral("Lớp bồi dưỡng tin học"), QStringLiteral("Lớp tiếng Anh giao tiếp")}},
 };
 
 struct Criterion {
@@ -310,11 +475,15 @@ struct Faculty {
 };
 
 const QList<Faculty> kFaculties = {
-    {"101", QStringLiteral("Khoa Công nghệ thông tin"), {QStringLiteral("Công nghệ thông tin"), QStringLiteral("Mạng máy tính và truyền thông")}},
+    {"101",
+     QStringLiteral("Khoa Công nghệ thông tin"),
+     {QStringLiteral("Công nghệ thông tin"), QStringLiteral("Mạng máy tính và truyền thông")}},
     {"102", QStringLiteral("Khoa Kinh tế"), {QStringLiteral("Kế toán"), QStringLiteral("Quản trị kinh doanh")}},
     {"103", QStringLiteral("Khoa Ngoại ngữ"), {QStringLiteral("Tiếng Anh"), QStringLiteral("Tiếng Nhật")}},
     {"104", QStringLiteral("Khoa Cơ khí"), {QStringLiteral("Công nghệ chế tạo máy"), QStringLiteral("Công nghệ ô tô")}},
-    {"105", QStringLiteral("Khoa Điện - Điện tử"), {QStringLiteral("Điện công nghiệp"), QStringLiteral("Điện tử viễn thông")}},
+    {"105",
+     QStringLiteral("Khoa Điện - Điện tử"),
+     {QStringLiteral("Điện công nghiệp"), QStringLiteral("Điện tử viễn thông")}},
 };
 
 const QDate kFirstPurchase(2016, 1, 4);
@@ -328,20 +497,20 @@ struct Asset {
     double price = 0;
     double rate = 0;
     QDate inUse;
-    int stock = 0;   // in the store now, as the movements so far leave it
+    int stock = 0; // in the store now, as the movements so far leave it
 };
 
 struct Holder {
     int loai = 0;
     QString unit;
     QString person;
-    std::vector<int> assets;   // assets it may hold (some may have gone back to 0)
+    std::vector<int> assets; // assets it may hold (some may have gone back to 0)
 };
 
 struct Line {
     int asset;
     int quantity;
-    int condition;   // 1..3: TT01..TT03
+    int condition; // 1..3: TT01..TT03
 };
 
 struct Voucher {
@@ -363,7 +532,10 @@ struct Disposal {
 
 class Generator {
 public:
-    Generator(Database &db, const SampleOptions &options) : m_db(db), m_opt(options), m_shape(options.shape), m_rnd(options.seed) {}
+    Generator(Database &db, const SampleOptions &options)
+        : m_db(db), m_opt(options), m_shape(options.shape), m_rnd(options.seed)
+    {
+    }
 
     Result<SampleCounts> run();
 
@@ -398,25 +570,26 @@ private:
     SampleCounts m_counts;
 
     std::vector<int> m_storeNodes, m_staffUnits, m_trainingNodes, m_rooms;
-    std::vector<std::vector<QString>> m_staffOf;      // per m_staffUnits entry: staff codes
-    std::vector<std::vector<QString>> m_studentsOf;   // per m_trainingNodes entry: student codes
+    std::vector<std::vector<QString>> m_staffOf; // per m_staffUnits entry: staff codes
+    std::vector<std::vector<QString>> m_studentsOf; // per m_trainingNodes entry: student codes
     std::vector<QString> m_staffNames;
     std::vector<Asset> m_assets;
 
     std::vector<Holder> m_holders;
     QHash<QString, int> m_holderIndex;
-    std::unordered_map<quint64, int> m_held;   // holder << 32 | asset -> quantity
+    std::unordered_map<quint64, int> m_held; // holder << 32 | asset -> quantity
     std::vector<int> m_activeHolders;
     std::vector<Voucher> m_vouchers;
     std::vector<Line> m_lines;
     std::vector<Disposal> m_disposals;
     std::vector<Line> m_disposalLines;
-    std::vector<std::pair<int, int>> m_allocationLines;   // voucher index, asset
+    std::vector<std::pair<int, int>> m_allocationLines; // voucher index, asset
 };
 
 Result<int> Generator::rootOf(int loai)
 {
-    auto r = m_db.scalar(QStringLiteral("SELECT MIN(id) FROM udeTochuc WHERE loai = ? AND (macha = 0 OR macha IS NULL)"), {loai});
+    auto r = m_db.scalar(
+        QStringLiteral("SELECT MIN(id) FROM udeTochuc WHERE loai = ? AND (macha = 0 OR macha IS NULL)"), {loai});
     if (!r)
         return r.error();
     if (r.value().isNull())
@@ -427,7 +600,7 @@ Result<int> Generator::rootOf(int loai)
 Result<int> Generator::addNode(int loai, int parent, const QString &name, int position)
 {
     const QStringList columns = {QStringLiteral("macha"), QStringLiteral("tendv"), QStringLiteral("GhiChu"),
-                                 QStringLiteral("stt"), QStringLiteral("luu"), QStringLiteral("loai")};
+                                 QStringLiteral("stt"),   QStringLiteral("luu"),   QStringLiteral("loai")};
     auto q = m_db.query(m_db.dialect().insertReturning(QStringLiteral("udeTochuc"), columns, QStringLiteral("id")),
                         {parent, name, QString(), position, 0, loai});
     if (!q)
@@ -439,7 +612,8 @@ Result<int> Generator::addNode(int loai, int parent, const QString &name, int po
 }
 
 // `count` top-level nodes from `nodes` (numbered when the list runs out), each with its children.
-Status Generator::addTree(int loai, const QList<NodeSpec> &nodes, int count, std::vector<int> *leaves, std::vector<int> *all)
+Status Generator::addTree(int loai, const QList<NodeSpec> &nodes, int count, std::vector<int> *leaves,
+                          std::vector<int> *all)
 {
     auto root = rootOf(loai);
     if (!root)
@@ -485,7 +659,8 @@ Status Generator::addTrees()
         if (!building)
             return building.error();
         for (int r = 0; r < m_shape.roomsPerBuilding; ++r) {
-            const QString name = QStringLiteral("Phòng %1%2%3").arg(letter).arg(r / 10 + 1).arg(r % 10 + 1, 2, 10, QLatin1Char('0'));
+            const QString name =
+                QStringLiteral("Phòng %1%2%3").arg(letter).arg(r / 10 + 1).arg(r % 10 + 1, 2, 10, QLatin1Char('0'));
             auto room = addNode(4, building.value(), name, r + 1);
             if (!room)
                 return room.error();
@@ -497,10 +672,11 @@ Status Generator::addTrees()
 
 Status Generator::addCriteria()
 {
-    BulkInsert rows(m_db, QStringLiteral("udeTieuThuc"), {QStringLiteral("ma"), QStringLiteral("ten"), QStringLiteral("trongso"),
-                                                         QStringLiteral("defa")});
+    BulkInsert rows(m_db, QStringLiteral("udeTieuThuc"),
+                    {QStringLiteral("ma"), QStringLiteral("ten"), QStringLiteral("trongso"), QStringLiteral("defa")});
     for (const Criterion &c : kCriteria) {
-        auto exists = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM udeTieuThuc WHERE ma = ?"), {QString::fromLatin1(c.code)});
+        auto exists =
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM udeTieuThuc WHERE ma = ?"), {QString::fromLatin1(c.code)});
         if (!exists)
             return exists.error();
         if (exists.value().toInt() == 0)
@@ -512,12 +688,14 @@ Status Generator::addCriteria()
 Status Generator::addTrainingCatalogue()
 {
     BulkInsert units(m_db, QStringLiteral("udeDonvi"),
-                     {QStringLiteral("madv"), QStringLiteral("tendv"), QStringLiteral("IsDaotao"), QStringLiteral("an"), QStringLiteral("STT")});
+                     {QStringLiteral("madv"), QStringLiteral("tendv"), QStringLiteral("IsDaotao"), QStringLiteral("an"),
+                      QStringLiteral("STT")});
     BulkInsert majors(m_db, QStringLiteral("udeNganh"),
-                      {QStringLiteral("manganh"), QStringLiteral("tennganh"), QStringLiteral("MoTa"), QStringLiteral("sohk"),
-                       QStringLiteral("ThoiGian"), QStringLiteral("ketthuc")});
-    BulkInsert classes(m_db, QStringLiteral("udeLop"),
-                       {QStringLiteral("Malop"), QStringLiteral("Tenlop"), QStringLiteral("Khoa"), QStringLiteral("ketthuc")});
+                      {QStringLiteral("manganh"), QStringLiteral("tennganh"), QStringLiteral("MoTa"),
+                       QStringLiteral("sohk"), QStringLiteral("ThoiGian"), QStringLiteral("ketthuc")});
+    BulkInsert classes(
+        m_db, QStringLiteral("udeLop"),
+        {QStringLiteral("Malop"), QStringLiteral("Tenlop"), QStringLiteral("Khoa"), QStringLiteral("ketthuc")});
     units.add({QStringLiteral("1"), QStringLiteral("Khối đào tạo"), 1, 0, 1});
     units.add({QStringLiteral("2"), QStringLiteral("Khối hành chính"), 0, 0, 2});
     for (int f = 0; f < kFaculties.size(); ++f) {
@@ -545,16 +723,17 @@ Status Generator::addTrainingCatalogue()
 
 QString birthDate(Random &rnd, int firstYear, int lastYear)
 {
-    return QDate(rnd.between(firstYear, lastYear), rnd.between(1, 12), rnd.between(1, 28)).toString(QStringLiteral("dd/MM/yyyy"));
+    return QDate(rnd.between(firstYear, lastYear), rnd.between(1, 12), rnd.between(1, 28))
+        .toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 Status Generator::addPeople()
 {
     say(QStringLiteral("Cán bộ và sinh viên"));
     BulkInsert staff(m_db, QStringLiteral("udeHoSoGV"),
-                     {QStringLiteral("MaHS"), QStringLiteral("HoTen"), QStringLiteral("NgaySinh"), QStringLiteral("GioiTinh"),
-                      QStringLiteral("MaDV"), QStringLiteral("stt"), QStringLiteral("TenViet"), QStringLiteral("AccountRight"),
-                      QStringLiteral("machucvu")});
+                     {QStringLiteral("MaHS"), QStringLiteral("HoTen"), QStringLiteral("NgaySinh"),
+                      QStringLiteral("GioiTinh"), QStringLiteral("MaDV"), QStringLiteral("stt"),
+                      QStringLiteral("TenViet"), QStringLiteral("AccountRight"), QStringLiteral("machucvu")});
     m_staffOf.assign(m_staffUnits.size(), {});
     for (int i = 0; i < m_shape.staff; ++i) {
         const int unit = i < int(m_staffUnits.size()) ? i : m_rnd.below(int(m_staffUnits.size()));
@@ -563,8 +742,9 @@ Status Generator::addPeople()
         const QString code = QStringLiteral("CB%1").arg(i + 1, 5, 10, QLatin1Char('0'));
         m_staffOf[unit].push_back(code);
         m_staffNames.push_back(name);
-        const QString position = i == 0 ? QStringLiteral("CV01") : i < 3 ? QStringLiteral("CV02")
-                                                                          : QStringLiteral("CV0%1").arg(m_rnd.between(3, 7));
+        const QString position = i == 0 ? QStringLiteral("CV01")
+            : i < 3                     ? QStringLiteral("CV02")
+                                        : QStringLiteral("CV0%1").arg(m_rnd.between(3, 7));
         staff.add({code, name, birthDate(m_rnd, 1962, 1998), male ? 1 : 0, QString::number(m_staffUnits[unit]),
                    int(m_staffOf[unit].size()), sortKey(name), 0, position});
     }
@@ -573,8 +753,9 @@ Status Generator::addPeople()
     m_counts.staff = staff.rowsWritten();
 
     BulkInsert students(m_db, QStringLiteral("udeHoSoSV"),
-                        {QStringLiteral("MaHS"), QStringLiteral("HoTen"), QStringLiteral("NgaySinh"), QStringLiteral("GioiTinh"),
-                         QStringLiteral("MaDV"), QStringLiteral("stt"), QStringLiteral("TenViet")});
+                        {QStringLiteral("MaHS"), QStringLiteral("HoTen"), QStringLiteral("NgaySinh"),
+                         QStringLiteral("GioiTinh"), QStringLiteral("MaDV"), QStringLiteral("stt"),
+                         QStringLiteral("TenViet")});
     m_studentsOf.assign(m_trainingNodes.size(), {});
     for (int i = 0; i < m_shape.students; ++i) {
         const int node = m_rnd.below(int(m_trainingNodes.size()));
@@ -602,9 +783,10 @@ Status Generator::addAssets()
     say(QStringLiteral("Tài sản"));
     BulkInsert rows(m_db, QStringLiteral("udeVatTu"),
                     {QStringLiteral("MaVt"), QStringLiteral("TenVT"), QStringLiteral("DVT"), QStringLiteral("SoHieu"),
-                     QStringLiteral("MaLoai"), QStringLiteral("SoLuong"), QStringLiteral("GiaGoc"), QStringLiteral("NamSx"),
-                     QStringLiteral("DacTinh"), QStringLiteral("XuatXu"), QStringLiteral("NgayMua"), QStringLiteral("NgaySD"),
-                     QStringLiteral("KhauHao"), QStringLiteral("NgayHH"), QStringLiteral("DonViCC"), QStringLiteral("NgayBH"),
+                     QStringLiteral("MaLoai"), QStringLiteral("SoLuong"), QStringLiteral("GiaGoc"),
+                     QStringLiteral("NamSx"), QStringLiteral("DacTinh"), QStringLiteral("XuatXu"),
+                     QStringLiteral("NgayMua"), QStringLiteral("NgaySD"), QStringLiteral("KhauHao"),
+                     QStringLiteral("NgayHH"), QStringLiteral("DonViCC"), QStringLiteral("NgayBH"),
                      QStringLiteral("GhiChu"), QStringLiteral("MaDV"), QStringLiteral("MaCT")},
                     25);
     const auto &kinds = assetKinds();
@@ -619,15 +801,16 @@ Status Generator::addAssets()
         const int owned = m_rnd.chance(60) ? kind.ownedLow : m_rnd.between(kind.ownedLow, kind.ownedHigh);
         const QString store = QString::number(m_storeNodes[m_rnd.below(int(m_storeNodes.size()))]);
         const QString supplier = m_rnd.pick(kSuppliers);
-        const QString serial = QStringLiteral("SN%1").arg(m_rnd.next() & 0xFFFFFFFFu, 8, 16, QLatin1Char('0')).toUpper();
+        const QString serial =
+            QStringLiteral("SN%1").arg(m_rnd.next() & 0xFFFFFFFFu, 8, 16, QLatin1Char('0')).toUpper();
         const QDate warranty = bought.addMonths(12 * m_rnd.between(1, 3));
-        auto add = [&](const QString &assetCode, const QString &name, const char *unit, double price, const QString &spec,
-                       const QString &parent) -> Status {
+        auto add = [&](const QString &assetCode, const QString &name, const char *unit, double price,
+                       const QString &spec, const QString &parent) -> Status {
             m_assets.push_back({assetCode, price, rate, inUse, owned});
-            return rows.add({assetCode, name, QString::fromLatin1(unit), serial, QString::fromLatin1(kind.category), owned,
-                             price, QString::number(bought.year() - m_rnd.below(2)), spec, m_rnd.pick(kind.origins), bought,
-                             inUse, rate, inUse.addYears(kind.lifeYears).addDays(-1), supplier, warranty, QString(), store,
-                             parent});
+            return rows.add({assetCode, name, QString::fromLatin1(unit), serial, QString::fromLatin1(kind.category),
+                             owned, price, QString::number(bought.year() - m_rnd.below(2)), spec,
+                             m_rnd.pick(kind.origins), bought, inUse, rate, inUse.addYears(kind.lifeYears).addDays(-1),
+                             supplier, warranty, QString(), store, parent});
         };
         const double price = 1000.0 * m_rnd.between(kind.priceLow, kind.priceHigh);
         if (Status s = add(code, kind.name, kind.unit, price, kind.spec, QString()); !s)
@@ -744,7 +927,7 @@ void Generator::planMovements()
     say(QStringLiteral("Phiếu cấp phát, thu hồi và thanh lý"));
     const int events = m_shape.vouchers + m_shape.disposals;
     const int span = int(kFirstVoucher.daysTo(kLastVoucher));
-    QHash<QString, int> lastNumber;   // series -> last number
+    QHash<QString, int> lastNumber; // series -> last number
     auto nextNumber = [&](const QString &prefix, const QDate &date) {
         const QString series = prefix + QString::number(date.year());
         return QString::number(++lastNumber[series]) + QLatin1Char('/') + series;
@@ -756,10 +939,11 @@ void Generator::planMovements()
     for (int e = 0; e < events; ++e) {
         const QDate date = kFirstVoucher.addDays(qint64(e) * span / std::max(1, events));
         const bool disposal = disposalsLeft > 0
-            && (qint64(e + 1) * m_shape.disposals / events > qint64(e) * m_shape.disposals / events || vouchersLeft == 0);
+            && (qint64(e + 1) * m_shape.disposals / events > qint64(e) * m_shape.disposals / events
+                || vouchersLeft == 0);
         if (disposal) {
-            Disposal d{nextNumber(QStringLiteral("TL"), date), date, m_staffNames.empty() ? QString() : m_rnd.pick(m_staffNames),
-                       int(m_disposalLines.size()), 0};
+            Disposal d{nextNumber(QStringLiteral("TL"), date), date,
+                       m_staffNames.empty() ? QString() : m_rnd.pick(m_staffNames), int(m_disposalLines.size()), 0};
             const int want = std::max(1, disposalLinesLeft / disposalsLeft);
             for (int tries = 0; tries < want * 8 && d.lines < want; ++tries) {
                 const int asset = m_rnd.below(int(m_assets.size()));
@@ -811,17 +995,22 @@ Result<QHash<QString, int>> Generator::idsByNumber(const QString &table)
     return ids;
 }
 
-QString conditionCode(int condition) { return QStringLiteral("TT0%1").arg(condition); }
+QString conditionCode(int condition)
+{
+    return QStringLiteral("TT0%1").arg(condition);
+}
 
 Status Generator::writeMovements()
 {
     BulkInsert heads(m_db, QStringLiteral("udeCapPhat"),
-                     {QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("isCapPhat"), QStringLiteral("Loai"),
-                      QStringLiteral("MaDV"), QStringLiteral("MaCN"), QStringLiteral("GhiChu")});
+                     {QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("isCapPhat"),
+                      QStringLiteral("Loai"), QStringLiteral("MaDV"), QStringLiteral("MaCN"),
+                      QStringLiteral("GhiChu")});
     for (const Voucher &v : m_vouchers) {
         const Holder &h = m_holders[v.holder];
-        const QString note = v.allocation ? QStringLiteral("Cấp phát năm học %1 - %2").arg(v.date.year()).arg(v.date.year() + 1)
-                                          : QStringLiteral("Thu hồi cuối kỳ");
+        const QString note = v.allocation
+            ? QStringLiteral("Cấp phát năm học %1 - %2").arg(v.date.year()).arg(v.date.year() + 1)
+            : QStringLiteral("Thu hồi cuối kỳ");
         heads.add({v.number, v.date, v.allocation ? 1 : 0, h.loai, h.unit, h.person, note});
     }
     if (Status s = heads.finish(); !s)
@@ -836,9 +1025,9 @@ Status Generator::writeMovements()
 
     say(QStringLiteral("Dòng phiếu"));
     BulkInsert lines(m_db, QStringLiteral("udeCapPhatCT"),
-                     {QStringLiteral("MaCP"), QStringLiteral("MaVT"), QStringLiteral("SoLuong"), QStringLiteral("ConLai"),
-                      QStringLiteral("GiatriConLai"), QStringLiteral("TinhTrang"), QStringLiteral("MucDich"),
-                      QStringLiteral("GhiChu"), QStringLiteral("MaCN")},
+                     {QStringLiteral("MaCP"), QStringLiteral("MaVT"), QStringLiteral("SoLuong"),
+                      QStringLiteral("ConLai"), QStringLiteral("GiatriConLai"), QStringLiteral("TinhTrang"),
+                      QStringLiteral("MucDich"), QStringLiteral("GhiChu"), QStringLiteral("MaCN")},
                      60);
     for (size_t i = 0; i < m_vouchers.size(); ++i) {
         const Voucher &v = m_vouchers[i];
@@ -849,7 +1038,8 @@ Status Generator::writeMovements()
             const int months = (v.date.year() - a.inUse.year()) * 12 + v.date.month() - a.inUse.month();
             const double percent = rounded(100 - a.rate * months, 2);
             lines.add({voucherIds[i], a.code, line.quantity, percent, rounded(a.price * percent / 100, 0),
-                       conditionCode(line.condition), v.allocation ? m_rnd.pick(kPurposes) : QString(), QString(), person});
+                       conditionCode(line.condition), v.allocation ? m_rnd.pick(kPurposes) : QString(), QString(),
+                       person});
         }
     }
     if (Status s = lines.finish(); !s)
@@ -858,8 +1048,8 @@ Status Generator::writeMovements()
     m_counts.voucherLines = lines.rowsWritten();
 
     BulkInsert disposals(m_db, QStringLiteral("udeThanhLy"),
-                         {QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("NguoiTL"), QStringLiteral("GhiChu"),
-                          QStringLiteral("Tongtien")});
+                         {QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("NguoiTL"),
+                          QStringLiteral("GhiChu"), QStringLiteral("Tongtien")});
     std::vector<double> totals;
     for (const Disposal &d : m_disposals) {
         double total = 0;
@@ -873,15 +1063,18 @@ Status Generator::writeMovements()
     if (!disposalIds)
         return disposalIds.error();
     BulkInsert disposalLines(m_db, QStringLiteral("udeThanhLyCT"),
-                             {QStringLiteral("IDTL"), QStringLiteral("MaVT"), QStringLiteral("TinhTrang"), QStringLiteral("LyDo"),
-                              QStringLiteral("GhiChu"), QStringLiteral("SoLuong"), QStringLiteral("DonGia")});
+                             {QStringLiteral("IDTL"), QStringLiteral("MaVT"), QStringLiteral("TinhTrang"),
+                              QStringLiteral("LyDo"), QStringLiteral("GhiChu"), QStringLiteral("SoLuong"),
+                              QStringLiteral("DonGia")});
     for (const Disposal &d : m_disposals) {
         for (int l = d.firstLine; l < d.firstLine + d.lines; ++l) {
             const Line &line = m_disposalLines[l];
             // The unit price column holds at most 10 characters of text.
             const QString price = QString::number(qint64(rounded(m_assets[line.asset].price / 10, 0)));
-            disposalLines.add({disposalIds.value().value(d.number), m_assets[line.asset].code, conditionCode(line.condition),
-                               m_rnd.chance(50) ? QStringLiteral("Hỏng không sửa chữa được") : QStringLiteral("Hết thời gian sử dụng"),
+            disposalLines.add({disposalIds.value().value(d.number), m_assets[line.asset].code,
+                               conditionCode(line.condition),
+                               m_rnd.chance(50) ? QStringLiteral("Hỏng không sửa chữa được")
+                                                : QStringLiteral("Hết thời gian sử dụng"),
                                QString(), line.quantity, price.left(10)});
         }
     }
@@ -914,7 +1107,8 @@ Status Generator::addRepairs(const std::vector<int> &voucherIds)
         }
         const bool fixed = m_rnd.chance(80);
         rows.add({m_assets[asset].code, voucher, date, m_rnd.pick(kRepairReasons), m_rnd.pick(kRepairers),
-                  conditionCode(m_rnd.between(2, 3)), conditionCode(fixed ? 1 : 2), 1000.0 * m_rnd.between(100, 5000), QString()});
+                  conditionCode(m_rnd.between(2, 3)), conditionCode(fixed ? 1 : 2), 1000.0 * m_rnd.between(100, 5000),
+                  QString()});
     }
     if (Status s = rows.finish(); !s)
         return s;
@@ -925,8 +1119,8 @@ Status Generator::addRepairs(const std::vector<int> &voucherIds)
 Status Generator::addLabels()
 {
     BulkInsert rows(m_db, QStringLiteral("InMaVach"),
-                    {QStringLiteral("MaVT"), QStringLiteral("SoLuong"), QStringLiteral("DonVi"), QStringLiteral("CaNhan"),
-                     QStringLiteral("GhiChu")});
+                    {QStringLiteral("MaVT"), QStringLiteral("SoLuong"), QStringLiteral("DonVi"),
+                     QStringLiteral("CaNhan"), QStringLiteral("GhiChu")});
     const int count = std::min(m_shape.labels, int(m_assets.size()));
     const int step = std::max(1, int(m_assets.size()) / std::max(1, count));
     for (int i = 0; i < count; ++i) {
@@ -941,11 +1135,13 @@ Status Generator::addLabels()
 
 Status Generator::addLog()
 {
-    BulkInsert rows(m_db, QStringLiteral("udeGiamSat"), {QStringLiteral("Ngay"), QStringLiteral("NoiDung"), QStringLiteral("NguoiDung")});
+    BulkInsert rows(m_db, QStringLiteral("udeGiamSat"),
+                    {QStringLiteral("Ngay"), QStringLiteral("NoiDung"), QStringLiteral("NguoiDung")});
     const qint64 first = QDateTime(kFirstVoucher, QTime(7, 0)).toSecsSinceEpoch();
     const qint64 span = QDateTime(kLastVoucher, QTime(17, 0)).toSecsSinceEpoch() - first;
     for (int i = 0; i < m_shape.logRows; ++i) {
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(first + span * i / std::max(1, m_shape.logRows) + m_rnd.below(600));
+        const QDateTime at =
+            QDateTime::fromSecsSinceEpoch(first + span * i / std::max(1, m_shape.logRows) + m_rnd.below(600));
         rows.add({at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), m_rnd.pick(kLogTexts), QStringLiteral("ADMIN")});
     }
     if (Status s = rows.finish(); !s)
@@ -982,7 +1178,8 @@ Result<SampleCounts> fillSampleData(Database &db, const SampleOptions &options)
     if (!existing)
         return existing.error();
     if (existing.value().toInt() > 0)
-        return Error{QStringLiteral("Cơ sở dữ liệu đã có tài sản: dữ liệu mẫu chỉ nạp vào cơ sở dữ liệu mới."), QStringLiteral("-1")};
+        return Error{QStringLiteral("Cơ sở dữ liệu đã có tài sản: dữ liệu mẫu chỉ nạp vào cơ sở dữ liệu mới."),
+                     QStringLiteral("-1")};
     Generator generator(db, options);
     return generator.run();
 }

@@ -18,16 +18,16 @@ class Database;
 // How big a sample school is. "small" is what a new user looks at; "large" is what the
 // benchmarks measure the program on.
 struct SampleShape {
-    int storeGroups = 3;        // store branches (each with sub-branches)
-    int buildings = 2;          // room buildings
+    int storeGroups = 3; // store branches (each with sub-branches)
+    int buildings = 2; // room buildings
     int roomsPerBuilding = 8;
     int staff = 40;
     int students = 150;
-    int assets = 300;           // register rows, components included
-    int vouchers = 40;          // allocation and recall vouchers
+    int assets = 300; // register rows, components included
+    int vouchers = 40; // allocation and recall vouchers
     int voucherLines = 300;
     int repairs = 20;
-    int disposals = 3;          // disposal vouchers
+    int disposals = 3; // disposal vouchers
     int disposalLines = 8;
     int labels = 15;
     int logRows = 200;
@@ -35,7 +35,7 @@ struct SampleShape {
 
 enum class SampleSize { Small, School, Large };
 
-std::optional<SampleSize> sampleSizeFromName(const QString &name);   // "small", "school", "large"
+std::optional<SampleSize> sampleSizeFromName(const QString &name); // "small", "school", "large"
 QStringList sampleSizeNames();
 SampleShape sampleShape(SampleSize size);
 

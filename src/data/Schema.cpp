@@ -12,26 +12,63 @@ namespace {
 
 using K = ColumnKind;
 
-ColumnDef id(const QString &name = QStringLiteral("ID")) { return {name, K::Identity, 0, true}; }
-ColumnDef text(const QString &name, int length) { return {name, K::Text, length, false}; }
-ColumnDef memo(const QString &name) { return {name, K::Text, 0, false}; }
-ColumnDef num(const QString &name) { return {name, K::Float, 0, false}; }
-ColumnDef integer(const QString &name) { return {name, K::Int, 0, false}; }
-ColumnDef small(const QString &name) { return {name, K::SmallInt, 0, false}; }
-ColumnDef bit(const QString &name) { return {name, K::Bit, 0, false}; }
-ColumnDef date(const QString &name) { return {name, K::DateTime, 0, false}; }
+ColumnDef id(const QString &name = QStringLiteral("ID"))
+{
+    return {name, K::Identity, 0, true};
+}
+ColumnDef text(const QString &name, int length)
+{
+    return {name, K::Text, length, false};
+}
+ColumnDef memo(const QString &name)
+{
+    return {name, K::Text, 0, false};
+}
+ColumnDef num(const QString &name)
+{
+    return {name, K::Float, 0, false};
+}
+ColumnDef integer(const QString &name)
+{
+    return {name, K::Int, 0, false};
+}
+ColumnDef small(const QString &name)
+{
+    return {name, K::SmallInt, 0, false};
+}
+ColumnDef bit(const QString &name)
+{
+    return {name, K::Bit, 0, false};
+}
+ColumnDef date(const QString &name)
+{
+    return {name, K::DateTime, 0, false};
+}
 
 QList<TableDef> buildTables()
 {
     return {
         // Assets and their movements
         {QStringLiteral("udeVatTu"),
-         {id(), text(QStringLiteral("MaVt"), 50), text(QStringLiteral("TenVT"), 255), text(QStringLiteral("DVT"), 20),
-          text(QStringLiteral("SoHieu"), 100), text(QStringLiteral("MaLoai"), 20), num(QStringLiteral("SoLuong")),
-          num(QStringLiteral("GiaGoc")), text(QStringLiteral("NamSx"), 255), text(QStringLiteral("DacTinh"), 255),
-          text(QStringLiteral("XuatXu"), 255), date(QStringLiteral("NgayMua")), date(QStringLiteral("NgaySD")),
-          num(QStringLiteral("KhauHao")), date(QStringLiteral("NgayHH")), text(QStringLiteral("DonViCC"), 255),
-          date(QStringLiteral("NgayBH")), text(QStringLiteral("GhiChu"), 500), text(QStringLiteral("MaDV"), 20),
+         {id(),
+          text(QStringLiteral("MaVt"), 50),
+          text(QStringLiteral("TenVT"), 255),
+          text(QStringLiteral("DVT"), 20),
+          text(QStringLiteral("SoHieu"), 100),
+          text(QStringLiteral("MaLoai"), 20),
+          num(QStringLiteral("SoLuong")),
+          num(QStringLiteral("GiaGoc")),
+          text(QStringLiteral("NamSx"), 255),
+          text(QStringLiteral("DacTinh"), 255),
+          text(QStringLiteral("XuatXu"), 255),
+          date(QStringLiteral("NgayMua")),
+          date(QStringLiteral("NgaySD")),
+          num(QStringLiteral("KhauHao")),
+          date(QStringLiteral("NgayHH")),
+          text(QStringLiteral("DonViCC"), 255),
+          date(QStringLiteral("NgayBH")),
+          text(QStringLiteral("GhiChu"), 500),
+          text(QStringLiteral("MaDV"), 20),
           text(QStringLiteral("MaCT"), 50)},
          {}},
         {QStringLiteral("udeCapPhat"),
@@ -56,13 +93,21 @@ QList<TableDef> buildTables()
           text(QStringLiteral("GhiChu"), 250), num(QStringLiteral("Tongtien"))},
          {}},
         {QStringLiteral("udeThanhLyCT"),
-         {id(QStringLiteral("Id")), integer(QStringLiteral("IDTL")), text(QStringLiteral("MaVT"), 50),
-          text(QStringLiteral("TinhTrang"), 6), text(QStringLiteral("LyDo"), 250), text(QStringLiteral("GhiChu"), 250),
-          num(QStringLiteral("SoLuong")), {QStringLiteral("DonGia"), K::FixedText, 10, false}},
+         {id(QStringLiteral("Id")),
+          integer(QStringLiteral("IDTL")),
+          text(QStringLiteral("MaVT"), 50),
+          text(QStringLiteral("TinhTrang"), 6),
+          text(QStringLiteral("LyDo"), 250),
+          text(QStringLiteral("GhiChu"), 250),
+          num(QStringLiteral("SoLuong")),
+          {QStringLiteral("DonGia"), K::FixedText, 10, false}},
          {}},
         {QStringLiteral("InMaVach"),
-         {{QStringLiteral("MaVT"), K::Text, 50, true}, num(QStringLiteral("SoLuong")), text(QStringLiteral("DonVi"), 200),
-          text(QStringLiteral("CaNhan"), 200), text(QStringLiteral("GhiChu"), 255)},
+         {{QStringLiteral("MaVT"), K::Text, 50, true},
+          num(QStringLiteral("SoLuong")),
+          text(QStringLiteral("DonVi"), 200),
+          text(QStringLiteral("CaNhan"), 200),
+          text(QStringLiteral("GhiChu"), 255)},
          {QStringLiteral("MaVT")}},
 
         // Organization and people
@@ -72,28 +117,37 @@ QList<TableDef> buildTables()
           small(QStringLiteral("loai"))},
          {}},
         {QStringLiteral("udeDonvi"),
-         {{QStringLiteral("madv"), K::Text, 10, true}, text(QStringLiteral("tendv"), 255), bit(QStringLiteral("IsDaotao")),
-          bit(QStringLiteral("an")), integer(QStringLiteral("STT"))},
+         {{QStringLiteral("madv"), K::Text, 10, true},
+          text(QStringLiteral("tendv"), 255),
+          bit(QStringLiteral("IsDaotao")),
+          bit(QStringLiteral("an")),
+          integer(QStringLiteral("STT"))},
          {QStringLiteral("madv")}},
         {QStringLiteral("udeNganh"),
-         {{QStringLiteral("manganh"), K::Text, 20, true}, text(QStringLiteral("tennganh"), 255),
-          text(QStringLiteral("MoTa"), 255), num(QStringLiteral("sohk")), text(QStringLiteral("ThoiGian"), 50),
+         {{QStringLiteral("manganh"), K::Text, 20, true},
+          text(QStringLiteral("tennganh"), 255),
+          text(QStringLiteral("MoTa"), 255),
+          num(QStringLiteral("sohk")),
+          text(QStringLiteral("ThoiGian"), 50),
           bit(QStringLiteral("ketthuc"))},
          {QStringLiteral("manganh")}},
         {QStringLiteral("udeLop"),
-         {{QStringLiteral("Malop"), K::Text, 20, true}, text(QStringLiteral("Tenlop"), 255), text(QStringLiteral("Khoa"), 50),
+         {{QStringLiteral("Malop"), K::Text, 20, true},
+          text(QStringLiteral("Tenlop"), 255),
+          text(QStringLiteral("Khoa"), 50),
           bit(QStringLiteral("ketthuc"))},
          {QStringLiteral("Malop")}},
         {QStringLiteral("udeHoSoGV"),
-         {id(), text(QStringLiteral("MaHS"), 20), text(QStringLiteral("HoTen"), 100), text(QStringLiteral("NgaySinh"), 20),
-          bit(QStringLiteral("GioiTinh")), text(QStringLiteral("MaDV"), 20), integer(QStringLiteral("stt")),
-          text(QStringLiteral("TenViet"), 200), text(QStringLiteral("account"), 50), text(QStringLiteral("matkhau"), 255),
-          integer(QStringLiteral("AccountRight")), text(QStringLiteral("machucvu"), 20)},
+         {id(), text(QStringLiteral("MaHS"), 20), text(QStringLiteral("HoTen"), 100),
+          text(QStringLiteral("NgaySinh"), 20), bit(QStringLiteral("GioiTinh")), text(QStringLiteral("MaDV"), 20),
+          integer(QStringLiteral("stt")), text(QStringLiteral("TenViet"), 200), text(QStringLiteral("account"), 50),
+          text(QStringLiteral("matkhau"), 255), integer(QStringLiteral("AccountRight")),
+          text(QStringLiteral("machucvu"), 20)},
          {}},
         {QStringLiteral("udeHoSoSV"),
-         {id(), text(QStringLiteral("MaHS"), 20), text(QStringLiteral("HoTen"), 100), text(QStringLiteral("NgaySinh"), 20),
-          bit(QStringLiteral("GioiTinh")), text(QStringLiteral("MaDV"), 20), integer(QStringLiteral("stt")),
-          text(QStringLiteral("TenViet"), 200)},
+         {id(), text(QStringLiteral("MaHS"), 20), text(QStringLiteral("HoTen"), 100),
+          text(QStringLiteral("NgaySinh"), 20), bit(QStringLiteral("GioiTinh")), text(QStringLiteral("MaDV"), 20),
+          integer(QStringLiteral("stt")), text(QStringLiteral("TenViet"), 200)},
          {}},
         {QStringLiteral("udeDiaphuong"),
          {id(QStringLiteral("id")), text(QStringLiteral("MaDP"), 6), text(QStringLiteral("TenDP"), 255)},
@@ -103,11 +157,13 @@ QList<TableDef> buildTables()
           num(QStringLiteral("trongso")), bit(QStringLiteral("defa"))},
          {}},
         {QStringLiteral("udeRights"),
-         {{QStringLiteral("mahs"), K::Text, 20, true}, {QStringLiteral("menukey"), K::Text, 50, true},
+         {{QStringLiteral("mahs"), K::Text, 20, true},
+          {QStringLiteral("menukey"), K::Text, 50, true},
           small(QStringLiteral("quyen"))},
          {QStringLiteral("mahs"), QStringLiteral("menukey")}},
         {QStringLiteral("kybRights"),
-         {{QStringLiteral("UserID"), K::Text, 50, true}, {QStringLiteral("MenuID"), K::Text, 50, true},
+         {{QStringLiteral("UserID"), K::Text, 50, true},
+          {QStringLiteral("MenuID"), K::Text, 50, true},
           small(QStringLiteral("UserRight"))},
          {QStringLiteral("UserID"), QStringLiteral("MenuID")}},
 
@@ -116,18 +172,19 @@ QList<TableDef> buildTables()
          {{QStringLiteral("VarName"), K::Text, 255, true}, memo(QStringLiteral("VarValue"))},
          {QStringLiteral("VarName")}},
         {QStringLiteral("udeGiamSat"),
-         {id(), text(QStringLiteral("Ngay"), 19), memo(QStringLiteral("NoiDung")), text(QStringLiteral("NguoiDung"), 50)},
+         {id(), text(QStringLiteral("Ngay"), 19), memo(QStringLiteral("NoiDung")),
+          text(QStringLiteral("NguoiDung"), 50)},
          {}},
         {QStringLiteral("MSysFields"),
-         {id(), text(QStringLiteral("Tab"), 50), text(QStringLiteral("TenField"), 50), text(QStringLiteral("Tengoi"), 255),
-          text(QStringLiteral("kieu"), 20), integer(QStringLiteral("stt")), integer(QStringLiteral("colw")),
-          bit(QStringLiteral("viewlist"))},
+         {id(), text(QStringLiteral("Tab"), 50), text(QStringLiteral("TenField"), 50),
+          text(QStringLiteral("Tengoi"), 255), text(QStringLiteral("kieu"), 20), integer(QStringLiteral("stt")),
+          integer(QStringLiteral("colw")), bit(QStringLiteral("viewlist"))},
          {}},
         {QStringLiteral("udeSysFields"),
-         {id(), text(QStringLiteral("tab"), 50), text(QStringLiteral("TenField"), 50), text(QStringLiteral("TenGoi"), 255),
-          text(QStringLiteral("kieu"), 20), integer(QStringLiteral("hidden")), integer(QStringLiteral("stt")),
-          text(QStringLiteral("bosung"), 50), bit(QStringLiteral("ViewList")), bit(QStringLiteral("trich")),
-          bit(QStringLiteral("noview")), bit(QStringLiteral("noin"))},
+         {id(), text(QStringLiteral("tab"), 50), text(QStringLiteral("TenField"), 50),
+          text(QStringLiteral("TenGoi"), 255), text(QStringLiteral("kieu"), 20), integer(QStringLiteral("hidden")),
+          integer(QStringLiteral("stt")), text(QStringLiteral("bosung"), 50), bit(QStringLiteral("ViewList")),
+          bit(QStringLiteral("trich")), bit(QStringLiteral("noview")), bit(QStringLiteral("noin"))},
          {}},
         {QStringLiteral("udeSysTabs"),
          {id(), integer(QStringLiteral("loai")), integer(QStringLiteral("stt")), text(QStringLiteral("tabname"), 50),
@@ -170,7 +227,8 @@ QList<IndexDef> buildIndexes()
         ix("ix_capphatct_macp", "udeCapPhatCT", {QStringLiteral("MaCP")}),
         ix("ix_capphatct_mavt", "udeCapPhatCT", {QStringLiteral("MaVT")}),
         // Covers the stock of every asset at once: the lines are read from the index alone.
-        ix("ix_capphatct_mavt_qty", "udeCapPhatCT", {QStringLiteral("MaVT"), QStringLiteral("MaCP"), QStringLiteral("SoLuong")}),
+        ix("ix_capphatct_mavt_qty", "udeCapPhatCT",
+           {QStringLiteral("MaVT"), QStringLiteral("MaCP"), QStringLiteral("SoLuong")}),
         ix("ix_sua_mavt", "udeSua", {QStringLiteral("MaVT")}),
         ix("ix_thanhlyct_idtl", "udeThanhLyCT", {QStringLiteral("IDTL")}),
         ix("ix_thanhlyct_mavt", "udeThanhLyCT", {QStringLiteral("MaVT")}),
@@ -221,7 +279,8 @@ QString createTableSql(const TableDef &table, const Dialect &dialect)
     for (const ColumnDef &c : table.columns)
         parts.append(dialect.columnDefinition(c.name, c.kind, c.length, c.notNull));
     if (!table.primaryKey.isEmpty())
-        parts.append(QStringLiteral("PRIMARY KEY (") + table.primaryKey.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        parts.append(QStringLiteral("PRIMARY KEY (") + table.primaryKey.join(QStringLiteral(", "))
+                     + QStringLiteral(")"));
     return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (") + parts.join(QStringLiteral(", "))
         + QStringLiteral(")");
 }
@@ -267,10 +326,11 @@ Status seedDatabase(Database &db, const QString &adminPassword)
             auto r = db.exec(sql, params);
             return r ? Status() : Status(r.error());
         };
-        if (Status s = run(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen, account, matkhau, AccountRight, stt, MaDV) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {QStringLiteral("0000000"), QStringLiteral("Quản trị hệ thống"), QStringLiteral("ADMIN"), hash, 0,
-                            0, QString()});
+        if (Status s =
+                run(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen, account, matkhau, AccountRight, stt, MaDV) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("0000000"), QStringLiteral("Quản trị hệ thống"), QStringLiteral("ADMIN"), hash, 0,
+                     0, QString()});
             !s)
             return s;
 

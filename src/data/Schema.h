@@ -14,14 +14,14 @@ class Database;
 struct ColumnDef {
     QString name;
     ColumnKind kind;
-    int length = 0;   // text columns: the most characters; 0 = unbounded
+    int length = 0; // text columns: the most characters; 0 = unbounded
     bool notNull = false;
 };
 
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
-    QStringList primaryKey;   // for tables whose key is not an identity column
+    QStringList primaryKey; // for tables whose key is not an identity column
 
     const ColumnDef *column(const QString &name) const;
 };
@@ -31,7 +31,7 @@ struct IndexDef {
     QString table;
     QStringList columns;
     bool unique = false;
-    QString where;   // partial index condition, or empty
+    QString where; // partial index condition, or empty
 };
 
 // Every table the program reads and writes, with the constraints its own checks imply and the

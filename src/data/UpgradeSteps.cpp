@@ -92,9 +92,14 @@ QList<UpgradeStep> buildSteps()
                 "ALTER  TABLE [UdeHoSoGV]  ALTER COLUMN MaDV NVARCHAR(20) NULL ",
                 "ALTER  TABLE [UdeHoSoSV]  ALTER COLUMN MaDV NVARCHAR(20) NULL "}),
          {},
-         widenColumns({{"udeCapPhat", "MaCN", 20}, {"udeCapPhat", "MaDV", 20}, {"udeVatTu", "MaDV", 20},
-                       {"udeHoSoGV", "MaDV", 20}, {"udeHoSoSV", "MaDV", 20}})},
-        {QStringLiteral("08.08.12"), texts({"ALTER  TABLE [UdeHosoGv]  ALTER COLUMN ngaySinh NVARCHAR(20) NULL "}), {},
+         widenColumns({{"udeCapPhat", "MaCN", 20},
+                       {"udeCapPhat", "MaDV", 20},
+                       {"udeVatTu", "MaDV", 20},
+                       {"udeHoSoGV", "MaDV", 20},
+                       {"udeHoSoSV", "MaDV", 20}})},
+        {QStringLiteral("08.08.12"),
+         texts({"ALTER  TABLE [UdeHosoGv]  ALTER COLUMN ngaySinh NVARCHAR(20) NULL "}),
+         {},
          widenColumns({{"udeHoSoGV", "NgaySinh", 20}})},
         {QStringLiteral("22.11.0"), texts({kDisposalLines, kDisposalHeads}),
          createTables(S, {"udeThanhLyCT", "udeThanhLy"}), createTables(P, {"udeThanhLyCT", "udeThanhLy"})},
@@ -113,9 +118,12 @@ QList<UpgradeStep> buildSteps()
 const QStringList &UpgradeStep::statements(Backend backend) const
 {
     switch (backend) {
-    case Backend::Postgres: return postgres;
-    case Backend::SqlServer: return sqlServer;
-    case Backend::Sqlite: break;
+    case Backend::Postgres:
+        return postgres;
+    case Backend::SqlServer:
+        return sqlServer;
+    case Backend::Sqlite:
+        break;
     }
     return sqlite;
 }
@@ -136,7 +144,7 @@ QStringList runUpgradeSteps()
         if (configGet(step.key, QStringLiteral("0")) != QLatin1String("0"))
             continue;
         for (const QString &sql : step.statements(db->backend()))
-            (void)db->exec(sql);   // a column or table that exists already is fine
+            (void)db->exec(sql); // a column or table that exists already is fine
         configSet(step.key, QStringLiteral("1"));
         ran.append(step.key);
     }

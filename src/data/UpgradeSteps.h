@@ -12,7 +12,7 @@ namespace qlts {
 // database: its key in the configuration store is set to "1" afterwards.
 struct UpgradeStep {
     QString key;
-    QStringList sqlServer;   // statements as the SQL Server databases have always received them
+    QStringList sqlServer; // statements as the SQL Server databases have always received them
     QStringList sqlite;
     QStringList postgres;
 

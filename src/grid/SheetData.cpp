@@ -31,15 +31,21 @@ Qt::Alignment alignmentFromFlags(int flags)
 {
     Qt::Alignment result;
     switch (flags & 3) {
-    case 1: result = Qt::AlignHCenter; break;
-    case 2: result = Qt::AlignRight; break;
-    default: result = Qt::AlignLeft; break;
+    case 1:
+        result = Qt::AlignHCenter;
+        break;
+    case 2:
+        result = Qt::AlignRight;
+        break;
+    default:
+        result = Qt::AlignLeft;
+        break;
     }
     if (flags & 4)
         result |= Qt::AlignVCenter;
     else if (flags & 8)
         result |= Qt::AlignBottom;
-    else if (flags & 0x20)   // single line without a vertical flag: top
+    else if (flags & 0x20) // single line without a vertical flag: top
         result |= Qt::AlignTop;
     else
         result |= Qt::AlignVCenter;
@@ -246,22 +252,70 @@ const SheetColumn *SheetData::column(int col) const
     return col >= 1 && col <= columns() ? &m_columns[col - 1] : nullptr;
 }
 
-QString SheetData::columnKey(int col) const { return column(col) ? column(col)->key : QString(); }
-QString SheetData::columnHeader(int col) const { return column(col) ? column(col)->caption : QString(); }
-int SheetData::columnWidth(int col) const { return column(col) ? column(col)->width : 0; }
-bool SheetData::columnVisible(int col) const { return column(col) && column(col)->visible; }
-int SheetData::columnType(int col) const { return column(col) ? column(col)->type : 0; }
-int SheetData::columnValueAlign(int col) const { return column(col) ? column(col)->valueAlign : 0; }
-int SheetData::columnAlign(int col) const { return column(col) ? column(col)->headerAlign : 0; }
-QString SheetData::columnTag(int col) const { return column(col) ? column(col)->tag : QString(); }
-QString SheetData::columnField(int col) const { return column(col) ? column(col)->field : QString(); }
-QString SheetData::columnMask(int col) const { return column(col) ? column(col)->mask : QString(); }
-int SheetData::columnMaxLength(int col) const { return column(col) ? column(col)->maxLength : 0; }
-bool SheetData::columnUnique(int col) const { return column(col) && column(col)->unique; }
-int SheetData::columnStyle(int col) const { return column(col) ? column(col)->style : 0; }
-int SheetData::columnBackColor(int col) const { return column(col) ? column(col)->backColor : -1; }
-int SheetData::columnSortType(int col) const { return column(col) ? column(col)->sortType : 0; }
-int SheetData::columnSortType(const QString &key) const { return columnSortType(columnIndex(key)); }
+QString SheetData::columnKey(int col) const
+{
+    return column(col) ? column(col)->key : QString();
+}
+QString SheetData::columnHeader(int col) const
+{
+    return column(col) ? column(col)->caption : QString();
+}
+int SheetData::columnWidth(int col) const
+{
+    return column(col) ? column(col)->width : 0;
+}
+bool SheetData::columnVisible(int col) const
+{
+    return column(col) && column(col)->visible;
+}
+int SheetData::columnType(int col) const
+{
+    return column(col) ? column(col)->type : 0;
+}
+int SheetData::columnValueAlign(int col) const
+{
+    return column(col) ? column(col)->valueAlign : 0;
+}
+int SheetData::columnAlign(int col) const
+{
+    return column(col) ? column(col)->headerAlign : 0;
+}
+QString SheetData::columnTag(int col) const
+{
+    return column(col) ? column(col)->tag : QString();
+}
+QString SheetData::columnField(int col) const
+{
+    return column(col) ? column(col)->field : QString();
+}
+QString SheetData::columnMask(int col) const
+{
+    return column(col) ? column(col)->mask : QString();
+}
+int SheetData::columnMaxLength(int col) const
+{
+    return column(col) ? column(col)->maxLength : 0;
+}
+bool SheetData::columnUnique(int col) const
+{
+    return column(col) && column(col)->unique;
+}
+int SheetData::columnStyle(int col) const
+{
+    return column(col) ? column(col)->style : 0;
+}
+int SheetData::columnBackColor(int col) const
+{
+    return column(col) ? column(col)->backColor : -1;
+}
+int SheetData::columnSortType(int col) const
+{
+    return column(col) ? column(col)->sortType : 0;
+}
+int SheetData::columnSortType(const QString &key) const
+{
+    return columnSortType(columnIndex(key));
+}
 
 void SheetData::setColumnHeader(int col, const QString &caption)
 {
@@ -332,7 +386,10 @@ void SheetData::setColumnSortType(const QString &key, int kind)
         m_columns[col - 1].sortType = kind;
 }
 
-QVector<int> SheetData::columnOrder() const { return m_order; }
+QVector<int> SheetData::columnOrder() const
+{
+    return m_order;
+}
 
 void SheetData::setColumnOrder(const QVector<int> &order)
 {
@@ -340,7 +397,7 @@ void SheetData::setColumnOrder(const QVector<int> &order)
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < sorted.size(); ++i) {
         if (sorted[i] != i + 1)
-            return;   // not a permutation of the columns
+            return; // not a permutation of the columns
     }
     if (sorted.size() != columns() || m_order == order)
         return;
@@ -409,12 +466,30 @@ void SheetData::clear(bool columnsToo)
     structureChanged();
 }
 
-QString SheetData::rowKey(int row) const { return validRow(row) ? m_rows[row - 1].key : QString(); }
-qint64 SheetData::rowData(int row) const { return validRow(row) ? m_rows[row - 1].data : 0; }
-bool SheetData::rowChanged(int row) const { return validRow(row) && m_rows[row - 1].changed; }
-bool SheetData::rowSelected(int row) const { return validRow(row) && m_rows[row - 1].selected; }
-bool SheetData::rowVisible(int row) const { return validRow(row) && m_rows[row - 1].visible; }
-bool SheetData::rowFlag(int row) const { return validRow(row) && m_rows[row - 1].flag; }
+QString SheetData::rowKey(int row) const
+{
+    return validRow(row) ? m_rows[row - 1].key : QString();
+}
+qint64 SheetData::rowData(int row) const
+{
+    return validRow(row) ? m_rows[row - 1].data : 0;
+}
+bool SheetData::rowChanged(int row) const
+{
+    return validRow(row) && m_rows[row - 1].changed;
+}
+bool SheetData::rowSelected(int row) const
+{
+    return validRow(row) && m_rows[row - 1].selected;
+}
+bool SheetData::rowVisible(int row) const
+{
+    return validRow(row) && m_rows[row - 1].visible;
+}
+bool SheetData::rowFlag(int row) const
+{
+    return validRow(row) && m_rows[row - 1].flag;
+}
 
 void SheetData::setRowKey(int row, const QString &key)
 {
@@ -741,9 +816,8 @@ void SheetData::setCell(int row, int col, const QString &text, int align, int, i
     x.sub = subText;
     if (mergeMarker > 1001) {
         m_anyMerge = true;
-        structureChanged();   // spans change
-    }
-    else
+        structureChanged(); // spans change
+    } else
         cellChangedAt(row, col);
 }
 
@@ -783,7 +857,7 @@ const std::vector<int> &SheetData::shownRows() const
         return m_shown;
     m_shown.clear();
     m_shown.reserve(m_rows.size());
-    int hideDeeperThan = -1;   // indent of the collapsed parent being skipped, -1 when none
+    int hideDeeperThan = -1; // indent of the collapsed parent being skipped, -1 when none
     for (int i = 0; i < rows(); ++i) {
         const Row &r = m_rows[i];
         if (m_outline && hideDeeperThan >= 0) {
@@ -856,9 +930,15 @@ struct KeyColumn {
     {
         int result = 0;
         switch (kind) {
-        case Numbers: result = numbers[a] < numbers[b] ? -1 : (numbers[b] < numbers[a] ? 1 : 0); break;
-        case Tags: result = QString::compare(tags[a], tags[b], Qt::CaseSensitive); break;
-        case Texts: result = texts[a].compare(texts[b]); break;
+        case Numbers:
+            result = numbers[a] < numbers[b] ? -1 : (numbers[b] < numbers[a] ? 1 : 0);
+            break;
+        case Tags:
+            result = QString::compare(tags[a], tags[b], Qt::CaseSensitive);
+            break;
+        case Texts:
+            result = texts[a].compare(texts[b]);
+            break;
         }
         return order == 2 ? -result : result;
     }
@@ -895,7 +975,9 @@ void SheetData::sort()
         for (int r = 1; r <= last; ++r) {
             const QString text = cellText(r, k.col);
             switch (key.kind) {
-            case KeyColumn::Tags: key.tags.push_back(cellTag(r, k.col)); break;
+            case KeyColumn::Tags:
+                key.tags.push_back(cellTag(r, k.col));
+                break;
             case KeyColumn::Numbers:
                 if (type == SheetType::Date) {
                     const QDate d = dateOf(text);
@@ -904,7 +986,9 @@ void SheetData::sort()
                     key.numbers.push_back(parseNumber(text));
                 }
                 break;
-            case KeyColumn::Texts: key.texts.push_back(vietnameseCollator().sortKey(text)); break;
+            case KeyColumn::Texts:
+                key.texts.push_back(vietnameseCollator().sortKey(text));
+                break;
             }
         }
         keys.push_back(std::move(key));
@@ -1041,10 +1125,10 @@ bool SheetData::loadLayout(const QString &path)
         const QString shown = parts.value(2);
         if (parts.size() != 3 || !okWidth || width < 0 || width > 10000
             || (shown != QLatin1String("0") && shown != QLatin1String("1")))
-            return false;   // damaged: keep the grid as built
+            return false; // damaged: keep the grid as built
         const int col = columnIndex(parts[0]);
         if (col == 0 || seen[col])
-            continue;   // a column the list no longer has
+            continue; // a column the list no longer has
         seen[col] = true;
         entries.append({col, width, shown == QLatin1String("1")});
     }
@@ -1054,7 +1138,7 @@ bool SheetData::loadLayout(const QString &path)
         m_columns[e.col - 1].visible = e.visible;
         order.append(e.col);
     }
-    for (int c : m_order) {   // columns added since the file was written keep their place at the end
+    for (int c : m_order) { // columns added since the file was written keep their place at the end
         if (!seen[c])
             order.append(c);
     }

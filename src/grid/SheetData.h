@@ -16,11 +16,11 @@ namespace SheetType {
 enum : int {
     Text = 0,
     Number = 1,
-    Ordinal = 2,        // read-only; shows the row's number unless a text was written
-    Date = 3,           // edited through a drop-down calendar
-    List = 5,           // text chosen from a drop-down list
-    Check = 6,          // "1" checked, "0" or empty not
-    Mark = 7,           // the program writes "1"; the user does not edit it
+    Ordinal = 2, // read-only; shows the row's number unless a text was written
+    Date = 3, // edited through a drop-down calendar
+    List = 5, // text chosen from a drop-down list
+    Check = 6, // "1" checked, "0" or empty not
+    Mark = 7, // the program writes "1"; the user does not edit it
     ReadOnlyText = 8,
     ReadOnlyNumber = 9,
 };
@@ -47,7 +47,7 @@ Qt::Alignment alignmentFromFlags(int flags);
 
 // Formatting of shown values.
 QString formatWithMask(const QString &text, const QString &mask);
-QString formatDateText(const QString &text);   // ISO or dd/mm/yyyy in, dd/mm/yyyy out
+QString formatDateText(const QString &text); // ISO or dd/mm/yyyy in, dd/mm/yyyy out
 double parseNumber(const QString &text, bool *ok = nullptr);
 
 struct SheetColumn {
@@ -57,14 +57,14 @@ struct SheetColumn {
     int valueAlign = SheetAlign::Left;
     int width = 80;
     bool visible = true;
-    bool primary = true;           // the seventh argument of addColumn, kept for the windows
+    bool primary = true; // the seventh argument of addColumn, kept for the windows
     QString mask;
     int type = SheetType::Text;
     int maxLength = 0;
     bool unique = false;
     QString tag;
     QString field;
-    int headerAlign = 0;           // ColumnAlign: 6 draws the caption vertically
+    int headerAlign = 0; // ColumnAlign: 6 draws the caption vertically
     int sortType = 0;
     int backColor = -1;
     int fontIndex = -1;
@@ -89,13 +89,13 @@ public:
     int columns() const { return int(m_columns.size()); }
 
     // Columns
-    int addColumn(const QString &key, const QString &caption = {}, int style = 5,
-                  int valueAlign = SheetAlign::Left, int unused5 = -1, int width = -1, bool primary = true,
-                  int unused8 = 0, const QString &mask = {}, int unused10 = 102, int type = SheetType::Text,
-                  int maxLength = 0, bool unique = false, const QString &tag = {}, const QString &field = {},
-                  int unused16 = 1, bool unused17 = true, bool unused18 = true, int backColor = -1,
-                  int unused20 = -1, const std::optional<QFont> &font = std::nullopt);
-    int columnIndex(const QString &key) const;   // 0 when there is no such column; case ignored
+    int addColumn(const QString &key, const QString &caption = {}, int style = 5, int valueAlign = SheetAlign::Left,
+                  int unused5 = -1, int width = -1, bool primary = true, int unused8 = 0, const QString &mask = {},
+                  int unused10 = 102, int type = SheetType::Text, int maxLength = 0, bool unique = false,
+                  const QString &tag = {}, const QString &field = {}, int unused16 = 1, bool unused17 = true,
+                  bool unused18 = true, int backColor = -1, int unused20 = -1,
+                  const std::optional<QFont> &font = std::nullopt);
+    int columnIndex(const QString &key) const; // 0 when there is no such column; case ignored
     QString columnKey(int col) const;
     QString columnHeader(int col) const;
     QString columnHeader(const QString &key) const { return columnHeader(columnIndex(key)); }
@@ -135,7 +135,7 @@ public:
     const SheetColumn *column(int col) const;
 
     // Columns in the order they are shown (a user may drag them); numbers stay as added.
-    QVector<int> columnOrder() const;   // column numbers, left to right
+    QVector<int> columnOrder() const; // column numbers, left to right
     void setColumnOrder(const QVector<int> &order);
 
     // Rows
@@ -158,7 +158,7 @@ public:
     void setRowSelected(int row, bool selected);
     bool rowVisible(int row) const;
     void setRowVisible(int row, bool visible);
-    bool rowFlag(int row) const;   // the fourth addRow argument
+    bool rowFlag(int row) const; // the fourth addRow argument
     int rowHeight(int row) const;
     void setRowHeight(int row, int height);
     int defaultRowHeight() const { return m_defaultRowHeight; }
@@ -185,9 +185,9 @@ public:
     void setCellForeColor(int row, int col, int color);
     QFont cellFont(int row, int col) const;
     void setCellFont(int row, int col, const QFont &font);
-    int cellAlign(int row, int col) const;   // the cell's own flags, else the column's
+    int cellAlign(int row, int col) const; // the cell's own flags, else the column's
     int cellExtraIcon(int row, int col) const;
-    int cellMerge(int row, int col) const;   // columns spanned, at least 1
+    int cellMerge(int row, int col) const; // columns spanned, at least 1
     void setCellMerge(int row, int col, int span);
     // Writes one cell with its own looks; the merge marker 1000 + n spans n columns.
     void setCell(int row, int col, const QString &text, int align = -1, int unused5 = -1, int backColor = -1,
@@ -202,9 +202,9 @@ public:
     void setRowCollapsed(int row, bool collapsed);
     // Rows on screen (1-based numbers): visible and not under a collapsed parent.
     const std::vector<int> &shownRows() const;
-    int shownIndexOf(int row) const;   // -1 when the row is not shown
+    int shownIndexOf(int row) const; // -1 when the row is not shown
     int shownCount() const;
-    int shownRowAt(int index) const;   // index from 0
+    int shownRowAt(int index) const; // index from 0
     // Cheap answers that let a view skip whole-list passes.
     bool anyMerges() const { return m_anyMerge; }
     bool anyRowHeights() const { return m_anyHeight; }
@@ -221,8 +221,8 @@ public:
     void setSortExcludeRows(int count) { m_sortExclude = count < 0 ? 0 : count; }
 
     // Searching and duplicates
-    int duplicateRow(int row, int col) const;   // another row with the same text, 0 when none
-    int findInColumn(int col, const QString &text, int afterRow) const;   // wraps; 0 when none
+    int duplicateRow(int row, int col) const; // another row with the same text, 0 when none
+    int findInColumn(int col, const QString &text, int afterRow) const; // wraps; 0 when none
 
     // Painting off while true is false; switching it on again brings the screen up to date once.
     bool redraw() const { return m_redraw; }
@@ -249,9 +249,9 @@ public:
 protected:
     // Notifications for a view. Structural changes arrive as sheetReset() (once, when painting is
     // switched back on, when they happened with painting off).
-    virtual void sheetReset() {}
-    virtual void sheetCellChanged(int /*row*/, int /*col*/) {}
-    virtual void sheetColumnsChanged() {}
+    virtual void sheetReset() { }
+    virtual void sheetCellChanged(int /*row*/, int /*col*/) { }
+    virtual void sheetColumnsChanged() { }
 
     void structureChanged();
     void cellChangedAt(int row, int col);
@@ -278,7 +278,7 @@ private:
         QString key;
         qint64 data = 0;
         std::vector<QString> cells;
-        std::unique_ptr<std::vector<std::pair<int, CellExtra>>> extras;   // column (from 1), extra
+        std::unique_ptr<std::vector<std::pair<int, CellExtra>>> extras; // column (from 1), extra
         int indent = 0;
         int back = -1;
         int fore = -1;

@@ -63,8 +63,8 @@ void SheetOption::setCustomgrid(zxSheet *grid)
     m_grid->addColumn(QStringLiteral("tt"), QStringLiteral("TT"), 2, SheetAlign::Left, -1, 40, true, 0, {}, 102,
                       SheetType::ReadOnlyText);
     m_grid->addColumn(QStringLiteral("cot"), QStringLiteral("Tên cột dữ liệu"), 2, SheetAlign::Left, -1, 250);
-    m_grid->addColumn(QStringLiteral("vis"), QStringLiteral("Hiển thị"), 2, SheetAlign::Left, -1, 70, true, 0, {},
-                      102, SheetType::Check);
+    m_grid->addColumn(QStringLiteral("vis"), QStringLiteral("Hiển thị"), 2, SheetAlign::Left, -1, 70, true, 0, {}, 102,
+                      SheetType::Check);
     m_grid->setHeaderHeight(32);
     applyCaptionOverrides(objectName(), *m_grid);
     m_grid->refresh();
@@ -88,14 +88,21 @@ void SheetOption::press(Button which)
     if (m_edited)
         storeCaptions();
     switch (which) {
-    case Apply: applyVisibility(); break;
-    case ShowAll: showAll(); break;
+    case Apply:
+        applyVisibility();
+        break;
+    case ShowAll:
+        showAll();
+        break;
     case Fit:
         if (m_custom)
             fitColumns(*m_custom);
         break;
-    case Reset: removeOverrides(); break;
-    case Close: break;
+    case Reset:
+        removeOverrides();
+        break;
+    case Close:
+        break;
     }
     done(which == Close ? QDialog::Rejected : QDialog::Accepted);
 }

@@ -18,7 +18,7 @@ public:
 
     explicit SheetOption(QWidget *parent = nullptr);
 
-    QString vFName;   // window name, set before the grid
+    QString vFName; // window name, set before the grid
     void setCustomgrid(zxSheet *grid);
     zxSheet *customgrid() const { return m_custom; }
     zxSheet *grid() const { return m_grid; }

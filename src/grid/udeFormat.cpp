@@ -125,8 +125,7 @@ void udeFormat::buildGrid()
                    true);
     addFieldRows(mainTable);
     Recordset tabs;
-    if (getrecord(tabs, QStringLiteral("select * from udeSysTabs where loai = ? order by stt"),
-                  {m_students ? 0 : 1})) {
+    if (getrecord(tabs, QStringLiteral("select * from udeSysTabs where loai = ? order by stt"), {m_students ? 0 : 1})) {
         for (tabs.moveFirst(); !tabs.eof(); tabs.moveNext()) {
             const QString table = tabs.text(QStringLiteral("tabname"));
             addBlockHeader(table, tabs.text(QStringLiteral("TenGoi")), false);
@@ -155,8 +154,7 @@ void udeFormat::addFieldRows(const QString &table)
 {
     zxSheet &g = *m_grid;
     Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"),
-                   {table}))
+    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table}))
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const int row = g.addRow(-1, table);
@@ -197,9 +195,10 @@ void udeFormat::saveDictionary()
     for (int row = 2; row <= g.rows(); ++row) {
         if (g.cellIndent(row, 1) > 0) {
             Recordset rs;
-            Status status = rs.open(*Session::current().db,
-                                    QStringLiteral("select * from udeSysFields where tab = ? and TenField = ? and hidden = 0"),
-                                    {g.rowKey(row), g.cellText(row, 1)});
+            Status status =
+                rs.open(*Session::current().db,
+                        QStringLiteral("select * from udeSysFields where tab = ? and TenField = ? and hidden = 0"),
+                        {g.rowKey(row), g.cellText(row, 1)});
             if (status && !rs.empty()) {
                 rs.moveFirst();
                 rs.setValue(QStringLiteral("TenGoi"), g.cellText(row, 2));

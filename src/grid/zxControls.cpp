@@ -34,18 +34,29 @@ public:
 int windowsKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape:
+        return 27;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_F2: return 113;
-    default: return qtKey < 128 ? qtKey : 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_F2:
+        return 113;
+    default:
+        return qtKey < 128 ? qtKey : 0;
     }
 }
 
@@ -78,10 +89,22 @@ void zxTxCombo::setItemEmphasis(bool on)
     setItemData(i, on ? QVariant(f) : QVariant(), Qt::FontRole);
 }
 
-bool zxTxCombo::itemEmphasis(int index) const { return itemData(index, EmphasisRole).toBool(); }
-QString zxTxCombo::itemKey(int index) const { return itemData(index, KeyRole).toString(); }
-QString zxTxCombo::itemValue(int index) const { return itemData(index, ValueRole).toString(); }
-int zxTxCombo::itemIndent(int index) const { return itemData(index, IndentRole).toInt(); }
+bool zxTxCombo::itemEmphasis(int index) const
+{
+    return itemData(index, EmphasisRole).toBool();
+}
+QString zxTxCombo::itemKey(int index) const
+{
+    return itemData(index, KeyRole).toString();
+}
+QString zxTxCombo::itemValue(int index) const
+{
+    return itemData(index, ValueRole).toString();
+}
+int zxTxCombo::itemIndent(int index) const
+{
+    return itemData(index, IndentRole).toInt();
+}
 
 void zxTxCombo::setText(const QString &text)
 {
@@ -109,13 +132,13 @@ void zxTxCombo::keyPressEvent(QKeyEvent *event)
     if (code)
         emit keyDown(code);
     if (code == 27)
-        return;   // Esc belongs to whoever placed the combo
+        return; // Esc belongs to whoever placed the combo
     QComboBox::keyPressEvent(event);
 }
 
 // ---- zxSText -----------------------------------------------------------------------------------
 
-zxSText::zxSText(QWidget *parent) : QLineEdit(parent) {}
+zxSText::zxSText(QWidget *parent) : QLineEdit(parent) { }
 
 void zxSText::keyPressEvent(QKeyEvent *event)
 {
@@ -192,7 +215,8 @@ bool zxLich::eventFilter(QObject *watched, QEvent *event)
             m_calendar->hide();
             return true;
         }
-        if (watched == m_edit && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
+        if (watched == m_edit
+            && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
             openCalendar();
             return true;
         }
@@ -256,11 +280,26 @@ void zxTreeView::removeNode(QTreeWidgetItem *node)
     delete node;
 }
 
-QString zxTreeView::nodeKey(const QTreeWidgetItem *node) { return node ? node->data(0, NodeKeyRole).toString() : QString(); }
-QString zxTreeView::nodeText(const QTreeWidgetItem *node) { return node ? node->text(0) : QString(); }
-QString zxTreeView::nodeTag(const QTreeWidgetItem *node) { return node ? node->data(0, NodeTagRole).toString() : QString(); }
-qint64 zxTreeView::nodeData(const QTreeWidgetItem *node) { return node ? node->data(0, NodeDataRole).toLongLong() : 0; }
-bool zxTreeView::nodeFlag(const QTreeWidgetItem *node) { return node && node->data(0, NodeFlagRole).toBool(); }
+QString zxTreeView::nodeKey(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, NodeKeyRole).toString() : QString();
+}
+QString zxTreeView::nodeText(const QTreeWidgetItem *node)
+{
+    return node ? node->text(0) : QString();
+}
+QString zxTreeView::nodeTag(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, NodeTagRole).toString() : QString();
+}
+qint64 zxTreeView::nodeData(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, NodeDataRole).toLongLong() : 0;
+}
+bool zxTreeView::nodeFlag(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, NodeFlagRole).toBool();
+}
 
 void zxTreeView::setNodeText(QTreeWidgetItem *node, const QString &text)
 {

@@ -69,7 +69,7 @@ public:
     explicit zxLich(QWidget *parent = nullptr);
 
     QString dateText() const;
-    void setDateText(const QString &text);   // dd/mm/yyyy or yyyy-mm-dd; anything else empties it
+    void setDateText(const QString &text); // dd/mm/yyyy or yyyy-mm-dd; anything else empties it
     void openCalendar();
     // The user picks a day in the calendar.
     void pickDate(const QDate &date);
@@ -101,7 +101,7 @@ public:
                              int image = 0, int selectedImage = 0, bool flag = false, const QString &tag = {});
     QTreeWidgetItem *addNode(const QString &parentKey, int relation, const QString &key, const QString &text,
                              int image = 0, int selectedImage = 0, bool flag = false, const QString &tag = {});
-    void removeNode(QTreeWidgetItem *node);   // with the nodes under it
+    void removeNode(QTreeWidgetItem *node); // with the nodes under it
     static QString nodeKey(const QTreeWidgetItem *node);
     static QString nodeText(const QTreeWidgetItem *node);
     static void setNodeText(QTreeWidgetItem *node, const QString &text);
@@ -112,7 +112,7 @@ public:
     static bool nodeFlag(const QTreeWidgetItem *node);
     QTreeWidgetItem *findNode(const QString &key) const;
     int nodeCount() const { return m_nodes.size(); }
-    QTreeWidgetItem *nodeAt(int index) const;   // in the order the nodes were added
+    QTreeWidgetItem *nodeAt(int index) const; // in the order the nodes were added
     void setNodeExpanded(QTreeWidgetItem *node, bool expanded = true);
     QTreeWidgetItem *selectedNode() const { return currentItem(); }
     void selectNode(QTreeWidgetItem *node) { setCurrentItem(node); }

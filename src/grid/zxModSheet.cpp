@@ -69,17 +69,30 @@ bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &ali
         return true;
     }
     switch (code) {
-    case 11: type = SheetType::Check; align = SheetAlign::Center; return true;
-    case 4: type = SheetType::Number; align = SheetAlign::Right; return true;
+    case 11:
+        type = SheetType::Check;
+        align = SheetAlign::Center;
+        return true;
+    case 4:
+        type = SheetType::Number;
+        align = SheetAlign::Right;
+        return true;
     case 3:
         if (!staffList)
             return false;
         type = SheetType::Number;
         align = SheetAlign::Right;
         return true;
-    case 135: type = SheetType::Date; align = SheetAlign::Right; return true;
-    case 202: type = SheetType::Text; align = SheetAlign::Left; return true;
-    default: return false;
+    case 135:
+        type = SheetType::Date;
+        align = SheetAlign::Right;
+        return true;
+    case 202:
+        type = SheetType::Text;
+        align = SheetAlign::Left;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -87,8 +100,7 @@ int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, co
                          const QStringList &except)
 {
     Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"),
-                   {table}))
+    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table}))
         return 0;
     int added = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -98,8 +110,8 @@ int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, co
         int type = 0, align = 0;
         if (!columnForFieldKind(kind, staffList, type, align))
             continue;
-        grid.addColumn(rs.text(QStringLiteral("TenField")), rs.text(QStringLiteral("TenGoi")), 5, align, -1, -1,
-                       true, 0, {}, 102, type, 0, false, kind, {}, 1, true, true, -1, -1, font);
+        grid.addColumn(rs.text(QStringLiteral("TenField")), rs.text(QStringLiteral("TenGoi")), 5, align, -1, -1, true,
+                       0, {}, 102, type, 0, false, kind, {}, 1, true, true, -1, -1, font);
         ++added;
     }
     return added;
@@ -114,9 +126,15 @@ void showListEditor(zxSheet &grid, int row, int col, zxTxCombo &combo, int match
         return;
     QString wanted;
     switch (matchBy) {
-    case 0: wanted = grid.cellFormattedText(row, col); break;
-    case 2: wanted = QString::number(grid.cellData(row, col)); break;
-    default: wanted = grid.cellTag(row, col); break;
+    case 0:
+        wanted = grid.cellFormattedText(row, col);
+        break;
+    case 2:
+        wanted = QString::number(grid.cellData(row, col));
+        break;
+    default:
+        wanted = grid.cellTag(row, col);
+        break;
     }
     if (grid.outlineMode() && col == 1 && grid.hasChildRows(row)) {
         r.setLeft(r.left() + 14);
@@ -168,8 +186,7 @@ void writeEditorAnswer(zxSheet &grid, const QString &text, const QString *key)
 namespace {
 
 // Esc in an outside editor is swallowed and ends the edit.
-template <typename Editor>
-void closeOnEscape(zxSheet &grid, Editor *editor)
+template <typename Editor> void closeOnEscape(zxSheet &grid, Editor *editor)
 {
     QObject::connect(editor, &Editor::keyDown, &grid, [&grid, editor](int code) {
         if (code == 27) {
@@ -234,7 +251,7 @@ const QString Alphabet = QStringLiteral(
 
 QChar baseLetter(QChar ch)
 {
-    if (ch == QChar(0x0110) || ch == QChar(0x0111))   // Đ đ
+    if (ch == QChar(0x0110) || ch == QChar(0x0111)) // Đ đ
         return QLatin1Char('d');
     const QString decomposed = QString(ch).normalized(QString::NormalizationForm_D);
     return decomposed.at(0).toLower();

@@ -28,11 +28,11 @@ void applyCaptionOverrides(const QString &windowName, zxSheet &grid);
 // ---- standard set-up of a list grid --------------------------------------------------------------
 
 struct ListGridSetup {
-    QString listWord;     // the grid's tag, for example "udehosogv"
-    QString layoutWord;   // LayoutName; empty: no layout file
-    QString windowName;   // for the caption overrides
-    int rights = 0;       // the user's rights on the window: bit 2 edit, bit 8 copy and print
-    std::function<void(zxSheet &)> columns;   // display switches and addColumn calls
+    QString listWord; // the grid's tag, for example "udehosogv"
+    QString layoutWord; // LayoutName; empty: no layout file
+    QString windowName; // for the caption overrides
+    int rights = 0; // the user's rights on the window: bit 2 edit, bit 8 copy and print
+    std::function<void(zxSheet &)> columns; // display switches and addColumn calls
 };
 void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
 

@@ -18,7 +18,7 @@ namespace qlts {
 
 namespace {
 
-constexpr int OutlineBox = 14;   // room for the expand box in front of a parent row's first cell
+constexpr int OutlineBox = 14; // room for the expand box in front of a parent row's first cell
 
 bool isReadOnlyType(int type)
 {
@@ -37,16 +37,10 @@ bool opensDropDown(int type)
 
 class SheetItemModel : public QAbstractTableModel {
 public:
-    explicit SheetItemModel(zxSheet *sheet) : QAbstractTableModel(sheet), m_sheet(sheet) {}
+    explicit SheetItemModel(zxSheet *sheet) : QAbstractTableModel(sheet), m_sheet(sheet) { }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_sheet->shownCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_sheet->columns();
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_sheet->shownCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_sheet->columns(); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -133,7 +127,7 @@ private:
 
 class SheetDelegate : public QStyledItemDelegate {
 public:
-    explicit SheetDelegate(zxSheet *sheet) : QStyledItemDelegate(sheet), m_sheet(sheet) {}
+    explicit SheetDelegate(zxSheet *sheet) : QStyledItemDelegate(sheet), m_sheet(sheet) { }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -582,7 +576,7 @@ bool zxSheet::canEditCell(int row, int col) const
     if (!m_editable || row < 1 || row > rows() || col < 1 || col > columns())
         return false;
     if (keepLastRow() && row == rows())
-        return false;   // the total row
+        return false; // the total row
     return !isReadOnlyType(columnType(col));
 }
 
@@ -681,10 +675,17 @@ void zxSheet::mouseReleaseEvent(QMouseEvent *event)
     QTableView::mouseReleaseEvent(event);
     int button = 0;
     switch (event->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: break;
+    case Qt::LeftButton:
+        button = 1;
+        break;
+    case Qt::RightButton:
+        button = 2;
+        break;
+    case Qt::MiddleButton:
+        button = 4;
+        break;
+    default:
+        break;
     }
     const QPoint p = event->position().toPoint();
     emit mouseUp(button, p.x(), p.y());
@@ -719,8 +720,8 @@ void zxSheet::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (outlineMode() && hasChildRows(current)
-            && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Minus
-                || event->key() == Qt::Key_Right || event->key() == Qt::Key_Plus)
+            && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Minus || event->key() == Qt::Key_Right
+                || event->key() == Qt::Key_Plus)
             && column == 1) {
             setRowCollapsed(current, event->key() == Qt::Key_Left || event->key() == Qt::Key_Minus);
             return;

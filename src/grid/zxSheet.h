@@ -57,7 +57,7 @@ public:
     // The grid's own find on a column: a bar under the grid whose text is looked for in that column.
     int findColumn() const { return m_findColumn; }
     void setFindColumn(int col);
-    int findNext(const QString &text);   // makes the next matching row current; 0 when none
+    int findNext(const QString &text); // makes the next matching row current; 0 when none
 
     void autoFitColumn(const QString &key);
     void copyToClipboard();
@@ -73,7 +73,7 @@ signals:
     void gridMenu(int col);
     void cellEnter(int row, int col);
     void dropDown(int row, int col);
-    void scrolled();   // the Scroll event
+    void scrolled(); // the Scroll event
     void mouseUp(int button, int x, int y);
     void rowDblClick(int row);
     void cellChanged(int row, int col);
@@ -106,7 +106,7 @@ private:
     friend class SheetItemModel;
     friend class SheetDelegate;
 
-    int dataRow(const QModelIndex &index) const;   // 0 when none
+    int dataRow(const QModelIndex &index) const; // 0 when none
     QModelIndex indexOf(int row, int col) const;
     bool canEditCell(int row, int col) const;
     bool startEdit(int row, int col);

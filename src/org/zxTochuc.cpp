@@ -83,14 +83,15 @@ void zxTochuc::load()
 
     // The siblings in the same tree, in their order.
     Recordset siblings;
-    if (!getrecord(siblings,
-                   QStringLiteral("select id, tendv from udeTochuc where COALESCE(macha, 0) = ? and loai = ? and id <> ? "
-                                  "order by stt, id"),
-                   {m_parent, m_kind, m_id}))
+    if (!getrecord(
+            siblings,
+            QStringLiteral("select id, tendv from udeTochuc where COALESCE(macha, 0) = ? and loai = ? and id <> ? "
+                           "order by stt, id"),
+            {m_parent, m_kind, m_id}))
         return;
     for (siblings.moveFirst(); !siblings.eof(); siblings.moveNext())
-        m_position->addItem(siblings.text(QStringLiteral("tendv")), -1, false, -1,
-                            siblings.text(QStringLiteral("id")), siblings.text(QStringLiteral("id")));
+        m_position->addItem(siblings.text(QStringLiteral("tendv")), -1, false, -1, siblings.text(QStringLiteral("id")),
+                            siblings.text(QStringLiteral("id")));
     m_position->setCurrentIndex(-1);
 }
 
@@ -117,7 +118,10 @@ QList<int> zxTochuc::newOrder(const QList<int> &siblings, int unit, int before)
     return out;
 }
 
-void zxTochuc::logButton(const QString &caption) { writeLog(windowTitle() + QStringLiteral(" -> ") + caption); }
+void zxTochuc::logButton(const QString &caption)
+{
+    writeLog(windowTitle() + QStringLiteral(" -> ") + caption);
+}
 
 bool zxTochuc::save()
 {
@@ -137,9 +141,10 @@ bool zxTochuc::save()
     const Status st = db.transaction([&]() -> Status {
         int position = 0;
         if (before > 0) {
-            auto q = db.query(QStringLiteral("select id from udeTochuc where COALESCE(macha, 0) = ? and COALESCE(luu, 0) = ? "
-                                             "and loai = ? and id <> ? order by stt, id"),
-                              {m_parent, m_flag, m_kind, m_id});
+            auto q = db.query(
+                QStringLiteral("select id from udeTochuc where COALESCE(macha, 0) = ? and COALESCE(luu, 0) = ? "
+                               "and loai = ? and id <> ? order by stt, id"),
+                {m_parent, m_flag, m_kind, m_id});
             if (!q)
                 return q.error();
             QList<int> siblings;
@@ -151,7 +156,9 @@ bool zxTochuc::save()
                     position = i + 1;
                     continue;
                 }
-                if (Status u = execOn(db, QStringLiteral("update udeTochuc set stt = ? where id = ?"), {i + 1, order[i]}); !u)
+                if (Status u =
+                        execOn(db, QStringLiteral("update udeTochuc set stt = ? where id = ?"), {i + 1, order[i]});
+                    !u)
                     return u;
             }
         }

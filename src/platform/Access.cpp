@@ -14,7 +14,10 @@ namespace {
 
 const QString kEmptyStatement = QStringLiteral("select id from udehososv where Id=0");
 
-HelperService &helper() { return *Session::current().helper; }
+HelperService &helper()
+{
+    return *Session::current().helper;
+}
 
 void restoreCursor()
 {
@@ -149,9 +152,15 @@ bool dbquery(const QString &sql, const QVariantList &params)
     return true;
 }
 
-void showInfo(const QString &text) { message(text, StyleInformation); }
+void showInfo(const QString &text)
+{
+    message(text, StyleInformation);
+}
 
-void showError(const QString &text) { message(text, StyleError); }
+void showError(const QString &text)
+{
+    message(text, StyleError);
+}
 
 bool askQuestion(const QString &text)
 {
@@ -175,9 +184,9 @@ bool askToSaveAndClear(bool &dirty)
 bool isDuplicateKey(const Error &error)
 {
     static const QStringList codes = {
-        QStringLiteral("2067"), QStringLiteral("1555"),   // SQLite: unique, primary key
-        QStringLiteral("23505"),                          // PostgreSQL: unique_violation
-        QStringLiteral("2627"), QStringLiteral("2601"),   // SQL Server
+        QStringLiteral("2067"),  QStringLiteral("1555"), // SQLite: unique, primary key
+        QStringLiteral("23505"), // PostgreSQL: unique_violation
+        QStringLiteral("2627"),  QStringLiteral("2601"), // SQL Server
     };
     if (codes.contains(error.number))
         return true;

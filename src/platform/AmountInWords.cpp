@@ -8,9 +8,9 @@ namespace qlts {
 namespace {
 
 const QString digitWords[] = {
-    QStringLiteral("không"), QStringLiteral("một"), QStringLiteral("hai"), QStringLiteral("ba"),
-    QStringLiteral("bốn"), QStringLiteral("năm"), QStringLiteral("sáu"), QStringLiteral("bảy"),
-    QStringLiteral("tám"), QStringLiteral("chín"),
+    QStringLiteral("không"), QStringLiteral("một"),  QStringLiteral("hai"), QStringLiteral("ba"),
+    QStringLiteral("bốn"),   QStringLiteral("năm"),  QStringLiteral("sáu"), QStringLiteral("bảy"),
+    QStringLiteral("tám"),   QStringLiteral("chín"),
 };
 const QString groupNames[] = {QString(), QStringLiteral("nghìn"), QStringLiteral("triệu")};
 

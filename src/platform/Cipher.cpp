@@ -25,9 +25,12 @@ QString Cipher::defaultKeyFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/kybzemo.key");
 }
 
-Cipher::Cipher(QString keyFilePath) : m_keyFilePath(std::move(keyFilePath)) {}
+Cipher::Cipher(QString keyFilePath) : m_keyFilePath(std::move(keyFilePath)) { }
 
-Cipher::~Cipher() { sodium_memzero(m_key.data(), m_key.size()); }
+Cipher::~Cipher()
+{
+    sodium_memzero(m_key.data(), m_key.size());
+}
 
 bool Cipher::readKey()
 {
@@ -56,13 +59,13 @@ bool Cipher::createKey()
     unsigned char tag[8];
     randombytes_buf(tag, sizeof tag);
     const QString temporary = m_keyFilePath + QStringLiteral(".new-")
-                              + QString::fromLatin1(QByteArray(reinterpret_cast<char *>(tag), sizeof tag).toHex());
+        + QString::fromLatin1(QByteArray(reinterpret_cast<char *>(tag), sizeof tag).toHex());
 
     // Written owner-only from the start, then moved into place without replacing a key that another
     // copy of the program created meanwhile.
     QFile out(temporary);
     bool written = out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                   && out.write(reinterpret_cast<char *>(key), sizeof key) == qint64(sizeof key) && out.flush();
+        && out.write(reinterpret_cast<char *>(key), sizeof key) == qint64(sizeof key) && out.flush();
     out.close();
     sodium_memzero(key, sizeof key);
     written = written && QFile::rename(temporary, m_keyFilePath);
@@ -125,6 +128,9 @@ std::optional<QString> Cipher::tryDecipher(const QString &enciphered)
     return QString::fromUtf8(message);
 }
 
-QString Cipher::decipher(const QString &enciphered) { return tryDecipher(enciphered).value_or(QString()); }
+QString Cipher::decipher(const QString &enciphered)
+{
+    return tryDecipher(enciphered).value_or(QString());
+}
 
 } // namespace qlts

@@ -5,9 +5,12 @@ namespace qlts {
 QString backendName(Backend backend)
 {
     switch (backend) {
-    case Backend::Postgres: return QStringLiteral("postgres");
-    case Backend::SqlServer: return QStringLiteral("sqlserver");
-    case Backend::Sqlite: break;
+    case Backend::Postgres:
+        return QStringLiteral("postgres");
+    case Backend::SqlServer:
+        return QStringLiteral("sqlserver");
+    case Backend::Sqlite:
+        break;
     }
     return QStringLiteral("sqlite");
 }

@@ -66,7 +66,8 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
 {
     const Dialect &dialect = Dialect::forBackend(settings.backend);
     if (!QSqlDatabase::isDriverAvailable(dialect.driverName()))
-        return Error{QStringLiteral("Không có trình điều khiển CSDL %1").arg(dialect.driverName()), QStringLiteral("-1")};
+        return Error{QStringLiteral("Không có trình điều khiển CSDL %1").arg(dialect.driverName()),
+                     QStringLiteral("-1")};
 
     std::unique_ptr<Database> db(new Database(settings, dialect, nextConnectionName()));
     db->m_db = QSqlDatabase::addDatabase(dialect.driverName(), db->m_name);
@@ -98,8 +99,8 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
         QString host;
         int port;
         splitServer(settings.server, &host, &port);
-        QString dsn = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;DATABASE=%2;ClientCharset=UTF-8;")
-                          .arg(host, settings.database);
+        QString dsn =
+            QStringLiteral("DRIVER={FreeTDS};SERVER=%1;DATABASE=%2;ClientCharset=UTF-8;").arg(host, settings.database);
         if (port > 0)
             dsn += QStringLiteral("PORT=%1;").arg(port);
         sql.setDatabaseName(dsn);
@@ -122,10 +123,14 @@ QVariant Database::bindable(const QVariant &value) const
     if (backend() != Backend::Sqlite || value.isNull())
         return value;
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Bool: return value.toBool() ? 1 : 0;
-    default: return value;
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
     }
 }
 

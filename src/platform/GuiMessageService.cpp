@@ -15,11 +15,16 @@ namespace {
 QMessageBox::Icon iconOf(int style)
 {
     switch (style & 0x70) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -36,10 +41,14 @@ QList<ButtonSpec> buttonsOf(int style)
     const ButtonSpec yes{QStringLiteral("Có"), QMessageBox::YesRole, AnswerYes};
     const ButtonSpec no{QStringLiteral("Không"), QMessageBox::NoRole, AnswerNo};
     switch (style & 0x0F) {
-    case 1: return {ok, cancel};
-    case 3: return {yes, no, cancel};
-    case 4: return {yes, no};
-    default: return {ok};
+    case 1:
+        return {ok, cancel};
+    case 3:
+        return {yes, no, cancel};
+    case 4:
+        return {yes, no};
+    default:
+        return {ok};
     }
 }
 
@@ -50,7 +59,10 @@ constexpr qint64 eventIntervalMs = 50;
 
 GuiMessageService::GuiMessageService() = default;
 
-GuiMessageService::~GuiMessageService() { delete m_dialog; }
+GuiMessageService::~GuiMessageService()
+{
+    delete m_dialog;
+}
 
 int GuiMessageService::showMessage(const QString &text, const QString &caption, int style)
 {
@@ -86,7 +98,10 @@ QString GuiMessageService::inputBox(const QString &prompt, const QString &title,
     return dialog.textValue();
 }
 
-void GuiMessageService::setProgressArea(QProgressBar *bar) { m_area = bar; }
+void GuiMessageService::setProgressArea(QProgressBar *bar)
+{
+    m_area = bar;
+}
 
 void GuiMessageService::beginProgress(int total, const QString &caption)
 {

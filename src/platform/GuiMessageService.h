@@ -22,8 +22,7 @@ public:
     // No), an icon (16 error, 32 question, 48 warning, 64 information) and the default button
     // (0, 256 second, 512 third). Yes and No read "Có" and "Không".
     int showMessage(const QString &text, const QString &caption, int style) override;
-    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
-                     int maxLength) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, int maxLength) override;
 
     // The main window hands over its status-bar progress bar; null goes back to the progress window.
     void setProgressArea(QProgressBar *bar);

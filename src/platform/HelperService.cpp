@@ -32,9 +32,15 @@ void HelperService::setMessageService(std::unique_ptr<MessageService> messages)
 
 // ---- settings file
 
-void HelperService::openSettings(const QString &path) { m_settings = std::make_unique<SettingsFile>(path); }
+void HelperService::openSettings(const QString &path)
+{
+    m_settings = std::make_unique<SettingsFile>(path);
+}
 
-QString HelperService::settingsPath() const { return m_settings ? m_settings->path() : QString(); }
+QString HelperService::settingsPath() const
+{
+    return m_settings ? m_settings->path() : QString();
+}
 
 QString HelperService::readSetting(const QString &section, const QString &key, const QString &defaultValue) const
 {
@@ -58,8 +64,7 @@ int HelperService::showMessage(const QString &text, const QString &caption, int 
     return m_messages->showMessage(text, caption, style);
 }
 
-QString HelperService::inputBox(const QString &prompt, const QString &title, const QString &defaultText,
-                                int maxLength)
+QString HelperService::inputBox(const QString &prompt, const QString &title, const QString &defaultText, int maxLength)
 {
     return m_messages->inputBox(prompt, title, defaultText, maxLength);
 }
@@ -70,9 +75,18 @@ void HelperService::setProgressArea(QProgressBar *bar)
         gui->setProgressArea(bar);
 }
 
-void HelperService::beginProgress(int total, const QString &caption) { m_messages->beginProgress(total, caption); }
-void HelperService::advanceProgress(const QString &text) { m_messages->advanceProgress(text); }
-void HelperService::endProgress() { m_messages->endProgress(); }
+void HelperService::beginProgress(int total, const QString &caption)
+{
+    m_messages->beginProgress(total, caption);
+}
+void HelperService::advanceProgress(const QString &text)
+{
+    m_messages->advanceProgress(text);
+}
+void HelperService::endProgress()
+{
+    m_messages->endProgress();
+}
 
 Cipher &HelperService::cipher()
 {
@@ -83,11 +97,20 @@ Cipher &HelperService::cipher()
 
 // ---- text
 
-QString HelperService::toDisplayText(const QString &text) { return text.normalized(QString::NormalizationForm_C); }
+QString HelperService::toDisplayText(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
 
-QString HelperService::fromDisplayText(const QString &text) { return text.normalized(QString::NormalizationForm_C); }
+QString HelperService::fromDisplayText(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
 
-QString HelperService::formatDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
+QString HelperService::formatDate(const QDate &date)
+{
+    return date.toString(u"dd/MM/yyyy");
+}
 
 // ---- windows, files and the shell
 
@@ -105,7 +128,10 @@ void HelperService::fadeClose(QWidget *window, int step, int speed)
     window->setWindowOpacity(1.0);
 }
 
-bool HelperService::fileExists(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool HelperService::fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 bool HelperService::shellOpen(const QString &target)
 {

@@ -33,8 +33,7 @@ public:
 
     // Messages: `convert` runs the text through toDisplayText first.
     int showMessage(const QString &text, const QString &caption, int style, bool convert = true);
-    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = {},
-                     int maxLength = 50);
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = {}, int maxLength = 50);
     MessageService &messages() { return *m_messages; }
     void setMessageService(std::unique_ptr<MessageService> messages);
 

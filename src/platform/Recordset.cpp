@@ -18,15 +18,23 @@ QString baseTable(const QString &sql)
     const QRegularExpressionMatch m = from.match(sql);
     if (!m.hasMatch())
         return {};
-    static const QRegularExpression several(QStringLiteral(R"(^\s*(,|\w+\s*,|(inner|left|right|full|cross|outer)?\s*join\b|\w+\s+(inner|left|right|full|cross|outer)?\s*join\b))"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression several(
+        QStringLiteral(
+            R"(^\s*(,|\w+\s*,|(inner|left|right|full|cross|outer)?\s*join\b|\w+\s+(inner|left|right|full|cross|outer)?\s*join\b))"),
+        QRegularExpression::CaseInsensitiveOption);
     if (several.match(m.captured(2)).hasMatch())
         return {};
     return m.captured(1);
 }
 
-Error noTable() { return {QStringLiteral("Không xác định được bảng dữ liệu để cập nhật"), QStringLiteral("-1")}; }
-Error noRow() { return {QStringLiteral("Không có dòng dữ liệu hiện thời"), QStringLiteral("-1")}; }
+Error noTable()
+{
+    return {QStringLiteral("Không xác định được bảng dữ liệu để cập nhật"), QStringLiteral("-1")};
+}
+Error noRow()
+{
+    return {QStringLiteral("Không có dòng dữ liệu hiện thời"), QStringLiteral("-1")};
+}
 
 } // namespace
 
@@ -69,7 +77,10 @@ void Recordset::close()
     m_pos = -1;
 }
 
-int Recordset::fieldIndex(const QString &name) const { return m_index.value(name.toLower(), -1); }
+int Recordset::fieldIndex(const QString &name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
 
 const Recordset::Row *Recordset::current() const
 {
@@ -86,9 +97,15 @@ QVariant Recordset::value(int index) const
     return row->values[index];
 }
 
-QVariant Recordset::value(const QString &field) const { return value(fieldIndex(field)); }
+QVariant Recordset::value(const QString &field) const
+{
+    return value(fieldIndex(field));
+}
 
-bool Recordset::isNull(const QString &field) const { return value(field).isNull(); }
+bool Recordset::isNull(const QString &field) const
+{
+    return value(field).isNull();
+}
 
 QString Recordset::text(const QString &field) const
 {
@@ -110,7 +127,10 @@ double Recordset::number(const QString &field) const
     return ok ? d : 0.0;
 }
 
-int Recordset::integer(const QString &field) const { return int(std::llround(number(field))); }
+int Recordset::integer(const QString &field) const
+{
+    return int(std::llround(number(field)));
+}
 
 bool Recordset::flag(const QString &field) const
 {
@@ -167,7 +187,10 @@ QDateTime Recordset::dateTime(const QString &field) const
     return isoDateTime(v.toString().trimmed());
 }
 
-QDate Recordset::date(const QString &field) const { return dateTime(field).date(); }
+QDate Recordset::date(const QString &field) const
+{
+    return dateTime(field).date();
+}
 
 void Recordset::addNew()
 {
@@ -254,8 +277,8 @@ Status Recordset::update()
         const QString where = keyCondition(row, keys, &params);
         if (where.isEmpty())
             return noTable();
-        auto n = m_db->exec(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                + QStringLiteral(" WHERE ") + where,
+        auto n = m_db->exec(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ")
+                                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
                             params);
         if (!n)
             return n.error();

@@ -43,19 +43,19 @@ public:
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     QVariant value(const QString &field) const;
     QVariant value(int index) const;
-    QString text(const QString &field) const;       // null reads as empty text
-    double number(const QString &field) const;      // null and text that is no number read as 0
+    QString text(const QString &field) const; // null reads as empty text
+    double number(const QString &field) const; // null and text that is no number read as 0
     int integer(const QString &field) const;
-    bool flag(const QString &field) const;          // bit columns: non-zero is true
-    QDate date(const QString &field) const;         // invalid when null or no date
+    bool flag(const QString &field) const; // bit columns: non-zero is true
+    QDate date(const QString &field) const; // invalid when null or no date
     QDateTime dateTime(const QString &field) const;
     bool isNull(const QString &field) const;
 
     // Editing
     void addNew();
     void setValue(const QString &field, const QVariant &value);
-    Status update();   // writes the current row: INSERT for a new row, UPDATE of the changed fields
-    Status remove();   // deletes the current row from its table
+    Status update(); // writes the current row: INSERT for a new row, UPDATE of the changed fields
+    Status remove(); // deletes the current row from its table
     QString table() const { return m_table; }
     void setTable(const QString &table) { m_table = table; }
 
@@ -78,7 +78,7 @@ private:
     bool m_open = false;
     QString m_table;
     QStringList m_fields;
-    QHash<QString, int> m_index;   // lower-case name -> column
+    QHash<QString, int> m_index; // lower-case name -> column
     QVector<Row> m_rows;
     int m_pos = -1;
 };

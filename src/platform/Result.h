@@ -19,11 +19,10 @@ struct Error {
 };
 
 // The outcome of an operation that can fail below the windows: a value or an error.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(Error error) : m_error(std::move(error)) {}
+    Result(T value) : m_value(std::move(value)) { }
+    Result(Error error) : m_error(std::move(error)) { }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -38,11 +37,10 @@ private:
     Error m_error;
 };
 
-template <>
-class Result<void> {
+template <> class Result<void> {
 public:
     Result() = default;
-    Result(Error error) : m_ok(false), m_error(std::move(error)) {}
+    Result(Error error) : m_ok(false), m_error(std::move(error)) { }
 
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }

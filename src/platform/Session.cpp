@@ -11,7 +11,10 @@ namespace {
 Session *g_current = nullptr;
 }
 
-Session::Session() : m_previous(g_current) { g_current = this; }
+Session::Session() : m_previous(g_current)
+{
+    g_current = this;
+}
 
 Session::~Session()
 {
@@ -28,7 +31,10 @@ Session &Session::current()
     return *g_current;
 }
 
-bool Session::exists() { return g_current != nullptr; }
+bool Session::exists()
+{
+    return g_current != nullptr;
+}
 
 QString Session::messageCaption() const
 {

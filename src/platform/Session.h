@@ -29,21 +29,21 @@ public:
     // Program
     QString versionText = QStringLiteral("3.3");
     QString appTitle = QStringLiteral("Quản lý tài sản");
-    QString programFolder;      // without a trailing separator
-    QString settingsFilePath;   // programFolder + "/kybZEMO.ini"
+    QString programFolder; // without a trailing separator
+    QString settingsFilePath; // programFolder + "/kybZEMO.ini"
 
     // Helper service (settings file, messages, progress, text conversion)
     std::unique_ptr<HelperService> helper;
 
     // Connection settings and the open connections
     ConnectionSettings connection;
-    std::unique_ptr<Database> db;          // main connection
-    std::unique_ptr<Database> nienCheDb;   // year-based training database
-    std::unique_ptr<Database> tinChiDb;    // credit-based training database
+    std::unique_ptr<Database> db; // main connection
+    std::unique_ptr<Database> nienCheDb; // year-based training database
+    std::unique_ptr<Database> tinChiDb; // credit-based training database
 
     // Current user
-    QString user;        // account in upper case
-    QString staffCode;   // MaHS of the account
+    QString user; // account in upper case
+    QString staffCode; // MaHS of the account
     bool isAdmin = false;
 
     // Display state read from the configuration store when the main window loads
@@ -58,10 +58,10 @@ public:
     struct ColourScheme {
         bool builtIn = true;
         int style = 10;
-        int startColour = 16775671;   // decimal RGB as the settings file keeps it
+        int startColour = 16775671; // decimal RGB as the settings file keeps it
         int endColour = 16371644;
         int menuStyle = 9;
-        QString backgroundPicture;    // tiled behind the child windows
+        QString backgroundPicture; // tiled behind the child windows
     };
     ColourScheme scheme;
 

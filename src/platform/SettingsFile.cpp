@@ -14,11 +14,14 @@ const QByteArray utf8Bom("\xEF\xBB\xBF");
 // One line of the file as the parser sees it.
 struct ParsedLine {
     enum Kind { Other, Section, Key } kind = Other;
-    QString name;    // section name or key
-    QString value;   // key lines only, quotes taken off
+    QString name; // section name or key
+    QString value; // key lines only, quotes taken off
 };
 
-bool equalNames(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool equalNames(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString unquoted(const QString &value)
 {
@@ -29,8 +32,8 @@ QString unquoted(const QString &value)
 
 QString quotedIfNeeded(const QString &value)
 {
-    const bool needsQuotes = value != value.trimmed()
-                             || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
+    const bool needsQuotes =
+        value != value.trimmed() || (value.size() >= 2 && value.front() == u'"' && value.back() == u'"');
     return needsQuotes ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 
@@ -66,7 +69,7 @@ bool hasLineBreak(const QString &text)
 
 } // namespace
 
-SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) { }
 
 SettingsFile::Lines SettingsFile::load() const
 {
@@ -118,9 +121,9 @@ bool SettingsFile::canWrite(const QString &section, const QString &key, const QS
 {
     const QString s = section.trimmed();
     const QString k = key.trimmed();
-    return !s.isEmpty() && !s.contains(u']') && !hasLineBreak(section) && !k.isEmpty()
-           && !k.contains(u'=') && !k.startsWith(u'[') && !k.startsWith(u';') && !k.startsWith(u'#')
-           && !hasLineBreak(key) && !hasLineBreak(value);
+    return !s.isEmpty() && !s.contains(u']') && !hasLineBreak(section) && !k.isEmpty() && !k.contains(u'=')
+        && !k.startsWith(u'[') && !k.startsWith(u';') && !k.startsWith(u'#') && !hasLineBreak(key)
+        && !hasLineBreak(value);
 }
 
 bool SettingsFile::write(const QString &section, const QString &key, const QString &value)

@@ -31,7 +31,7 @@ public:
 private:
     // The file as raw lines, so that lines the program does not change are written back byte for byte.
     struct Lines {
-        QList<QByteArray> lines;   // split at '\n'; a CR LF file keeps its '\r' on each line
+        QList<QByteArray> lines; // split at '\n'; a CR LF file keeps its '\r' on each line
         bool crlf = false;
     };
     Lines load() const;

@@ -35,9 +35,10 @@ bool paintCode128(QPainter &painter, const QRectF &rect, const QString &text, co
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     for (const zint_vector_rect *bar = v->rectangles; bar; bar = bar->next) {
-        if (bar->colour > 0 && bar->colour != 7)  // only foreground (and explicit black) bars
+        if (bar->colour > 0 && bar->colour != 7) // only foreground (and explicit black) bars
             continue;
-        painter.drawRect(QRectF(rect.left() + bar->x * sx, rect.top() + bar->y * sy, bar->width * sx, bar->height * sy));
+        painter.drawRect(
+            QRectF(rect.left() + bar->x * sx, rect.top() + bar->y * sy, bar->width * sx, bar->height * sy));
     }
     painter.restore();
     return true;

@@ -14,31 +14,31 @@ class SheetData;
 // fromSheet(), or directly by tests and by callers that print a table of their own.
 struct GridSnapshot {
     struct Column {
-        int number = 0;          // the grid's column number, from 1
+        int number = 0; // the grid's column number, from 1
         QString key;
-        QString field;           // "CELL" + n starts a header group of n columns
+        QString field; // "CELL" + n starts a header group of n columns
         QString header;
         int widthPx = 80;
         bool visible = true;
-        int type = 0;            // 6 and 11 print as check boxes
-        int headerAlign = 0;     // 6: vertical caption
-        int valueAlign = -1;     // text-drawing flags; -1 none
+        int type = 0; // 6 and 11 print as check boxes
+        int headerAlign = 0; // 6: vertical caption
+        int valueAlign = -1; // text-drawing flags; -1 none
     };
     struct Cell {
-        QString text;            // stored value
-        QString formatted;       // text as shown
+        QString text; // stored value
+        QString formatted; // text as shown
         QString subText;
-        int backColor = -1;      // colour number, -1 default (white)
+        int backColor = -1; // colour number, -1 default (white)
         QFont font;
-        int extraIcon = 0;       // 1000 + n: the cell spans n visible columns
+        int extraIcon = 0; // 1000 + n: the cell spans n visible columns
     };
     struct Row {
         bool visible = true;
-        std::vector<Cell> cells;  // by column number - 1
+        std::vector<Cell> cells; // by column number - 1
     };
 
     QString layoutName;
-    QString tag;                  // "NOHEADER", "INSUB"
+    QString tag; // "NOHEADER", "INSUB"
     QString title;
     QString reportName;
     QString firstColumnExpression;
@@ -46,7 +46,7 @@ struct GridSnapshot {
     std::vector<Column> columns;
     std::vector<Row> rows;
 
-    const Cell *cell(int row, int columnNumber) const;   // row from 0
+    const Cell *cell(int row, int columnNumber) const; // row from 0
 
     static GridSnapshot fromSheet(const SheetData &sheet);
 };

@@ -60,14 +60,26 @@ int textFlags(const ReportControl &c)
 {
     int flags = 0;
     switch (c.align) {
-    case HAlign::Left: flags |= Qt::AlignLeft; break;
-    case HAlign::Right: flags |= Qt::AlignRight; break;
-    case HAlign::Center: flags |= Qt::AlignHCenter; break;
+    case HAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case HAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
+    case HAlign::Center:
+        flags |= Qt::AlignHCenter;
+        break;
     }
     switch (c.valign) {
-    case VAlign::Top: flags |= Qt::AlignTop; break;
-    case VAlign::Middle: flags |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case VAlign::Middle:
+        flags |= Qt::AlignVCenter;
+        break;
+    case VAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
     }
     if (c.multiLine)
         flags |= Qt::TextWordWrap;
@@ -127,11 +139,14 @@ const PlacedSection *ReportDocument::section(SectionKind kind, int pageIndex) co
 
 namespace {
 
-bool isText(const ReportControl &c) { return c.kind == ControlKind::Label || c.kind == ControlKind::Field; }
+bool isText(const ReportControl &c)
+{
+    return c.kind == ControlKind::Label || c.kind == ControlKind::Field;
+}
 
 class Runner {
 public:
-    explicit Runner(Report &report) : r(report) {}
+    explicit Runner(Report &report) : r(report) { }
 
     ReportDocument run()
     {
@@ -263,11 +278,14 @@ private:
     ReportDocument doc;
     double y = 0;
     double pageBodyTop = 0;
-    bool groupOpen = true;   // the column-header band repeats only while rows are printing
+    bool groupOpen = true; // the column-header band repeats only while rows are printing
 };
 
 } // namespace
 
-ReportDocument runReport(Report &report) { return Runner(report).run(); }
+ReportDocument runReport(Report &report)
+{
+    return Runner(report).run();
+}
 
 } // namespace qlts

@@ -29,7 +29,7 @@ namespace {
 // Paper sizes in millimetres (portrait), at the program's 56.7 twips per millimetre.
 constexpr double kA4Width = 210 * kTwipsPerMm, kA4Height = 297 * kTwipsPerMm;
 constexpr double kA3Width = 297 * kTwipsPerMm, kA3Height = 420 * kTwipsPerMm;
-}
+} // namespace
 
 double PageSettings::pageWidth() const
 {

@@ -46,35 +46,35 @@ struct ReportControl {
     QString name;
     double left = 0, top = 0, width = 0, height = 0;
     QString text;
-    QString dataField;            // fields: name of the data field that supplies the text
-    QFont font;                   // point size, bold, italic and underline are what count
+    QString dataField; // fields: name of the data field that supplies the text
+    QFont font; // point size, bold, italic and underline are what count
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
-    int angle = 0;                // tenths of a degree, counter-clockwise; 900 = vertical
+    int angle = 0; // tenths of a degree, counter-clockwise; 900 = vertical
     QColor foreColor = Qt::black;
     QColor backColor = Qt::white;
-    bool transparent = true;      // back style: true draws no background
+    bool transparent = true; // back style: true draws no background
     Borders border;
     QColor borderColor = Qt::black;
-    double lineWidth = 15;        // twips, for borders, lines and shapes
-    bool multiLine = true;        // text wraps inside the width
-    bool canGrow = false;         // fields: the height grows to hold the text
+    double lineWidth = 15; // twips, for borders, lines and shapes
+    bool multiLine = true; // text wraps inside the width
+    bool canGrow = false; // fields: the height grows to hold the text
     bool visible = true;
     int tag = 0;
     ShapeStyle shape = ShapeStyle::Rectangle;
-    QImage picture;               // images: drawn scaled into the rectangle
-    bool keepAspect = true;       // images: scaled to fit and centred, not stretched
+    QImage picture; // images: drawn scaled into the rectangle
+    bool keepAspect = true; // images: scaled to fit and centred, not stretched
 };
 
 struct ReportSection {
     SectionKind kind = SectionKind::Detail;
     double height = 0;
     bool visible = true;
-    bool repeatOnEveryPage = true;     // column-header band: printed again at the top of each page
-    bool keepControlsLevel = false;    // after growth every text control takes the tallest one's height
-    std::deque<ReportControl> controls;  // a deque keeps references stable as controls are added
-    std::function<void()> onFormat;       // before the section is measured
-    std::function<void()> onBeforePrint;  // after format, before it is placed
+    bool repeatOnEveryPage = true; // column-header band: printed again at the top of each page
+    bool keepControlsLevel = false; // after growth every text control takes the tallest one's height
+    std::deque<ReportControl> controls; // a deque keeps references stable as controls are added
+    std::function<void()> onFormat; // before the section is measured
+    std::function<void()> onBeforePrint; // after format, before it is placed
 
     ReportControl &add(ControlKind kind, const QString &name = {});
     ReportControl *find(const QString &name);
@@ -109,7 +109,7 @@ public:
     ReportControl *control(const QString &name);
 
     PageSettings page;
-    double printWidth = 0;  // width of the report's content in twips
+    double printWidth = 0; // width of the report's content in twips
 
     // Unbound data: the fetch-data handler sets the values of the current record.
     QHash<QString, QString> dataFields;

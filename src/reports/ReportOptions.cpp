@@ -114,10 +114,14 @@ const OptionDef *definition(const QString &key)
 const char *typeName(ReportOptions::Type t)
 {
     switch (t) {
-    case ReportOptions::Type::Font: return "font";
-    case ReportOptions::Type::Bool: return "bool";
-    case ReportOptions::Type::Text: return "text";
-    case ReportOptions::Type::Number: return "number";
+    case ReportOptions::Type::Font:
+        return "font";
+    case ReportOptions::Type::Bool:
+        return "bool";
+    case ReportOptions::Type::Text:
+        return "text";
+    case ReportOptions::Type::Number:
+        return "number";
     }
     return "";
 }
@@ -128,11 +132,20 @@ QString escaped(const QString &text)
     out.reserve(text.size());
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += ch;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -151,11 +164,20 @@ std::optional<QString> unescaped(const QString &text)
         if (++i >= text.size())
             return std::nullopt;
         switch (text[i].unicode()) {
-        case '\\': out += QLatin1Char('\\'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: return std::nullopt;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -217,10 +239,14 @@ std::optional<QVariant> parseValue(ReportOptions::Type type, const QString &text
 QString valueText(ReportOptions::Type type, const QVariant &v)
 {
     switch (type) {
-    case ReportOptions::Type::Font: return fontText(v.value<QFont>());
-    case ReportOptions::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case ReportOptions::Type::Text: return escaped(v.toString());
-    case ReportOptions::Type::Number: return QString::number(v.toDouble(), 'g', 15);
+    case ReportOptions::Type::Font:
+        return fontText(v.value<QFont>());
+    case ReportOptions::Type::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case ReportOptions::Type::Text:
+        return escaped(v.toString());
+    case ReportOptions::Type::Number:
+        return QString::number(v.toDouble(), 'g', 15);
     }
     return {};
 }
@@ -228,10 +254,14 @@ QString valueText(ReportOptions::Type type, const QVariant &v)
 bool sameValue(ReportOptions::Type type, const QVariant &a, const QVariant &b)
 {
     switch (type) {
-    case ReportOptions::Type::Bool: return a.toBool() == b.toBool();
-    case ReportOptions::Type::Number: return a.toDouble() == b.toDouble();
-    case ReportOptions::Type::Text: return a.toString() == b.toString();
-    case ReportOptions::Type::Font: return false;
+    case ReportOptions::Type::Bool:
+        return a.toBool() == b.toBool();
+    case ReportOptions::Type::Number:
+        return a.toDouble() == b.toDouble();
+    case ReportOptions::Type::Text:
+        return a.toString() == b.toString();
+    case ReportOptions::Type::Font:
+        return false;
     }
     return false;
 }
@@ -239,10 +269,14 @@ bool sameValue(ReportOptions::Type type, const QVariant &a, const QVariant &b)
 QVariant converted(ReportOptions::Type type, const QVariant &v)
 {
     switch (type) {
-    case ReportOptions::Type::Font: return QVariant::fromValue(v.value<QFont>());
-    case ReportOptions::Type::Bool: return QVariant(v.toBool());
-    case ReportOptions::Type::Text: return QVariant(v.toString());
-    case ReportOptions::Type::Number: return QVariant(v.toDouble());
+    case ReportOptions::Type::Font:
+        return QVariant::fromValue(v.value<QFont>());
+    case ReportOptions::Type::Bool:
+        return QVariant(v.toBool());
+    case ReportOptions::Type::Text:
+        return QVariant(v.toString());
+    case ReportOptions::Type::Number:
+        return QVariant(v.toDouble());
     }
     return v;
 }
@@ -304,7 +338,7 @@ QByteArray ReportOptions::serialize() const
         if (d.saveDefault && sameValue(d.type, v, *d.saveDefault))
             continue;
         out += key + QLatin1Char('\t') + QLatin1String(typeName(d.type)) + QLatin1Char('\t') + valueText(d.type, v)
-               + QLatin1Char('\n');
+            + QLatin1Char('\n');
     }
     return out.toUtf8();
 }

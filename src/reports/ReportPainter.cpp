@@ -43,9 +43,9 @@ void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
     painter.setPen(c.foreColor);
     const int flags = ReportText::textFlags(c);
     if (c.angle == 0) {
-        painter.drawText(r.adjusted(ReportText::kPaddingX, ReportText::kPaddingY, -ReportText::kPaddingX,
-                                    -ReportText::kPaddingY),
-                         flags, c.text);
+        painter.drawText(
+            r.adjusted(ReportText::kPaddingX, ReportText::kPaddingY, -ReportText::kPaddingX, -ReportText::kPaddingY),
+            flags, c.text);
         return;
     }
     // Turned text: lay it out in a box whose width is the control's height, then turn the box
@@ -135,8 +135,7 @@ QPageSize pageSizeOf(const ReportDocument &doc)
         return QPageSize(QPageSize::A4);
     if (doc.page.paperKind == PageSettings::PaperA3)
         return QPageSize(QPageSize::A3);
-    return QPageSize(QSizeF(w / kTwipsPerInch, h / kTwipsPerInch), QPageSize::Inch, QString(),
-                     QPageSize::ExactMatch);
+    return QPageSize(QSizeF(w / kTwipsPerInch, h / kTwipsPerInch), QPageSize::Inch, QString(), QPageSize::ExactMatch);
 }
 
 QPageLayout::Orientation orientationOf(const ReportDocument &doc)

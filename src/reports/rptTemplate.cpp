@@ -28,14 +28,20 @@ QFont times(double size, bool bold = false, bool italic = false)
 }
 
 // One line of a font, the height a new text field gets.
-double lineHeight(const QFont &font) { return ReportText::metrics(ReportText::deviceFont(font)).height(); }
+double lineHeight(const QFont &font)
+{
+    return ReportText::metrics(ReportText::deviceFont(font)).height();
+}
 
 HAlign alignOf(int pos)
 {
     switch (pos) {
-    case rptTemplate::Right: return HAlign::Right;
-    case rptTemplate::Center: return HAlign::Center;
-    default: return HAlign::Left;
+    case rptTemplate::Right:
+        return HAlign::Right;
+    case rptTemplate::Center:
+        return HAlign::Center;
+    default:
+        return HAlign::Left;
     }
 }
 
@@ -63,10 +69,10 @@ ReportControl &addLabel(ReportSection &s, const QString &name, double left, doub
 // The signers in their fixed order: preparer, head of department, dean, principal.
 struct Signer {
     int flag;
-    const char *option;   // option stem
-    const char *title;    // title label
-    const char *name;     // name label
-    const char *note;     // "(Ký, ghi rõ họ tên)" label
+    const char *option; // option stem
+    const char *title; // title label
+    const char *name; // name label
+    const char *note; // "(Ký, ghi rõ họ tên)" label
 };
 const Signer kSigners[4] = {
     {1, "Rep_NguoiLap", "Label1", "Label12", "Label1_1"},
@@ -76,7 +82,10 @@ const Signer kSigners[4] = {
 };
 constexpr double kTitleDesignTop = 270;
 
-QString opt(const char *stem, const char *suffix = "") { return QString::fromLatin1(stem) + QLatin1String(suffix); }
+QString opt(const char *stem, const char *suffix = "")
+{
+    return QString::fromLatin1(stem) + QLatin1String(suffix);
+}
 
 } // namespace
 
@@ -188,8 +197,8 @@ void rptTemplate::createFixedElements()
     for (const Signer &s : kSigners) {
         addLabel(footer, QString::fromLatin1(s.title), 0, kTitleDesignTop, 2000, 260, times(12, true)).visible = false;
         addLabel(footer, QString::fromLatin1(s.name), 0, 1350, 2000, 260, times(12, true)).visible = false;
-        addLabel(footer, QString::fromLatin1(s.note), 0, kTitleDesignTop + 270, 2000, 260, times(11, false, true)).visible =
-            false;
+        addLabel(footer, QString::fromLatin1(s.note), 0, kTitleDesignTop + 270, 2000, 260, times(11, false, true))
+            .visible = false;
     }
     addLabel(footer, QStringLiteral("Label5"), 0, kTitleDesignTop + 260, 2000, 260, times(12, true)).visible = false;
     addLabel(footer, QStringLiteral("lblCuoi"), 3195, 0, 5175, 360, times(12, false, true)).visible = false;
@@ -242,20 +251,26 @@ QFont rptTemplate::fontByIndex(int index) const
 {
     QFont f;
     switch (index) {
-    case 0: return m_opt.font(QStringLiteral("Font_tenBC"));
-    case 1: return m_opt.font(QStringLiteral("Font_Tieude"));
+    case 0:
+        return m_opt.font(QStringLiteral("Font_tenBC"));
+    case 1:
+        return m_opt.font(QStringLiteral("Font_Tieude"));
     case 2:
         f = m_opt.font(QStringLiteral("Font_Tieude"));
         f.setBold(false);
         return f;
-    case 3: return m_opt.font(QStringLiteral("Font_CuoiBC"));
+    case 3:
+        return m_opt.font(QStringLiteral("Font_CuoiBC"));
     case 4:
         f = m_opt.font(QStringLiteral("Font_Tieude"));
         f.setUnderline(true);
         return f;
-    case 5: return times(11, true);
-    case 6: return times(11);
-    default: return m_opt.font(QStringLiteral("Font_Tieude"));
+    case 5:
+        return times(11, true);
+    case 6:
+        return times(11);
+    default:
+        return m_opt.font(QStringLiteral("Font_Tieude"));
     }
 }
 
@@ -487,7 +502,8 @@ void rptTemplate::placeSigners(int k, const int *order)
         lefts[3] = 3 * W / 4;
         width = W / 4;
         break;
-    default: return;
+    default:
+        return;
     }
     for (int i = 0; i < k; ++i) {
         const Signer &s = kSigners[order[i]];
@@ -531,10 +547,10 @@ void rptTemplate::reportStart()
     m_report.control(QStringLiteral("Label8"))->text = QStringLiteral("CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM");
     m_report.control(QStringLiteral("Label9"))->text = QStringLiteral("Độc lập - Tự do - Hạnh phúc");
     const std::pair<const char *, QString> texts[] = {
-        {"Label1", opt("Rep_NguoiLap", "1")},    {"Label12", opt("Rep_NguoiLap", "2")},
-        {"Label2", opt("Rep_TruongPhong", "1")}, {"Label13", opt("Rep_TruongPhong", "2")},
-        {"Label3", opt("Rep_TruongKhoa", "1")},  {"Label14", opt("Rep_TruongKhoa", "2")},
-        {"Label4", opt("Rep_Giamdoc", "1")},     {"Label15", opt("Rep_Giamdoc", "2")},
+        {"Label1", opt("Rep_NguoiLap", "1")},     {"Label12", opt("Rep_NguoiLap", "2")},
+        {"Label2", opt("Rep_TruongPhong", "1")},  {"Label13", opt("Rep_TruongPhong", "2")},
+        {"Label3", opt("Rep_TruongKhoa", "1")},   {"Label14", opt("Rep_TruongKhoa", "2")},
+        {"Label4", opt("Rep_Giamdoc", "1")},      {"Label15", opt("Rep_Giamdoc", "2")},
         {"Label5", QStringLiteral("Rep_Kythay")},
     };
     for (const auto &[label, key] : texts) {

@@ -11,13 +11,13 @@ namespace qlts {
 
 // What a printed grid takes from the running program besides the grid and its options.
 struct ReportContext {
-    QString superiorName;   // superior body
-    QString unitName;       // the school (or faculty) itself
+    QString superiorName; // superior body
+    QString unitName; // the school (or faculty) itself
     QString unitAddress;
-    QString placeDateLine;  // "cuoibc"
-    bool keepLogoArea = false;        // "inlogo" is "1"
-    QString logoPath;                 // the school's logo picture, shown in the logo area
-    bool titleOnLeftInfo = false;     // "inthongtincanhtrai" is "1"
+    QString placeDateLine; // "cuoibc"
+    bool keepLogoArea = false; // "inlogo" is "1"
+    QString logoPath; // the school's logo picture, shown in the logo area
+    bool titleOnLeftInfo = false; // "inthongtincanhtrai" is "1"
     QString programFolder;
     double twipsPerPixel = 15;
 
@@ -45,7 +45,7 @@ public:
     void setMaBaocao(const QString &path) { m_path = path; }
     // Loads the options of the file set with setMaBaocao and sets up the page.
     void setGridLayout(const QString &layoutName);
-    void setOptions(const ReportOptions &options);   // the same with options at hand
+    void setOptions(const ReportOptions &options); // the same with options at hand
     void setInSub(bool on) { m_inSub = on; }
     // Lays out the column-header band and the detail and takes the row snapshot.
     void setMyGrid(GridSnapshot grid);
@@ -102,25 +102,25 @@ private:
 
     // Table
     GridSnapshot m_grid;
-    std::vector<const GridSnapshot::Column *> m_visible;   // visible columns, left to right
+    std::vector<const GridSnapshot::Column *> m_visible; // visible columns, left to right
     double m_scale = 0;
     QFont m_verticalFont;
     struct SnapRow {
-        int gridRow = 0;                  // index into m_grid.rows
-        std::vector<QString> texts;       // per visible column
-        std::vector<int> back;            // per visible column, colour numbers
-        std::vector<int> font;            // per visible column, index into m_fonts
+        int gridRow = 0; // index into m_grid.rows
+        std::vector<QString> texts; // per visible column
+        std::vector<int> back; // per visible column, colour numbers
+        std::vector<int> font; // per visible column, index into m_fonts
     };
     std::vector<SnapRow> m_rows;
     std::vector<QFont> m_fonts;
     struct DetailCell {
         ReportControl *field = nullptr;
-        int visibleIndex = -1;   // -1: the extra last column
+        int visibleIndex = -1; // -1: the extra last column
         double width = 0;
         int marker = 0;
     };
     std::vector<DetailCell> m_cells;
-    ReportControl *m_nameField = nullptr;   // the full-name column's field
+    ReportControl *m_nameField = nullptr; // the full-name column's field
     int m_record = 0;
     bool m_merging = false;
 };

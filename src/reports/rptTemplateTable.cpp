@@ -12,7 +12,10 @@ constexpr long kHeaderBack = 15790304;
 constexpr int kExtraTag = 9999;
 const QString kTimes = QStringLiteral("Times New Roman");
 
-bool isCheckColumn(int type) { return type == 6 || type == 11; }
+bool isCheckColumn(int type)
+{
+    return type == 6 || type == 11;
+}
 
 // The number written after "CELL" in a column's field: how many columns its header cell spans.
 int groupSize(const QString &field)
@@ -153,8 +156,8 @@ void rptTemplate::layoutTable()
 
     const double factor = tpp * (1 + m_scale);
     const double bandHeight = m_opt.textNumber(QStringLiteral("Rep_TDeHight")) != 0
-                                  ? std::round(m_opt.textNumber(QStringLiteral("Rep_TDeHight")) * kTwipsPerMm)
-                                  : 200 + m_grid.headerHeightPx * tpp;
+        ? std::round(m_opt.textNumber(QStringLiteral("Rep_TDeHight")) * kTwipsPerMm)
+        : 200 + m_grid.headerHeightPx * tpp;
     m_report.control(QStringLiteral("F123"))->height = bandHeight;
     band.height = bandHeight;
     addHeaderCells(bandHeight);

@@ -28,15 +28,19 @@ QString markupTip()
     return QStringList{QStringLiteral("1. Các dòng cách nhau dấu (|)."),
                        QStringLiteral("2. Ví dụ: [12,BEIU] Thông tin dòng1 | Thông tin dòng 2."),
                        QStringLiteral("Dòng 1 sẽ thay đổi font theo thông tin trong []"),
-                       QStringLiteral("12: font size"), QStringLiteral("B: In đậm"), QStringLiteral("E: In thường"),
-                       QStringLiteral("I: In nghiên"), QStringLiteral("U: Gạch chân.")}
+                       QStringLiteral("12: font size"),
+                       QStringLiteral("B: In đậm"),
+                       QStringLiteral("E: In thường"),
+                       QStringLiteral("I: In nghiên"),
+                       QStringLiteral("U: Gạch chân.")}
         .join(QLatin1Char('\n'));
 }
 
 QString statisticTip()
 {
     return QStringList{QStringLiteral("Thống kê số lượng dòng trên lưới:"), QStringLiteral("[A]: Số dòng ẩn;"),
-                       QStringLiteral("[H]: Số dòng hiện;"), QStringLiteral("Ví dụ: Tổng số: [H]+[A] dòng, ẩn [A] dòng")}
+                       QStringLiteral("[H]: Số dòng hiện;"),
+                       QStringLiteral("Ví dụ: Tổng số: [H]+[A] dòng, ẩn [A] dòng")}
         .join(QLatin1Char('\n'));
 }
 
@@ -153,7 +157,8 @@ QWidget *udeRptOption::fontGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Font chữ - màu nền"));
     auto *grid = new QGridLayout(group);
-    const QString captions[] = {QStringLiteral("Tên báo cáo"), QStringLiteral("Tiêu đề cột"), QStringLiteral("Cuối báo cáo")};
+    const QString captions[] = {QStringLiteral("Tên báo cáo"), QStringLiteral("Tiêu đề cột"),
+                                QStringLiteral("Cuối báo cáo")};
     for (int i = 0; i < 3; ++i) {
         const QString key = QString::fromLatin1(kFontKeys[i]);
         auto *sample = new FontSample(captions[i], [this, key] { chooseFont(key); });
@@ -176,7 +181,8 @@ QWidget *udeRptOption::fontGroup()
         grid->addWidget(bold, i, 2);
     }
     grid->addWidget(tick(QStringLiteral("layRep_mauTieuDe"), QStringLiteral("Không in màu nền TIÊU ĐỀ")), 3, 0, 1, 3);
-    grid->addWidget(tick(QStringLiteral("layRep_InlapTieuDe"), QStringLiteral("Không lặp lại TIÊU ĐỀ mỗi trang")), 4, 0, 1, 3);
+    grid->addWidget(tick(QStringLiteral("layRep_InlapTieuDe"), QStringLiteral("Không lặp lại TIÊU ĐỀ mỗi trang")), 4, 0,
+                    1, 3);
     grid->addWidget(tick(QStringLiteral("layRep_maunoidung"), QStringLiteral("Không in màu nền NỘI DUNG")), 5, 0, 1, 3);
     return group;
 }
@@ -224,10 +230,15 @@ QWidget *udeRptOption::infoGroup()
     for (const char *stem : {"Rep_NguoiLap", "Rep_TruongPhong", "Rep_TruongKhoa", "Rep_Giamdoc"}) {
         const QString s = QString::fromLatin1(stem);
         grid->addWidget(tick(s, QString()), row, 0);
-        grid->addWidget(numberBox(s + QStringLiteral("CaoT"), 500, QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")), row, 1);
+        grid->addWidget(
+            numberBox(s + QStringLiteral("CaoT"), 500, QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")), row,
+            1);
         grid->addWidget(textBox(s + QLatin1Char('1'), QStringLiteral("Chức vụ người ký")), row, 2);
-        grid->addWidget(numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảch cách từ chức vụ đến họ tên (mm)")), row, 3);
-        grid->addWidget(textBox(s + QLatin1Char('2'), QStringLiteral("Họ và tên người ký theo chức vụ phía trước")), row, 4);
+        grid->addWidget(
+            numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảch cách từ chức vụ đến họ tên (mm)")), row,
+            3);
+        grid->addWidget(textBox(s + QLatin1Char('2'), QStringLiteral("Họ và tên người ký theo chức vụ phía trước")),
+                        row, 4);
         ++row;
     }
     grid->addWidget(textBox(QStringLiteral("Rep_Kythay"), QStringLiteral("Chức vụ người ký thay")), row++, 2);
@@ -236,7 +247,8 @@ QWidget *udeRptOption::infoGroup()
     ticks->addWidget(tick(QStringLiteral("Rep_InSoTrang"), QStringLiteral("In số trang")), 0, 0);
     ticks->addWidget(tick(QStringLiteral("Rep_InngayThang"), QStringLiteral("In ngày tháng")), 0, 1);
     ticks->addWidget(tick(QStringLiteral("Rep_InGiua"), QStringLiteral("In báo cáo cân giữa trang")), 0, 2);
-    ticks->addWidget(tick(QStringLiteral("layRep_InTenKhoa"), QStringLiteral("In TÊN KHOA thay cho TÊN TRƯỜNG")), 1, 0, 1, 2);
+    ticks->addWidget(tick(QStringLiteral("layRep_InTenKhoa"), QStringLiteral("In TÊN KHOA thay cho TÊN TRƯỜNG")), 1, 0,
+                     1, 2);
     ticks->addWidget(tick(QStringLiteral("Rep_TieuDeVNI"), QStringLiteral("Chuyển tiêu đề sang font VNI")), 1, 2);
     ticks->addWidget(tick(QStringLiteral("layRep_KyHoTen"), QStringLiteral("In (Ký, ghi rõ họ tên)")), 2, 0, 1, 2);
     grid->addLayout(ticks, row++, 0, 1, 5);
@@ -348,8 +360,14 @@ bool udeRptOption::save()
     return true;
 }
 
-void udeRptOption::finish() { reject(); }
+void udeRptOption::finish()
+{
+    reject();
+}
 
-void udeRptOption::logButton(const QString &caption) { writeLog(kCaption + QStringLiteral(" -> ") + caption); }
+void udeRptOption::logButton(const QString &caption)
+{
+    writeLog(kCaption + QStringLiteral(" -> ") + caption);
+}
 
 } // namespace qlts

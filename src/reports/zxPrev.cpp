@@ -84,7 +84,10 @@ void zxPrev::setReportSource(std::unique_ptr<ReportSource> source)
     showPageNumber();
 }
 
-int zxPrev::currentPage() const { return m_view->currentPage(); }
+int zxPrev::currentPage() const
+{
+    return m_view->currentPage();
+}
 
 void zxPrev::setCurrentPage(int page)
 {
@@ -98,12 +101,30 @@ void zxPrev::showPageNumber()
     m_pageBox->setValue(currentPage());
 }
 
-double zxPrev::zoomFactor() const { return m_view->zoomFactor(); }
-void zxPrev::setZoomFactor(double factor) { m_view->setZoomFactor(std::clamp(factor, 0.1, 8.0)); }
-void zxPrev::zoomIn() { setZoomFactor(zoomFactor() * 1.25); }
-void zxPrev::zoomOut() { setZoomFactor(zoomFactor() / 1.25); }
-void zxPrev::fitToWidth() { m_view->fitToWidth(); }
-void zxPrev::fitInView() { m_view->fitInView(); }
+double zxPrev::zoomFactor() const
+{
+    return m_view->zoomFactor();
+}
+void zxPrev::setZoomFactor(double factor)
+{
+    m_view->setZoomFactor(std::clamp(factor, 0.1, 8.0));
+}
+void zxPrev::zoomIn()
+{
+    setZoomFactor(zoomFactor() * 1.25);
+}
+void zxPrev::zoomOut()
+{
+    setZoomFactor(zoomFactor() / 1.25);
+}
+void zxPrev::fitToWidth()
+{
+    m_view->fitToWidth();
+}
+void zxPrev::fitInView()
+{
+    m_view->fitInView();
+}
 
 bool zxPrev::exportPdf(const QString &path)
 {
@@ -133,8 +154,8 @@ void zxPrev::print()
 
 void zxPrev::exportPdfAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Xuất ra tệp PDF"), QString(),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Xuất ra tệp PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         exportPdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
 }

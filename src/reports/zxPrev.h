@@ -33,8 +33,8 @@ public:
     const ReportDocument &document() const { return m_doc; }
 
     int pageCount() const { return m_doc.pageCount(); }
-    int currentPage() const;         // from 1
-    void setCurrentPage(int page);   // clamped to the pages there are
+    int currentPage() const; // from 1
+    void setCurrentPage(int page); // clamped to the pages there are
     void firstPage() { setCurrentPage(1); }
     void previousPage() { setCurrentPage(currentPage() - 1); }
     void nextPage() { setCurrentPage(currentPage() + 1); }
@@ -51,8 +51,8 @@ public:
     // cannot be written.
     bool exportPdf(const QString &path);
     bool printTo(QPrinter &printer);
-    void print();        // printer dialog, then print
-    void exportPdfAs();  // file dialog, then export
+    void print(); // printer dialog, then print
+    void exportPdfAs(); // file dialog, then export
 
 protected:
     void closeEvent(QCloseEvent *event) override;

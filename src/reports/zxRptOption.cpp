@@ -80,8 +80,8 @@ zxPrev *ShowReport(const SheetData &grid, const QString &rptHeaderCenter, const 
     const ReportContext context = ReportContext::fromSession();
     const QString path = ReportOptions::pathFor(context.programFolder, grid.layoutName);
     auto *preview = new zxPrev(parent);
-    preview->setReportSource(BuildReport(path, GridSnapshot::fromSheet(grid), rptHeaderCenter, rptFieldHead,
-                                         rptFieldFoot, mNhap, context));
+    preview->setReportSource(
+        BuildReport(path, GridSnapshot::fromSheet(grid), rptHeaderCenter, rptFieldHead, rptFieldFoot, mNhap, context));
     preview->setWindowTitle(QStringLiteral("In báo cáo"));
     return preview;
 }

@@ -64,8 +64,8 @@ Result<QString> backupPostgres(const ConnectionSettings &settings, const QString
     const QString temp = file + QStringLiteral(".part");
     QFile::remove(temp);
     Status s = runPgTool(QStringLiteral("pg_dump"), settings,
-                         {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file"), temp,
-                          QStringLiteral("--dbname"), settings.database});
+                         {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file"),
+                          temp, QStringLiteral("--dbname"), settings.database});
     if (!s) {
         QFile::remove(temp);
         return s.error();
@@ -80,7 +80,7 @@ bool isLocalServer(const QString &server)
 {
     const QString host = backupServerHost(server).section(QLatin1Char(','), 0, 0).trimmed().toLower();
     return host.isEmpty() || host == QLatin1String(".") || host == QLatin1String("(local)")
-           || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1");
+        || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1");
 }
 
 // BACKUP DATABASE takes the database and the file as variables, so both travel as bound values.
@@ -164,7 +164,8 @@ bool backupDatabase(const QString &folder)
 
 void runBackupCommand()
 {
-    const QString folder = Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackup"));
+    const QString folder =
+        Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackup"));
     if (folder.trimmed().isEmpty()) {
         showError(QStringLiteral("Phải chọn đường dẫn lưu trữ CSDL trong Tuỳ chọn hệ thống"));
         return;

@@ -7,25 +7,25 @@
 #include "Restore.h"
 #include "Rights.h"
 #include "WindowRegistry.h"
+#include "data/ActivityLog.h"
+#include "grid/udeFormat.h"
 #include "grid/zxCmdBar.h"
 #include "grid/zxSheet.h"
-#include "grid/udeFormat.h"
-#include "sysPass.h"
-#include "udeOption.h"
-#include "zxRibbon.h"
-#include "data/ActivityLog.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
+#include "sysPass.h"
+#include "udeOption.h"
+#include "zxRibbon.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,7 +46,7 @@ const char *HandleProperty = "qltsHandle";
 struct WindowRow {
     const char *key;
     const char *window;
-    const char *caption;   // empty: the window keeps its own caption
+    const char *caption; // empty: the window keeps its own caption
     bool newEach;
     CommandCenter::Placement placement;
 };
@@ -157,7 +157,8 @@ void CommandCenter::attach(const ShellHost &host)
         // the same menu; a damaged file is left for the administrator to mend.
         if (missing)
             QFile::copy(QStringLiteral(":/qlts/kybZEMO.zxm"), path)
-                && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                && QFile::setPermissions(path,
+                                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         showError(problem);
     }
     buildBars();
@@ -216,8 +217,7 @@ void CommandCenter::buildBars()
     column->addWidget(m_ribbon);
 
     m_gridMenu = std::make_unique<GridMenu>(
-        *m_bar, [this](QWidget *w, const QString &caption) { showChild(w, caption); },
-        [this] { return frame(); });
+        *m_bar, [this](QWidget *w, const QString &caption) { showChild(w, caption); }, [this] { return frame(); });
 
     if (m_host.setCommandBar)
         m_host.setCommandBar(m_top);
@@ -395,8 +395,8 @@ void CommandCenter::runNodeList(bool heldAssets)
         return;
     }
     if (mode == QLatin1String("kho")) {
-        openWindow(QStringLiteral("frmKho"), QStringLiteral("Kho: ") + name, {{QStringLiteral("vmaDV"), n.nodeId}}, true,
-                   Placement::Child);
+        openWindow(QStringLiteral("frmKho"), QStringLiteral("Kho: ") + name, {{QStringLiteral("vmaDV"), n.nodeId}},
+                   true, Placement::Child);
     } else if (mode == QLatin1String("canbo")) {
         openWindow(QStringLiteral("udeListHosoGV"), QStringLiteral("Danh sách: ") + name,
                    {{QStringLiteral("BoPhanMa"), n.nodeId}, {QStringLiteral("BoPhanTen"), n.nodeName}}, true,
@@ -597,7 +597,7 @@ void CommandCenter::activateBand(const QString &bandWord, QWidget *window)
 void CommandCenter::removeBand(const QString &bandWord, QWidget *window)
 {
     m_windows.removeAll(window);
-    if (!m_bar)   // the main window is closing
+    if (!m_bar) // the main window is closing
         return;
     const QString key = bandKey(window, bandWord);
     if (m_currentBand == key) {

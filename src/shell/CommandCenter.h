@@ -31,7 +31,7 @@ public:
 
 // The node the user works on in the navigation trees.
 struct NodeState {
-    QString treeMode;    // "kho", "canbo", "daotao", "phong", "nienche", "tinchi"
+    QString treeMode; // "kho", "canbo", "daotao", "phong", "nienche", "tinchi"
     QString nodeId;
     QString nodeName;
     QString classCode;
@@ -39,10 +39,10 @@ struct NodeState {
 
 // What the main window lends the command side. Every hook may be left empty.
 struct ShellHost {
-    QWidget *frame = nullptr;   // the main window: owner of dialogs, closed by "sys_exit"
-    QMdiArea *mdi = nullptr;    // the client area of the child windows
-    std::function<void(QWidget *)> setCommandBar;   // places the ribbon and menu band above the client area
-    std::function<void(QWidget *)> setStatusBand;   // places the "toolstat" bar in the status bar
+    QWidget *frame = nullptr; // the main window: owner of dialogs, closed by "sys_exit"
+    QMdiArea *mdi = nullptr; // the client area of the child windows
+    std::function<void(QWidget *)> setCommandBar; // places the ribbon and menu band above the client area
+    std::function<void(QWidget *)> setStatusBand; // places the "toolstat" bar in the status bar
     std::function<void(bool)> setLeftPanelVisible;
     std::function<void()> resizeChildren;
     std::function<NodeState()> currentNode;
@@ -50,7 +50,7 @@ struct ShellHost {
     std::function<void()> addUnit;
     std::function<void()> editUnit;
     std::function<void()> removeUnit;
-    std::function<void()> loadDaotao;   // reloads the student databases and their trees
+    std::function<void()> loadDaotao; // reloads the student databases and their trees
 };
 
 // The command side of the main window: the command registry (tools and bands of the main command
@@ -90,8 +90,8 @@ public:
     // Opens a registered window: a new one each time, or the open single instance brought to the
     // front. Child windows go into the client area; owned windows float over the main window.
     enum class Placement { Child, Owned };
-    QWidget *openWindow(const QString &windowName, const QString &caption, const QVariantMap &properties,
-                        bool newEach, Placement placement);
+    QWidget *openWindow(const QString &windowName, const QString &caption, const QVariantMap &properties, bool newEach,
+                        Placement placement);
     // The show-child routine: into the client area, filling it, in front, listed once.
     QWidget *showChild(QWidget *window, const QString &caption = {});
     QList<QWidget *> windowList() const;
@@ -141,13 +141,13 @@ private:
 
     ShellHost m_host;
     MenuFile m_menu;
-    QPointer<zxCmdBar> m_bar;       // the registry; its "MENU" band is the main menu band
-    zxCmdBar *m_status = nullptr;   // the "toolstat" band
+    QPointer<zxCmdBar> m_bar; // the registry; its "MENU" band is the main menu band
+    zxCmdBar *m_status = nullptr; // the "toolstat" band
     zxRibbon *m_ribbon = nullptr;
     QWidget *m_top = nullptr;
     std::unique_ptr<GridMenu> m_gridMenu;
     QString m_lastCaption;
-    QString m_dispatching;   // the key the dispatch runs now
+    QString m_dispatching; // the key the dispatch runs now
     QString m_currentBand;
     int m_currentRights = 0;
     QList<QPointer<QWidget>> m_windows;

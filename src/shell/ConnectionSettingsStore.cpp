@@ -9,7 +9,10 @@ namespace {
 const QString kSection = QStringLiteral("kybServer");
 }
 
-QString defaultEmbeddedDatabase() { return QStringLiteral("kybZEMO.db"); }
+QString defaultEmbeddedDatabase()
+{
+    return QStringLiteral("kybZEMO.db");
+}
 
 ConnectionSettings readConnectionSettings(HelperService &helper)
 {

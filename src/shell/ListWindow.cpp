@@ -18,7 +18,9 @@
 namespace qlts {
 
 ListWindow::ListWindow(QString menuKey, QString bandWord, QString bandCaption, QWidget *parent)
-    : QWidget(parent), m_menuKey(std::move(menuKey)), m_bandWord(std::move(bandWord)),
+    : QWidget(parent),
+      m_menuKey(std::move(menuKey)),
+      m_bandWord(std::move(bandWord)),
       m_bandCaption(std::move(bandCaption))
 {
     m_body = new QVBoxLayout(this);
@@ -102,7 +104,8 @@ void ListWindow::clickTool(const QString &word, bool checked)
 {
     const QString caption = m_bar->toolCaption(toolKey(word));
     doToolBar(word, checked);
-    writeLog(HelperService::toDisplayText(windowTitle()) + QStringLiteral(" -> ") + QString(caption).remove(QLatin1Char('&')));
+    writeLog(HelperService::toDisplayText(windowTitle()) + QStringLiteral(" -> ")
+             + QString(caption).remove(QLatin1Char('&')));
 }
 
 void ListWindow::showEvent(QShowEvent *event)

@@ -26,11 +26,11 @@ public:
         QString caption;
         int icon = 0;
         QString tooltip;
-        int mask = 0;                 // rights bits the command needs
+        int mask = 0; // rights bits the command needs
         bool separatorAfter = false;
         bool check = false;
-        int keyCode = 0;              // shortcut key (0: none), e.g. 78 for N
-        int modifier = 0;             // 1 Shift, 2 Ctrl, 4 Alt
+        int keyCode = 0; // shortcut key (0: none), e.g. 78 for N
+        int modifier = 0; // 1 Shift, 2 Ctrl, 4 Alt
     };
 
     ListWindow(QString menuKey, QString bandWord, QString bandCaption, QWidget *parent = nullptr);

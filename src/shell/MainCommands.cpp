@@ -1,8 +1,8 @@
 #include "MainCommands.h"
 
 #include "CommandCenter.h"
-#include "zxMain.h"
 #include "platform/Session.h"
+#include "zxMain.h"
 
 #include <QStatusBar>
 

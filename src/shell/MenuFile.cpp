@@ -1,9 +1,12 @@
 #include "MenuFile.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 
-static void initMenuResource() { Q_INIT_RESOURCE(shell); }
+static void initMenuResource()
+{
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace qlts {
 
@@ -140,7 +143,7 @@ bool MenuFile::load(const QString &path, QString *error)
     if (!parse(QString::fromUtf8(file.readAll()), &why)) {
         if (error)
             *error = QStringLiteral("Tệp định nghĩa menu ") + QDir::toNativeSeparators(path)
-                     + QStringLiteral(" bị hỏng (") + why + QStringLiteral(")");
+                + QStringLiteral(" bị hỏng (") + why + QStringLiteral(")");
         return false;
     }
     return true;

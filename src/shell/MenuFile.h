@@ -17,18 +17,18 @@ public:
         QString key;
         QString caption;
         int icon = 0;
-        int style = 0;   // 0 button, 1 separator, 4 check button
+        int style = 0; // 0 button, 1 separator, 4 check button
         QString tooltip;
-        QString shortcut;   // portable key sequence text, e.g. "Ctrl+L"
+        QString shortcut; // portable key sequence text, e.g. "Ctrl+L"
     };
     struct Band {
         QString name;
         QString caption;
-        QStringList keys;   // "-" marks a separator
+        QStringList keys; // "-" marks a separator
     };
     struct RibbonTab {
         QString caption;
-        QStringList keys;   // "-" starts a new group
+        QStringList keys; // "-" starts a new group
     };
     struct Entry {
         QString key;

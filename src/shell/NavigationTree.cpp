@@ -54,8 +54,9 @@ QHash<QString, int> assetCounts(const QString &column, bool leaveOutComponents)
     QHash<QString, int> counts;
     Recordset rs;
     const QString where = leaveOutComponents ? QStringLiteral(" where (MaCT = '' or MaCT is null)") : QString();
-    if (!getrecord(rs, QStringLiteral("select ") + column + QStringLiteral(" as k, COUNT(Id) as SL from udeVatTu") + where
-                           + QStringLiteral(" group by ") + column))
+    if (!getrecord(rs,
+                   QStringLiteral("select ") + column + QStringLiteral(" as k, COUNT(Id) as SL from udeVatTu") + where
+                       + QStringLiteral(" group by ") + column))
         return counts;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         counts[rs.text(QStringLiteral("k")).trimmed()] += rs.integer(QStringLiteral("SL"));
@@ -76,8 +77,9 @@ void addCategoryBranch(NavigationTree &tree)
                                              + QStringLiteral(")"));
     none->setIcon(0, closedIcon());
     Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeTieuthuc where substring(ma, 1, 2) = 'LO' and len(ma) > 2 "
-                                      "order by ten")))
+    if (!getrecord(rs,
+                   QStringLiteral("select * from udeTieuthuc where substring(ma, 1, 2) = 'LO' and len(ma) > 2 "
+                                  "order by ten")))
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString code = rs.text(QStringLiteral("ma")).trimmed();
@@ -109,7 +111,10 @@ NavigationTree::NavigationTree(const QString &mode, QWidget *parent) : zxTreeVie
     });
 }
 
-void NavigationTree::setTag(const QString &tag) { setProperty("tag", tag); }
+void NavigationTree::setTag(const QString &tag)
+{
+    setProperty("tag", tag);
+}
 
 int NavigationTree::unitKind() const
 {
@@ -147,7 +152,10 @@ QTreeWidgetItem *NavigationTree::findUnit(int id) const
     return nullptr;
 }
 
-bool NavigationTree::isRoot(const QTreeWidgetItem *node) { return node && node->data(0, kRootRole).toBool(); }
+bool NavigationTree::isRoot(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, kRootRole).toBool();
+}
 
 bool NavigationTree::isInSubtree(const QTreeWidgetItem *node, const QTreeWidgetItem *ancestor)
 {
@@ -279,7 +287,7 @@ void loadOrganizationTree(NavigationTree &tree)
     }
     const QHash<QString, int> counts = store ? assetCounts(QStringLiteral("MaDV"), true) : QHash<QString, int>();
 
-    QSet<int> placed;   // a damaged parent chain that loops is shown once, not forever
+    QSet<int> placed; // a damaged parent chain that loops is shown once, not forever
     std::function<void(QTreeWidgetItem *, const UnitRow &, int)> add = [&](QTreeWidgetItem *parent, const UnitRow &row,
                                                                            int rootId) {
         if (placed.contains(row.id))
@@ -289,7 +297,7 @@ void loadOrganizationTree(NavigationTree &tree)
         const QString caption = store ? withCount(row.name, counts.value(QString::number(row.id))) : row.name;
         QTreeWidgetItem *node = tree.addUnit(parent, key, caption, row.id);
         QList<UnitRow> under = children.values(row.id);
-        std::reverse(under.begin(), under.end());   // QMultiHash gives the last inserted first
+        std::reverse(under.begin(), under.end()); // QMultiHash gives the last inserted first
         for (const UnitRow &child : under)
             add(node, child, rootId);
     };

@@ -57,7 +57,7 @@ struct NodeChoice {
     QString nodeName;
     QString storeRootId;
     int nodeFlag = 0;
-    bool isUnit = false;   // the node is a unit of udeTochuc (nodeId is its id)
+    bool isUnit = false; // the node is a unit of udeTochuc (nodeId is its id)
 };
 NodeChoice decodeNode(const QString &mode, const QString &key, const QString &caption, const QString &tag);
 

@@ -38,17 +38,18 @@ Result<int> insertUnit(int parentId, const QString &name, int flag, int kind)
     auto db = mainDb();
     if (!db)
         return db.error();
-    auto last = parentId > 0 ? db.value()->scalar(QStringLiteral("select Max(STT) from udeTochuc where macha = ?"), {parentId})
-                             : db.value()->scalar(QStringLiteral("select Max(STT) from udeTochuc"));
+    auto last = parentId > 0
+        ? db.value()->scalar(QStringLiteral("select Max(STT) from udeTochuc where macha = ?"), {parentId})
+        : db.value()->scalar(QStringLiteral("select Max(STT) from udeTochuc"));
     if (!last)
         return last.error();
     const int position = last.value().toInt() + 1;
-    auto id = db.value()->scalar(db.value()->dialect().insertReturning(
-                                     QStringLiteral("udeTochuc"),
-                                     {QStringLiteral("macha"), QStringLiteral("tendv"), QStringLiteral("stt"),
-                                      QStringLiteral("luu"), QStringLiteral("loai")},
-                                     QStringLiteral("id")),
-                                 {qMax(parentId, 0), name, position, flag, kind});
+    auto id = db.value()->scalar(
+        db.value()->dialect().insertReturning(QStringLiteral("udeTochuc"),
+                                              {QStringLiteral("macha"), QStringLiteral("tendv"), QStringLiteral("stt"),
+                                               QStringLiteral("luu"), QStringLiteral("loai")},
+                                              QStringLiteral("id")),
+        {qMax(parentId, 0), name, position, flag, kind});
     if (!id)
         return id.error();
     return id.value().toInt();
@@ -98,8 +99,9 @@ Status moveIntoUnit(Session::MoveKind kind, const QStringList &codes, int unitId
     auto db = mainDb();
     if (!db)
         return db.error();
-    const QString sql = kind == Session::MoveKind::Assets ? QStringLiteral("update udeVatTu set MaDV = ? where MaVt = ?")
-                                                          : QStringLiteral("update udeHoSoGV set MaDV = ? where MaHS = ?");
+    const QString sql = kind == Session::MoveKind::Assets
+        ? QStringLiteral("update udeVatTu set MaDV = ? where MaVt = ?")
+        : QStringLiteral("update udeHoSoGV set MaDV = ? where MaHS = ?");
     Database &d = *db.value();
     return d.transaction([&]() -> Status {
         for (const QString &code : codes) {

@@ -45,8 +45,9 @@ Result<QStringList> names(Database &db, const QString &sql, const QVariantList &
 // column names come from the two databases' own catalogues.
 Status copyTables(Database &db)
 {
-    auto tables = names(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
-                                           "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    auto tables = names(db,
+                        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
+                                       "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     if (!tables)
         return tables.error();
     return db.transaction([&]() -> Status {
@@ -100,8 +101,8 @@ Status restorePostgres(const ConnectionSettings &settings, const QString &file)
         return notABackup(file);
     return runPgTool(QStringLiteral("pg_restore"), settings,
                      {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                      QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"), QStringLiteral("--dbname"),
-                      settings.database, file});
+                      QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                      QStringLiteral("--dbname"), settings.database, file});
 }
 
 Status restoreSqlServer(const ConnectionSettings &settings, const QString &file)
@@ -174,7 +175,8 @@ bool restoreDatabase(const QString &file)
 
 void runRestoreCommand(QWidget *parent)
 {
-    const QString folder = Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackup"));
+    const QString folder =
+        Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("pathbackup"));
     const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Chọn bản sao lưu"), folder,
                                                       QStringLiteral("Bản sao lưu (*.bak)"));
     if (!file.isEmpty())

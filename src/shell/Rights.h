@@ -17,7 +17,10 @@ inline constexpr const char *ItemRightProperty = "ItemRight";
 int userRights(const QString &menuKey);
 
 // True when `rights` hold every bit of `mask` (a mask of 0 needs nothing).
-inline bool hasRights(int rights, int mask) { return (rights & mask) == mask; }
+inline bool hasRights(int rights, int mask)
+{
+    return (rights & mask) == mask;
+}
 
 // Enables each button of `dialog` whose ItemRight bits are all in `rights` (buttons without the
 // property stay enabled) and gives each grid Editable = bit 2 and EnableCopy = bit 8.

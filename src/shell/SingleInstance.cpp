@@ -14,6 +14,9 @@ SingleInstance::SingleInstance(const QString &folder)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
+bool SingleInstance::acquire()
+{
+    return m_lock->isLocked() || m_lock->tryLock(0);
+}
 
 } // namespace qlts

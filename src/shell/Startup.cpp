@@ -1,16 +1,16 @@
 #include "Startup.h"
 
 #include "ConnectionSettingsStore.h"
-#include "SingleInstance.h"
-#include "udeStart.h"
-#include "zxMain.h"
 #include "MainCommands.h"
+#include "SingleInstance.h"
 #include "data/Schema.h"
 #include "platform/Access.h"
 #include "platform/GuiMessageService.h"
 #include "platform/HelperService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Session.h"
+#include "udeStart.h"
+#include "zxMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,7 +87,8 @@ bool offerNewDatabase(Session &session, const std::function<std::optional<QStrin
         writeConnectionSettings(*session.helper, c);
         return false;
     }
-    if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file + QStringLiteral(" ?")))
+    if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file
+                     + QStringLiteral(" ?")))
         return false;
     const std::optional<QString> password = askPassword();
     if (!password)

@@ -54,7 +54,10 @@ sysPass::sysPass(QWidget *owner) : QDialog(owner)
     QTimer::singleShot(0, m_old, qOverload<>(&QWidget::setFocus));
 }
 
-QString sysPass::hint() const { return m_hint->isHidden() ? QString() : m_hint->text(); }
+QString sysPass::hint() const
+{
+    return m_hint->isHidden() ? QString() : m_hint->text();
+}
 
 bool sysPass::changePassword()
 {

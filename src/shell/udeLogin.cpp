@@ -1,12 +1,12 @@
 #include "udeLogin.h"
 
 #include "ConnectionSettingsStore.h"
-#include "udeServer.h"
 #include "data/ActivityLog.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 #include "platform/PasswordHash.h"
 #include "platform/Session.h"
+#include "udeServer.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +22,10 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 
-void failed() { showError(QStringLiteral("Kiểm tra lại tên người dùng và mật khẩu truy cập")); }
+void failed()
+{
+    showError(QStringLiteral("Kiểm tra lại tên người dùng và mật khẩu truy cập"));
+}
 
 } // namespace
 

@@ -67,7 +67,7 @@ QString udeOption::placeDateLine(const QString &shared, const QDate &date)
     if (!date.isValid())
         return place + QStringLiteral(" ngày ... tháng ... năm 20...");
     return place + QStringLiteral(" ngày ") + date.toString(QStringLiteral("dd")) + QStringLiteral(" tháng ")
-           + date.toString(QStringLiteral("MM")) + QStringLiteral(" năm ") + date.toString(QStringLiteral("yyyy"));
+        + date.toString(QStringLiteral("MM")) + QStringLiteral(" năm ") + date.toString(QStringLiteral("yyyy"));
 }
 
 udeOption::udeOption(QWidget *parent) : QDialog(parent)
@@ -221,8 +221,9 @@ void udeOption::showLogo()
 
 void udeOption::pickLogo()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Chọn Logo"), Session::current().programFolder,
-                                                      QStringLiteral("Picture (*.gif *.bmp *.jpg)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Chọn Logo"), Session::current().programFolder,
+                                     QStringLiteral("Picture (*.gif *.bmp *.jpg)"));
     if (!file.isEmpty())
         chooseLogo(file);
 }

@@ -40,26 +40,26 @@ public:
     QString logoPath() const { return m_logoPath; }
     int rights() const { return m_rights; }
 
-    QLineEdit *superiorName = nullptr;    // the school's superior body, printed on reports
-    QLineEdit *unitName = nullptr;        // the school's name
+    QLineEdit *superiorName = nullptr; // the school's superior body, printed on reports
+    QLineEdit *unitName = nullptr; // the school's name
     QLineEdit *unitAddress = nullptr;
-    QRadioButton *byPurchase = nullptr;   // "Ngày mua"
-    QRadioButton *byUse = nullptr;        // "Ngày sử dụng"
+    QRadioButton *byPurchase = nullptr; // "Ngày mua"
+    QRadioButton *byUse = nullptr; // "Ngày sử dụng"
     QLineEdit *placeDate = nullptr;
-    QCheckBox *systemDate = nullptr;      // "Lấy ngày hệ thống"
+    QCheckBox *systemDate = nullptr; // "Lấy ngày hệ thống"
     QLabel *logo = nullptr;
-    QPushButton *chooseButton = nullptr;  // "Chọn"
-    QPushButton *clearButton = nullptr;   // "Xoá"
-    QCheckBox *printLogo = nullptr;       // "In logo"
+    QPushButton *chooseButton = nullptr; // "Chọn"
+    QPushButton *clearButton = nullptr; // "Xoá"
+    QCheckBox *printLogo = nullptr; // "In logo"
     QLineEdit *backupFolder = nullptr;
     QPushButton *browseButton = nullptr;
-    QCheckBox *autoBackup = nullptr;      // "Tự đông sao lưu"
+    QCheckBox *autoBackup = nullptr; // "Tự đông sao lưu"
     QCheckBox *nienCheBox = nullptr;
     QLineEdit *nienCheName = nullptr;
     QCheckBox *tinChiBox = nullptr;
     QLineEdit *tinChiName = nullptr;
-    QPushButton *saveButton = nullptr;    // "&Lưu"
-    QPushButton *closeButton = nullptr;   // "&Xong"
+    QPushButton *saveButton = nullptr; // "&Lưu"
+    QPushButton *closeButton = nullptr; // "&Xong"
 
 private:
     void build();

@@ -1,10 +1,10 @@
 #include "udeStart.h"
 
-#include "udeLogin.h"
-#include "zxMain.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
+#include "udeLogin.h"
+#include "zxMain.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -13,8 +13,7 @@
 
 namespace qlts {
 
-udeStart::udeStart(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
+udeStart::udeStart(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("udeStart"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -99,8 +98,7 @@ void udeStart::paintEvent(QPaintEvent *)
     p.drawText(rect().adjusted(20, 150, -20, -90), Qt::AlignCenter, QStringLiteral("kyb@ZEMO ") + s.versionText);
     QFont small(QStringLiteral("Arial"), 9);
     p.setFont(small);
-    p.drawText(rect().adjusted(20, 0, -20, -16), Qt::AlignBottom | Qt::AlignHCenter,
-               QStringLiteral("Đang khởi động…"));
+    p.drawText(rect().adjusted(20, 0, -20, -16), Qt::AlignBottom | Qt::AlignHCenter, QStringLiteral("Đang khởi động…"));
 }
 
 } // namespace qlts

@@ -48,7 +48,7 @@ int twipsToPixels(int twips, const QWidget *widget)
 // program's title and its version.
 class ClientArea : public QMdiArea {
 public:
-    explicit ClientArea(zxMain *frame) : QMdiArea(frame), m_frame(frame) {}
+    explicit ClientArea(zxMain *frame) : QMdiArea(frame), m_frame(frame) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -96,19 +96,18 @@ struct MenuTool {
 const QList<MenuTool> &nodeMenuTools()
 {
     static const QList<MenuTool> tools = {
-        {"zxlist", QStringLiteral("Danh sách")},
-        {"tc_tb", QStringLiteral("Tài sản đang sử dụng")},
-        {"tc_cap", QStringLiteral("Cấp phát tài sản")},
-        {"tc_thu", QStringLiteral("Thu hồi tài sản")},
-        {"tcnew", QStringLiteral("Thêm bộ phận")},
-        {"tcedit", QStringLiteral("Sửa thông tin bộ phận")},
-        {"tcremove", QStringLiteral("Xoá bộ phận")},
-        {"tc_doc", QStringLiteral("Nạp lại")},
+        {"zxlist", QStringLiteral("Danh sách")},        {"tc_tb", QStringLiteral("Tài sản đang sử dụng")},
+        {"tc_cap", QStringLiteral("Cấp phát tài sản")}, {"tc_thu", QStringLiteral("Thu hồi tài sản")},
+        {"tcnew", QStringLiteral("Thêm bộ phận")},      {"tcedit", QStringLiteral("Sửa thông tin bộ phận")},
+        {"tcremove", QStringLiteral("Xoá bộ phận")},    {"tc_doc", QStringLiteral("Nạp lại")},
     };
     return tools;
 }
 
-bool isOrganizationMode(const QString &mode) { return unitKindOf(mode) > 0; }
+bool isOrganizationMode(const QString &mode)
+{
+    return unitKindOf(mode) > 0;
+}
 
 } // namespace
 
@@ -155,8 +154,8 @@ void zxMain::buildFrame()
     m_groups->setObjectName(QStringLiteral("groupMenu"));
     left->addWidget(m_groups, 1);
     const QString logo = Session::current().helper
-                             ? Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("LogoTruong"))
-                             : QString();
+        ? Session::current().helper->readSetting(QStringLiteral("Option"), QStringLiteral("LogoTruong"))
+        : QString();
     if (!logo.isEmpty() && QFileInfo::exists(logo)) {
         auto *picture = new QLabel(m_leftPanel);
         picture->setPixmap(QPixmap(logo).scaledToWidth(160, Qt::SmoothTransformation));
@@ -354,10 +353,22 @@ void zxMain::closeEvent(QCloseEvent *event)
 
 // ---- trees --------------------------------------------------------------------------------------
 
-void zxMain::loadTreeKho() { reloadTree(QStringLiteral("kho")); }
-void zxMain::loadTreeCanBo() { reloadTree(QStringLiteral("canbo")); }
-void zxMain::loadTreeDaoTao() { reloadTree(QStringLiteral("daotao")); }
-void zxMain::loadTreePhongHoc() { reloadTree(QStringLiteral("phong")); }
+void zxMain::loadTreeKho()
+{
+    reloadTree(QStringLiteral("kho"));
+}
+void zxMain::loadTreeCanBo()
+{
+    reloadTree(QStringLiteral("canbo"));
+}
+void zxMain::loadTreeDaoTao()
+{
+    reloadTree(QStringLiteral("daotao"));
+}
+void zxMain::loadTreePhongHoc()
+{
+    reloadTree(QStringLiteral("phong"));
+}
 
 void zxMain::reloadTree(const QString &mode)
 {
@@ -365,7 +376,10 @@ void zxMain::reloadTree(const QString &mode)
         loadOrganizationTree(*t);
 }
 
-NavigationTree *zxMain::currentTree() const { return tree(Session::current().treeMode); }
+NavigationTree *zxMain::currentTree() const
+{
+    return tree(Session::current().treeMode);
+}
 
 void zxMain::setCurrentNode(NavigationTree *t, QTreeWidgetItem *node)
 {
@@ -402,7 +416,7 @@ void zxMain::offerPendingMoves(NavigationTree *t, QTreeWidgetItem *node)
     if (s.pendingMoves.isEmpty())
         return;
     const bool matches = (s.pendingMoveKind == Session::MoveKind::Assets && t->mode() == QLatin1String("kho"))
-                         || (s.pendingMoveKind == Session::MoveKind::Staff && t->mode() == QLatin1String("canbo"));
+        || (s.pendingMoveKind == Session::MoveKind::Staff && t->mode() == QLatin1String("canbo"));
     // Only a unit of the tree the codes belong to can take them; any other node leaves them waiting.
     const NodeChoice c = decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), QString());
     if (!matches || !c.isUnit)
@@ -454,10 +468,10 @@ QHash<QString, zxMain::ToolState> zxMain::nodeMenuStates(const QString &mode, co
     using S = ToolState;
     const bool root = key == QLatin1String("^") || key == QLatin1String("^LO");
     auto states = [](S tb, S capThu, S removeEdit, S list, S add) {
-        return QHash<QString, S>{{QStringLiteral("tc_tb"), tb},       {QStringLiteral("tc_cap"), capThu},
-                                 {QStringLiteral("tc_thu"), capThu},  {QStringLiteral("tcremove"), removeEdit},
+        return QHash<QString, S>{{QStringLiteral("tc_tb"), tb},          {QStringLiteral("tc_cap"), capThu},
+                                 {QStringLiteral("tc_thu"), capThu},     {QStringLiteral("tcremove"), removeEdit},
                                  {QStringLiteral("tcedit"), removeEdit}, {QStringLiteral("zxlist"), list},
-                                 {QStringLiteral("tcnew"), add},      {QStringLiteral("tc_doc"), S::On}};
+                                 {QStringLiteral("tcnew"), add},         {QStringLiteral("tc_doc"), S::On}};
     };
     const S onOffRoot = root ? S::Off : S::On;
     if (mode == QLatin1String("kho")) {
@@ -520,10 +534,11 @@ void zxMain::addUnit()
         decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), zxTreeView::nodeTag(node));
     const bool store = t->mode() == QLatin1String("kho");
     // Units hang under units or under the tree's root, never in the category branch.
-    if (!c.isUnit && zxTreeView::nodeKey(node) != QLatin1String("^") && zxTreeView::nodeKey(node) != QLatin1String("^LO"))
+    if (!c.isUnit && zxTreeView::nodeKey(node) != QLatin1String("^")
+        && zxTreeView::nodeKey(node) != QLatin1String("^LO"))
         return;
-    const QString name = s.helper->inputBox(QStringLiteral("Nhập tên bộ phận mới:"), s.messageCaption(), QString(), 50)
-                             .trimmed();
+    const QString name =
+        s.helper->inputBox(QStringLiteral("Nhập tên bộ phận mới:"), s.messageCaption(), QString(), 50).trimmed();
     if (name.isEmpty())
         return;
     const int parentId = c.isUnit ? c.nodeId.toInt() : 0;
@@ -534,9 +549,9 @@ void zxMain::addUnit()
     }
     QTreeWidgetItem *parent = c.isUnit ? node : t->findNode(QStringLiteral("^"));
     const int rootId = c.storeRootId.isEmpty() ? id.value() : c.storeRootId.toInt();
-    QTreeWidgetItem *added =
-        store ? t->addUnit(parent, storeUnitKey(rootId, id.value()), name + QStringLiteral(" (0)"), id.value())
-              : t->addUnit(parent, QString::number(id.value()), name, id.value());
+    QTreeWidgetItem *added = store
+        ? t->addUnit(parent, storeUnitKey(rootId, id.value()), name + QStringLiteral(" (0)"), id.value())
+        : t->addUnit(parent, QString::number(id.value()), name, id.value());
     t->setNodeExpanded(parent);
     t->selectNode(added);
     setCurrentNode(t, added);
@@ -552,10 +567,11 @@ void zxMain::editUnit()
                                     zxTreeView::nodeText(t->selectedNode()), QString());
     if (!c.isUnit)
         return;
-    QWidget *window = WindowRegistry::instance().create(
-        QStringLiteral("zxTochuc"),
-        {{QStringLiteral("tree"), QVariant::fromValue<QObject *>(t)}, {QStringLiteral("unitId"), c.nodeId.toInt()},
-         {QStringLiteral("treeMode"), s.treeMode}, {QStringLiteral("luu"), s.nodeFlag}});
+    QWidget *window = WindowRegistry::instance().create(QStringLiteral("zxTochuc"),
+                                                        {{QStringLiteral("tree"), QVariant::fromValue<QObject *>(t)},
+                                                         {QStringLiteral("unitId"), c.nodeId.toInt()},
+                                                         {QStringLiteral("treeMode"), s.treeMode},
+                                                         {QStringLiteral("luu"), s.nodeFlag}});
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
         dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
         dialog->exec();
@@ -599,7 +615,8 @@ void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
     NavigationTree *t = tree(QStringLiteral("kho"));
     if (!dragged || !target || zxTreeView::nodeKey(target) == QLatin1String("^"))
         return;
-    const NodeChoice from = decodeNode(t->mode(), zxTreeView::nodeKey(dragged), zxTreeView::nodeText(dragged), QString());
+    const NodeChoice from =
+        decodeNode(t->mode(), zxTreeView::nodeKey(dragged), zxTreeView::nodeText(dragged), QString());
     const NodeChoice to = decodeNode(t->mode(), zxTreeView::nodeKey(target), zxTreeView::nodeText(target), QString());
     // Only store units move, and only into store units.
     if (!from.isUnit || !to.isUnit)

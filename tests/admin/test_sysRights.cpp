@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(menuText);
         f.close();
-        t.exec("INSERT INTO udeHoSoGV (MaHS, HoTen, account, AccountRight) VALUES ('GV01', 'Trần Thị Bình', 'binh', 12)");
+        t.exec(
+            "INSERT INTO udeHoSoGV (MaHS, HoTen, account, AccountRight) VALUES ('GV01', 'Trần Thị Bình', 'binh', 12)");
         t.exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV01', 'sys_cap', 10)");
         t.exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV02', 'sys_dp', 6)");
         w.CheckUser("gv01");
@@ -95,11 +96,12 @@ TEST_P(RightsWindowTest, ListsTheFunctionsWithTheirRightsAndThePersonsMarks)
     EXPECT_EQ(g().columnType(2), SheetType::Check);
     EXPECT_TRUE(g().outlineMode());
     // Separators, hidden entries and functions with rights below 2 are not listed.
-    EXPECT_EQ(column(0), (QStringList{"sys_cap", "|nsys_cap", "|dsys_cap", "|psys_cap", "inmavach", "|pinmavach",
-                                      "sys_dp", "|nsys_dp", "|dsys_dp"}));
-    EXPECT_EQ(column(1), (QStringList{"Phiếu cấp phát", "Cập nhật thông tin", "Xóa thông tin", "In thông tin",
-                                      "In mã vạch", "In thông tin", "Danh mục địa phương", "Cập nhật thông tin",
-                                      "Xóa thông tin"}));
+    EXPECT_EQ(column(0),
+              (QStringList{"sys_cap", "|nsys_cap", "|dsys_cap", "|psys_cap", "inmavach", "|pinmavach", "sys_dp",
+                           "|nsys_dp", "|dsys_dp"}));
+    EXPECT_EQ(column(1),
+              (QStringList{"Phiếu cấp phát", "Cập nhật thông tin", "Xóa thông tin", "In thông tin", "In mã vạch",
+                           "In thông tin", "Danh mục địa phương", "Cập nhật thông tin", "Xóa thông tin"}));
     EXPECT_EQ(column(2), (QStringList{"0", "1", "0", "1", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(g().cellIndent(1, 1), 0);
     EXPECT_EQ(g().cellIndent(2, 1), 16);
@@ -130,9 +132,9 @@ TEST_P(RightsWindowTest, SaveReplacesThePersonsRowsWithTheMarkedSums)
 {
     QSignalSpy notice(&w, &sysRights::Phamvi);
     w.show();
-    ASSERT_TRUE(g().toggleCheck(3, 2));   // delete on sys_cap: 10 + 4
-    ASSERT_TRUE(g().toggleCheck(4, 2));   // print off: 6
-    ASSERT_TRUE(g().toggleCheck(6, 2));   // print on inmavach
+    ASSERT_TRUE(g().toggleCheck(3, 2)); // delete on sys_cap: 10 + 4
+    ASSERT_TRUE(g().toggleCheck(4, 2)); // print off: 6
+    ASSERT_TRUE(g().toggleCheck(6, 2)); // print on inmavach
     ASSERT_TRUE(w.save());
     EXPECT_EQ(storedRights(), (QStringList{"inmavach=8", "sys_cap=6"}));
     EXPECT_EQ(t.count("udeRights", "mahs = 'GV02'"), 1);

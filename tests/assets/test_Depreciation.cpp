@@ -17,13 +17,15 @@ TEST(MonthCount, CountsMonthBoundariesAndIgnoresDays)
         int months;
     };
     const QList<Case> cases = {
-        {{2020, 1, 31}, {2020, 2, 1}, 1},   {{2020, 1, 1}, {2020, 1, 31}, 0},
-        {{2020, 3, 15}, {2025, 3, 15}, 60}, {{2021, 5, 1}, {2020, 11, 30}, -6},
+        {{2020, 1, 31}, {2020, 2, 1}, 1},
+        {{2020, 1, 1}, {2020, 1, 31}, 0},
+        {{2020, 3, 15}, {2025, 3, 15}, 60},
+        {{2021, 5, 1}, {2020, 11, 30}, -6},
         {{}, {2020, 1, 1}, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(monthCount(c.from, c.to), c.months) << c.from.toString().toStdString() << " "
-                                                      << c.to.toString().toStdString();
+        EXPECT_EQ(monthCount(c.from, c.to), c.months)
+            << c.from.toString().toStdString() << " " << c.to.toString().toStdString();
 }
 
 TEST(DepreciationStart, PurchaseDateOnlyWhenTheSettingSaysSo)
@@ -38,11 +40,11 @@ TEST(DepreciationStart, PurchaseDateOnlyWhenTheSettingSaysSo)
 TEST(RemainingValueRule, StraightLineAndBelowZeroAfterTheEndOfLife)
 {
     const QDate start(2020, 3, 15);
-    Remaining r = remainingValue(1.67, 12000000, start, QDate(2022, 3, 2));   // 24 months
+    Remaining r = remainingValue(1.67, 12000000, start, QDate(2022, 3, 2)); // 24 months
     ASSERT_TRUE(r.percent && r.value);
     EXPECT_NEAR(*r.percent, 59.92, 1e-9);
     EXPECT_NEAR(*r.value, 7190400, 1e-6);
-    r = remainingValue(1.67, 12000000, start, QDate(2025, 9, 1));   // 66 months
+    r = remainingValue(1.67, 12000000, start, QDate(2025, 9, 1)); // 66 months
     EXPECT_LT(*r.percent, 0);
     EXPECT_LT(*r.value, 0);
     EXPECT_FALSE(remainingValue(0, 12000000, start, QDate(2022, 3, 2)).percent);
@@ -54,7 +56,8 @@ using DepreciationTest = AssetTest;
 TEST_P(DepreciationTest, RemainingValueOfARegisteredAsset)
 {
     const QDate bought = QDate::currentDate().addMonths(-24);
-    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000, bought.toString(Qt::ISODate));
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000,
+             bought.toString(Qt::ISODate));
     t->exec(QStringLiteral("UPDATE udeVatTu SET KhauHao = 1.67"));
     Remaining r = remainingValue(QStringLiteral("A01"));
     ASSERT_TRUE(r.percent && r.value);
@@ -71,7 +74,8 @@ TEST_P(DepreciationTest, RemainingValueOfARegisteredAsset)
 
 TEST_P(DepreciationTest, CalculatorRatesAndValueLeft)
 {
-    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000, QStringLiteral("2020-03-15"));
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000,
+             QStringLiteral("2020-03-15"));
     t->exec(QStringLiteral("UPDATE udeVatTu SET SoHieu = 'SN9', DonViCC = 'Công ty An Phát'"));
     kybTinhKhauHao calc;
     calc.vatTu(QStringLiteral("A01"));
@@ -104,7 +108,8 @@ TEST_P(DepreciationTest, CalculatorRatesAndValueLeft)
 TEST_P(DepreciationTest, CalculatorWithoutAStartDateGivesZeroRates)
 {
     configSet(QStringLiteral("khauhao"), QStringLiteral("1"));
-    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000, QStringLiteral("2020-03-15"));
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000,
+             QStringLiteral("2020-03-15"));
     kybTinhKhauHao calc;
     calc.vatTu(QStringLiteral("A01"));
     EXPECT_EQ(calc.startCaption()->text(), QStringLiteral("Ngày sử dụng:"));
@@ -119,7 +124,8 @@ TEST_P(DepreciationTest, CalculatorWithoutAStartDateGivesZeroRates)
 
 TEST_P(DepreciationTest, RegisterOpensTheCalculatorOnTheCurrentAsset)
 {
-    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000, QStringLiteral("2020-03-15"));
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000,
+             QStringLiteral("2020-03-15"));
     auto w = openRegister(QString::number(branch1));
     w->grid()->selectCell(1, frmKho::ColName);
     w->doToolBar(QStringLiteral("xem"), false);

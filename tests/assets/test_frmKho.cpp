@@ -24,7 +24,8 @@ TEST_P(RegisterTest, ListsTheViewsAssetsWithoutComponentsAndEndsWithTheTotalRow)
 {
     addAsset(QStringLiteral("A02"), QStringLiteral("Bàn"), branch1, QStringLiteral("LO02"), {}, 500000);
     addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, QStringLiteral("LO01"), {}, 1000000);
-    addAsset(QStringLiteral("A01.1"), QStringLiteral("Dây nguồn"), branch1, QStringLiteral("LO01"), QStringLiteral("A01"));
+    addAsset(QStringLiteral("A01.1"), QStringLiteral("Dây nguồn"), branch1, QStringLiteral("LO01"),
+             QStringLiteral("A01"));
     addAsset(QStringLiteral("B01"), QStringLiteral("Máy tính"), branch2, QStringLiteral("LO01"));
     addAsset(QStringLiteral("B02"), QStringLiteral("Ghế"), branch2);
     struct Case {
@@ -65,7 +66,7 @@ TEST_P(RegisterTest, TheYearBoxKeepsTheAssetsBoughtThatYear)
     addAsset(QStringLiteral("A02"), QStringLiteral("Máy in"), branch1, {}, {}, 0, QStringLiteral("2021-01-01"));
     t->session.yearBox = 2021;
     EXPECT_EQ(codes(*openRegister(QString::number(branch1))), QStringList{"A02"});
-    t->session.yearBox = 2000;   // every year
+    t->session.yearBox = 2000; // every year
     EXPECT_EQ(codes(*openRegister(QString::number(branch1))), (QStringList{"A01", "A02"}));
 }
 
@@ -95,12 +96,13 @@ TEST_P(RegisterTest, NewRowsAreSavedWithTheirFieldsAndEmptyDatesAsToday)
     g.editText(1, frmKho::ColCost, QStringLiteral("12000000"));
     type(*w, 1, frmKho::ColPurchased, QStringLiteral("15/03/2020"));
     EXPECT_EQ(g.cellValue(1, frmKho::ColAmount), 36000000);
-    EXPECT_EQ(g.cellValue(2, frmKho::ColAmount), 36000000);   // the total follows
+    EXPECT_EQ(g.cellValue(2, frmKho::ColAmount), 36000000); // the total follows
 
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
-    auto q = t->db().query(QStringLiteral("SELECT TenVT, DVT, MaLoai, SoLuong, GiaGoc, MaDV, ID FROM udeVatTu WHERE MaVt = ?"),
-                           {QStringLiteral("MT-01")});
+    auto q = t->db().query(
+        QStringLiteral("SELECT TenVT, DVT, MaLoai, SoLuong, GiaGoc, MaDV, ID FROM udeVatTu WHERE MaVt = ?"),
+        {QStringLiteral("MT-01")});
     ASSERT_TRUE(q && q->next());
     EXPECT_EQ(q->value(0).toString(), QStringLiteral("Máy tính để bàn"));
     EXPECT_EQ(q->value(1).toString(), dv);
@@ -178,10 +180,12 @@ TEST_P(RegisterTest, DeleteRefusesAnAssetNamedByAVoucherLine)
     addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1);
     addAsset(QStringLiteral("A02"), QStringLiteral("Tủ"), branch1);
     // Allocated and recalled again: nothing is held, the lines still name it.
-    t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/CP', ?, 1, 0, '5')"),
-            {QDate(2024, 1, 2)});
-    t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/TH', ?, 0, 0, '5')"),
-            {QDate(2024, 2, 2)});
+    t->exec(
+        QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/CP', ?, 1, 0, '5')"),
+        {QDate(2024, 1, 2)});
+    t->exec(
+        QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/TH', ?, 0, 0, '5')"),
+        {QDate(2024, 2, 2)});
     t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) SELECT ID, 'A01', 1 FROM udeCapPhat"));
     auto w = openRegister(QString::number(branch1));
     zxSheet &g = *w->grid();
@@ -190,8 +194,9 @@ TEST_P(RegisterTest, DeleteRefusesAnAssetNamedByAVoucherLine)
     g.selectCell(1, frmKho::ColName);
     t->messages->answerYes();
     w->doToolBar(QStringLiteral("del"), false);
-    EXPECT_EQ(t->messages->texts(), (QStringList{QStringLiteral("Chắc chắn xóa hồ sơ này?"),
-                                                 QStringLiteral("Tài sản đã được cấp phát, không thể xóa")}));
+    EXPECT_EQ(t->messages->texts(),
+              (QStringList{QStringLiteral("Chắc chắn xóa hồ sơ này?"),
+                           QStringLiteral("Tài sản đã được cấp phát, không thể xóa")}));
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'A01'")), 1);
 
     g.selectCell(2, frmKho::ColName);
@@ -212,7 +217,7 @@ TEST_P(RegisterTest, ComponentWindowListsTheComponentsAndNumbersANewOne)
     addAsset(QStringLiteral("B01"), QStringLiteral("Xe đẩy"), branch1);
     addAsset(QStringLiteral("B01.1"), QStringLiteral("Hộp mực"), branch1, {}, QStringLiteral("B01"));
     auto w = openRegister(QString::number(branch1));
-    w->grid()->selectCell(1, frmKho::ColName);   
+    w->grid()->selectCell(1, frmKho::ColName);
     ASSERT_EQ(w->grid()->cellText(1, frmKho::ColCode), QStringLiteral("A01"));
     w->doToolBar(QStringLiteral("ct"), false);
     frmKho *parts = w->componentsWindow();
@@ -229,7 +234,8 @@ TEST_P(RegisterTest, ComponentWindowListsTheComponentsAndNumbersANewOne)
     g.editText(3, frmKho::ColName, QStringLiteral("Chuột"));
     parts->doToolBar(QStringLiteral("save"), false);
     EXPECT_TRUE(t->messages->texts().isEmpty());
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaCT FROM udeVatTu WHERE MaVt = 'A01.3'")).toString(), QStringLiteral("A01"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaCT FROM udeVatTu WHERE MaVt = 'A01.3'")).toString(),
+              QStringLiteral("A01"));
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'A01.3'")).toString(),
               QString::number(branch1));
     delete parts;
@@ -253,7 +259,7 @@ TEST_P(RegisterTest, SeriesAndFillDownWriteFromTheCurrentRowDown)
     EXPECT_EQ(serials, (QStringList{"", "PC-7", "PC-8", "PC-9", "PC-10"}));
     EXPECT_TRUE(w->seriesPanel()->isHidden());
     EXPECT_TRUE(g.rowChanged(5));
-    EXPECT_EQ(g.cellText(6, frmKho::ColSerial), QString());   // the total row is left alone
+    EXPECT_EQ(g.cellText(6, frmKho::ColSerial), QString()); // the total row is left alone
 
     g.setCellText(3, frmKho::ColCategory, QStringLiteral("Máy tính"));
     g.setCellTag(3, frmKho::ColCategory, QStringLiteral("LO01"));
@@ -287,17 +293,21 @@ TEST_P(RegisterTest, CategoryViewSavesNewRowsToTheChosenBranchAndKeepsOthersBran
     g.editText(2, frmKho::ColCode, QStringLiteral("N01"));
     g.editText(2, frmKho::ColName, QStringLiteral("Máy tính xách tay"));
 
-    w->doToolBar(QStringLiteral("save"), false);   // the prompt is cancelled: nothing is saved
+    w->doToolBar(QStringLiteral("save"), false); // the prompt is cancelled: nothing is saved
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 1);
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoHieu FROM udeVatTu WHERE MaVt = 'A01'")).toString(), QString());
 
     answer = branch2;
     w->doToolBar(QStringLiteral("save"), false);
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'N01'")).toString(), QString::number(branch2));
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoai FROM udeVatTu WHERE MaVt = 'N01'")).toString(), QStringLiteral("LO01"));
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'A01'")).toString(), QString::number(branch1));
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoHieu FROM udeVatTu WHERE MaVt = 'A01'")).toString(), QStringLiteral("SN-1"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'N01'")).toString(),
+              QString::number(branch2));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoai FROM udeVatTu WHERE MaVt = 'N01'")).toString(),
+              QStringLiteral("LO01"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'A01'")).toString(),
+              QString::number(branch1));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoHieu FROM udeVatTu WHERE MaVt = 'A01'")).toString(),
+              QStringLiteral("SN-1"));
 
     // Saving again without new rows asks nothing.
     g.editText(1, frmKho::ColNote, QStringLiteral("ghi chú"));
@@ -324,10 +334,10 @@ TEST_P(RegisterTest, MonthlyRatesFollowTheEndOfLife)
     w->doToolBar(QStringLiteral("tinh"), false);
     zxSheet &g = *w->grid();
     EXPECT_EQ(g.cellText(1, frmKho::ColRate), QStringLiteral("1.67"));
-    EXPECT_EQ(g.cellText(2, frmKho::ColRate), QString());   // no cost
-    EXPECT_EQ(g.cellText(3, frmKho::ColRate), QString());   // no end of life
-    EXPECT_EQ(g.cellText(4, frmKho::ColRate), QStringLiteral("0"));   // the same month
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("KhauHao > 0")), 0);   // nothing stored yet
+    EXPECT_EQ(g.cellText(2, frmKho::ColRate), QString()); // no cost
+    EXPECT_EQ(g.cellText(3, frmKho::ColRate), QString()); // no end of life
+    EXPECT_EQ(g.cellText(4, frmKho::ColRate), QStringLiteral("0")); // the same month
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("KhauHao > 0")), 0); // nothing stored yet
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_NEAR(t->scalar(QStringLiteral("SELECT KhauHao FROM udeVatTu WHERE MaVt = 'A01'")).toDouble(), 1.67, 1e-9);
 }

@@ -13,7 +13,8 @@ protected:
         AssetTest::SetUp();
         unit = addUnit(QStringLiteral("Phòng Đào tạo"), 0, 2);
         t->exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('GV01', 'Nguyễn Văn An')"));
-        addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 1000000, QStringLiteral("2020-03-15"));
+        addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 1000000,
+                 QStringLiteral("2020-03-15"));
         addAsset(QStringLiteral("B01"), QStringLiteral("Bàn"), branch1);
         t->exec(QStringLiteral("UPDATE udeVatTu SET SoHieu = 'SN1', DonViCC = 'Công ty An Phát' WHERE MaVt = 'A01'"));
     }
@@ -91,7 +92,7 @@ TEST_P(HistoryTest, ShowsUsageRepairsAndTheFirstDisposal)
 
     zxSheet &disposal = *w->disposalGrid();
     ASSERT_EQ(disposal.rows(), 1);
-    EXPECT_EQ(disposal.cellText(1, 2), QStringLiteral("10/TL"));   // the first by number as text
+    EXPECT_EQ(disposal.cellText(1, 2), QStringLiteral("10/TL")); // the first by number as text
     EXPECT_EQ(disposal.cellValue(1, 8), 300000);
     EXPECT_EQ(disposal.cellText(1, 5), QStringLiteral("Hỏng"));
 

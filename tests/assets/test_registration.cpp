@@ -14,12 +14,14 @@ protected:
     {
         ShellTest::SetUp();
         registerAssetWindows();
-        t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho chính', 0, 0, 1)"));
+        t->exec(
+            QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho chính', 0, 0, 1)"));
         branch = t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();
         t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, MaDV, SoLuong) VALUES ('A01', 'Máy chiếu', ?, 2)"),
                 {branch});
-        t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, MaDV, MaCT) VALUES ('A01.1', 'Điều khiển', ?, 'A01')"),
-                {branch});
+        t->exec(
+            QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, MaDV, MaCT) VALUES ('A01.1', 'Điều khiển', ?, 'A01')"),
+            {branch});
         host->node = {QStringLiteral("kho"), branch, QStringLiteral("Kho chính "), {}};
         t->session.treeMode = QStringLiteral("kho");
     }

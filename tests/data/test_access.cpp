@@ -8,12 +8,13 @@
 using namespace qlts;
 using namespace qlts::test;
 
-class AccessTest : public DbTest {};
+class AccessTest : public DbTest { };
 QLTS_ON_ALL_BACKENDS(AccessTest);
 
 TEST_P(AccessTest, ConfigKeyWithoutRowGivesDefaultAndSetAddsIt)
 {
-    EXPECT_EQ(configGet(QStringLiteral("mformatSo"), QStringLiteral("### ### ### ###")), QStringLiteral("### ### ### ###"));
+    EXPECT_EQ(configGet(QStringLiteral("mformatSo"), QStringLiteral("### ### ### ###")),
+              QStringLiteral("### ### ### ###"));
     EXPECT_EQ(t->count(QStringLiteral("Config"), QStringLiteral("VarName = 'mformatSo'")), 0);
     configSet(QStringLiteral("mformatSo"), QStringLiteral("#,##0"));
     EXPECT_EQ(t->count(QStringLiteral("Config"), QStringLiteral("VarName = 'mformatSo'")), 1);
@@ -120,9 +121,13 @@ TEST_P(AccessTest, DuplicateKeyIsRecognisedAsSuch)
 
 TEST_P(AccessTest, TextLongerThanItsColumnIsRefused)
 {
-    auto r = t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, DonGia) VALUES (1, ?)"), {QStringLiteral("12345678901")});
+    auto r = t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, DonGia) VALUES (1, ?)"),
+                          {QStringLiteral("12345678901")});
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, DonGia) VALUES (1, ?)"), {QStringLiteral("1234567890")}).ok());
+    EXPECT_TRUE(t->db()
+                    .exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, DonGia) VALUES (1, ?)"),
+                          {QStringLiteral("1234567890")})
+                    .ok());
 }
 
 TEST_P(AccessTest, TransactionRollsBackEverythingOnFailure)
@@ -158,7 +163,7 @@ TEST_P(AccessTest, UnopenableTrainingDatabaseGivesEmptyRecordset)
     getrecordTinChi(rs, sql);
     EXPECT_EQ(sql, QStringLiteral("select id from udehososv where Id=0"));
     EXPECT_TRUE(rs.empty());
-    EXPECT_EQ(t->messages->shown.size(), 1);   // the driver's own text, in a plain box
+    EXPECT_EQ(t->messages->shown.size(), 1); // the driver's own text, in a plain box
     EXPECT_EQ(t->messages->shown.first().style, int(StylePlain));
 }
 
@@ -176,8 +181,10 @@ TEST(AccessTexts, YearFilterAndDateLiteral)
 TEST(AccessTexts, YearFilterRunsOnTheDatabase)
 {
     TestSession t;
-    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"), {QStringLiteral("A"), QDate(2024, 3, 5)});
-    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"), {QStringLiteral("B"), QDate(2023, 1, 1)});
+    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"),
+           {QStringLiteral("A"), QDate(2024, 3, 5)});
+    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"),
+           {QStringLiteral("B"), QDate(2023, 1, 1)});
     t.session.yearBox = 2024;
     Recordset rs;
     getrecord(rs, QStringLiteral("select MaVt from udeVatTu where 1 = 1") + yearFilter(QStringLiteral("NgayMua")));

@@ -19,7 +19,7 @@ void voucher(TestSession &t, int id, bool allocation, const QString &unit, const
 
 } // namespace
 
-class QuantitiesTest : public DbTest {};
+class QuantitiesTest : public DbTest { };
 QLTS_ON_ALL_BACKENDS(QuantitiesTest);
 
 TEST_P(QuantitiesTest, HeldAndStockOfTheWorkedExample)
@@ -28,7 +28,8 @@ TEST_P(QuantitiesTest, HeldAndStockOfTheWorkedExample)
     t->exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, SoLuong) VALUES (1, 'A01', 1)"));
     int id = 0;
     for (int i = 0; i < 5; ++i)
-        voucher(*t, ++id, true, QStringLiteral("7"), QStringLiteral("A01"), 1, i == 0 ? QStringLiteral("GV01") : QString());
+        voucher(*t, ++id, true, QStringLiteral("7"), QStringLiteral("A01"), 1,
+                i == 0 ? QStringLiteral("GV01") : QString());
     for (int i = 0; i < 2; ++i)
         voucher(*t, ++id, false, QStringLiteral("7"), QStringLiteral("A01"), 1);
 

@@ -62,9 +62,9 @@ TEST_P(QuantitiesAllTest, StoreStockOfEveryAssetMatchesTheOneAssetForm)
 TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
 {
     // Every holder and asset a line names, as the register knows the asset.
-    const QString pairs = QStringLiteral(
-        "SELECT DISTINCT cp.MaDV, ct.MaCN, vt.MaVt FROM udeCapPhatCT ct"
-        " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
+    const QString pairs =
+        QStringLiteral("SELECT DISTINCT cp.MaDV, ct.MaCN, vt.MaVt FROM udeCapPhatCT ct"
+                       " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
     const QHash<HeldKey, double> byUnit = heldQuantityAll();
     const QHash<HeldKey, double> byPerson = heldQuantityAll(true);
     QSet<HeldKey> units, persons;
@@ -82,7 +82,8 @@ TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
     EXPECT_EQ(byPerson.size(), persons.size());
     for (const HeldKey &k : units) {
         ASSERT_TRUE(byUnit.contains(k)) << k.unit.toStdString() << " " << k.asset.toStdString();
-        EXPECT_DOUBLE_EQ(byUnit.value(k), heldQuantity(k.asset, k.unit)) << k.unit.toStdString() << " " << k.asset.toStdString();
+        EXPECT_DOUBLE_EQ(byUnit.value(k), heldQuantity(k.asset, k.unit))
+            << k.unit.toStdString() << " " << k.asset.toStdString();
     }
     for (const HeldKey &k : persons) {
         ASSERT_TRUE(byPerson.contains(k)) << k.person.toStdString() << " " << k.asset.toStdString();

@@ -15,9 +15,9 @@ namespace {
 QByteArray contentDigest(TestSession &t)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char *table : {"udeTochuc", "udeTieuThuc", "udeDonvi", "udeNganh", "udeLop", "udeHoSoGV", "udeHoSoSV",
-                              "udeVatTu", "udeCapPhat", "udeCapPhatCT", "udeSua", "udeThanhLy", "udeThanhLyCT", "InMaVach",
-                              "udeGiamSat"}) {
+    for (const char *table :
+         {"udeTochuc", "udeTieuThuc", "udeDonvi", "udeNganh", "udeLop", "udeHoSoGV", "udeHoSoSV", "udeVatTu",
+          "udeCapPhat", "udeCapPhatCT", "udeSua", "udeThanhLy", "udeThanhLyCT", "InMaVach", "udeGiamSat"}) {
         auto q = t.db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
         EXPECT_TRUE(q.ok()) << table;
         while (q && q->next()) {
@@ -30,7 +30,7 @@ QByteArray contentDigest(TestSession &t)
 
 } // namespace
 
-class SampleDataTest : public DbTest {};
+class SampleDataTest : public DbTest { };
 QLTS_ON_ALL_BACKENDS(SampleDataTest);
 
 TEST_P(SampleDataTest, SmallSchoolHasEveryKindOfRowAndCountsWhatItWrote)
@@ -41,7 +41,7 @@ TEST_P(SampleDataTest, SmallSchoolHasEveryKindOfRowAndCountsWhatItWrote)
     const SampleShape shape = sampleShape(SampleSize::Small);
     EXPECT_EQ(n.assets, shape.assets);
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), shape.assets);
-    EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV")), shape.staff + 1);   // and ADMIN
+    EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV")), shape.staff + 1); // and ADMIN
     EXPECT_EQ(t->count(QStringLiteral("udeHoSoSV")), shape.students);
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), n.vouchers);
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), n.voucherLines);
@@ -57,8 +57,9 @@ TEST_P(SampleDataTest, SmallSchoolHasEveryKindOfRowAndCountsWhatItWrote)
     for (int loai : {0, 1, 2})
         EXPECT_GT(t->count(QStringLiteral("udeCapPhat"), QStringLiteral("Loai = ?"), {loai}), 0) << loai;
     EXPECT_GT(n.components, 0);
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaCT IS NOT NULL AND MaCT <> '' AND MaCT NOT IN "
-                                                                 "(SELECT MaVt FROM udeVatTu)")),
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"),
+                       QStringLiteral("MaCT IS NOT NULL AND MaCT <> '' AND MaCT NOT IN "
+                                      "(SELECT MaVt FROM udeVatTu)")),
               0);
     // Every asset sits in a store branch, every staff member in a unit of the staff tree, every
     // student in a unit of the training tree.
@@ -69,7 +70,8 @@ TEST_P(SampleDataTest, SmallSchoolHasEveryKindOfRowAndCountsWhatItWrote)
                   {"SELECT MaDV FROM udeHoSoGV WHERE MaHS <> '0000000'", 2},
                   {"SELECT MaDV FROM udeHoSoSV", 3}};
     for (const auto &p : placed) {
-        const QStringList nodes = column(*t, QStringLiteral("SELECT id FROM udeTochuc WHERE loai = ? AND macha > 0"), {p.loai});
+        const QStringList nodes =
+            column(*t, QStringLiteral("SELECT id FROM udeTochuc WHERE loai = ? AND macha > 0"), {p.loai});
         for (const QString &unit : column(*t, QString::fromLatin1(p.sql)))
             ASSERT_TRUE(nodes.contains(unit)) << p.sql << " " << unit.toStdString();
     }

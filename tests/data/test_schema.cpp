@@ -9,7 +9,7 @@
 using namespace qlts;
 using namespace qlts::test;
 
-class SchemaTest : public DbTest {};
+class SchemaTest : public DbTest { };
 QLTS_ON_ALL_BACKENDS(SchemaTest);
 
 TEST_P(SchemaTest, NewDatabaseHoldsAdministratorCriteriaAndTreeRoots)
@@ -32,7 +32,8 @@ TEST_P(SchemaTest, FreshStoreRunsAllSevenStepsInOrderAndMarksThem)
     QStringList expected;
     for (const UpgradeStep &s : upgradeSteps())
         expected.append(s.key);
-    ASSERT_EQ(expected, (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0"}));
+    ASSERT_EQ(expected,
+              (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -58,8 +59,10 @@ TEST_P(SchemaTest, OlderDatabaseGainsTheMissingColumnsAndTables)
     t->exec(QStringLiteral("DELETE FROM Config"));
     t->db().forgetTableInfo();
     runUpgradeSteps();
-    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeSua (ID, MaVT, TinhTrangTruoc) VALUES (1, 'A', 'TT01')")).ok());
-    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, DonGia) VALUES (1, 'A', '100')")).ok());
+    EXPECT_TRUE(
+        t->db().exec(QStringLiteral("INSERT INTO udeSua (ID, MaVT, TinhTrangTruoc) VALUES (1, 'A', 'TT01')")).ok());
+    EXPECT_TRUE(
+        t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, DonGia) VALUES (1, 'A', '100')")).ok());
 }
 
 TEST_P(SchemaTest, UniqueChecksOfTheProgramAreKeptByTheDatabase)
@@ -69,10 +72,12 @@ TEST_P(SchemaTest, UniqueChecksOfTheProgramAreKeptByTheDatabase)
         const char *second;
     };
     const Case cases[] = {
-        {"INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('GV01', 'A')", "INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('gv01', 'B')"},
+        {"INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('GV01', 'A')",
+         "INSERT INTO udeHoSoGV (MaHS, HoTen) VALUES ('gv01', 'B')"},
         {"INSERT INTO udeHoSoSV (MaHS) VALUES ('SV01')", "INSERT INTO udeHoSoSV (MaHS) VALUES ('SV01')"},
         {"INSERT INTO udeCapPhat (SoCT) VALUES ('1/CP')", "INSERT INTO udeCapPhat (SoCT) VALUES ('1/CP')"},
-        {"INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV02', 'thu')", "INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV03', 'THU')"},
+        {"INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV02', 'thu')",
+         "INSERT INTO udeHoSoGV (MaHS, account) VALUES ('GV03', 'THU')"},
     };
     for (const Case &c : cases) {
         t->exec(QString::fromUtf8(c.first));
@@ -85,9 +90,12 @@ TEST_P(SchemaTest, UniqueChecksOfTheProgramAreKeptByTheDatabase)
 
 TEST_P(SchemaTest, LookupsFindNamesAndPaths)
 {
-    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (100, 0, 'Trường', 2, 0, 1)"));
-    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (101, 100, 'Khoa CNTT', 2, 0, 1)"));
-    t->exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (102, 101, 'Bộ môn Mạng', 2, 0, 1)"));
+    t->exec(
+        QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (100, 0, 'Trường', 2, 0, 1)"));
+    t->exec(QStringLiteral(
+        "INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (101, 100, 'Khoa CNTT', 2, 0, 1)"));
+    t->exec(QStringLiteral(
+        "INSERT INTO udeTochuc (id, macha, tendv, loai, luu, stt) VALUES (102, 101, 'Bộ môn Mạng', 2, 0, 1)"));
     EXPECT_EQ(unitPath(102), QStringLiteral("Bộ môn Mạng, Khoa CNTT, Trường"));
     EXPECT_EQ(unitName(101), QStringLiteral("Khoa CNTT"));
     EXPECT_EQ(unitName(999), QString());
@@ -129,7 +137,8 @@ TEST_P(SchemaTest, CodeRenameFollowsTheFieldDictionary)
     ASSERT_TRUE(renameCode(QStringLiteral("DV"), QStringLiteral("LO09"), QStringLiteral("X")).ok());
     EXPECT_EQ(t->scalar(QStringLiteral("select MaLoai from udeVatTu")).toString(), QStringLiteral("LO09"));
     // A dictionary row naming no real field is refused, not run.
-    t->exec(QStringLiteral("INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaLoai=MaLoai;--', 'TT', 1)"));
+    t->exec(QStringLiteral(
+        "INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaLoai=MaLoai;--', 'TT', 1)"));
     EXPECT_FALSE(renameCode(QStringLiteral("TT"), QStringLiteral("a"), QStringLiteral("b")).ok());
 }
 
@@ -146,7 +155,11 @@ TEST(EmbeddedDatabase, CreatedWithHashedAdministratorPasswordAndNeverOverwritten
         EXPECT_NE(stored.value().toString(), QStringLiteral("Mật khẩu 1"));
         EXPECT_TRUE(verifyPassword(stored.value().toString(), QStringLiteral("Mật khẩu 1")));
     }
-    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_FALSE(createEmbeddedDatabase(file, QStringLiteral("khác")).ok());
     QFile f(file);
     f.open(QIODevice::ReadOnly);

@@ -32,7 +32,7 @@ TEST(zxTxCombo, ItemsCarryKeyValueIndentAndEmphasisAndAreFoundByAnyOfThem)
     EXPECT_EQ(combo.text(), "Bộ môn Đại số");
     EXPECT_EQ(combo.findItem("Khoa Lý", 0, true), 2);
     EXPECT_EQ(combo.findItem("K9", 1, true), -1);
-    EXPECT_EQ(combo.listIndex(), 2);   // nothing found: the choice stays
+    EXPECT_EQ(combo.listIndex(), 2); // nothing found: the choice stays
 
     QSignalSpy chosen(&combo, &zxTxCombo::itemChosen);
     QSignalSpy keys(&combo, &zxTxCombo::keyDown);
@@ -94,7 +94,7 @@ TEST(zxTreeView, NodesAreFoundByKeyAndIndexAndKeepTheirHiddenValues)
     emit tree.itemClicked(child, 0);
     ASSERT_EQ(clicks.count(), 1);
 
-    tree.removeNode(child);   // with its child
+    tree.removeNode(child); // with its child
     EXPECT_EQ(tree.nodeCount(), 1);
     EXPECT_EQ(tree.findNode("3"), nullptr);
     tree.clear();
@@ -115,7 +115,7 @@ TEST(zxCmdBar, BandsShowTheirToolsAndClicksCarryKeyAndState)
     bar.showBand("form:7hslist");
     EXPECT_EQ(bar.actions().size(), 3);
     EXPECT_EQ(bar.toolRights("form:7hslist_save"), 2);
-    EXPECT_EQ(bar.tool("form:7hslist_doc")->toolTip(), "Đọc danh sách kho");   // caption when no tooltip
+    EXPECT_EQ(bar.tool("form:7hslist_doc")->toolTip(), "Đọc danh sách kho"); // caption when no tooltip
 
     QSignalSpy clicks(&bar, &zxCmdBar::toolClick);
     EXPECT_TRUE(bar.click("form:7hslist_chk"));

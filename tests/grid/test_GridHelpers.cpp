@@ -28,8 +28,8 @@ void addAssetColumns(zxSheet &g)
     g.addColumn("NgayMua", "Ngày mua", 5, SheetAlign::Center, -1, 90, true, 0, {}, 102, SheetType::Date);
 }
 
-void insertField(TestSession &t, const QString &tab, const QString &field, const QString &caption,
-                 const QString &kind, int stt, int hidden = 0)
+void insertField(TestSession &t, const QString &tab, const QString &field, const QString &caption, const QString &kind,
+                 int stt, int hidden = 0)
 {
     t.exec("insert into udeSysFields (tab, TenField, TenGoi, kieu, hidden, stt, bosung, ViewList, trich, noview, noin)"
            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -59,8 +59,8 @@ protected:
 TEST_P(GridHelpers, StandardSetUpAppliesRightsLayoutAndCaptionOverrides)
 {
     configSet(captionOverrideKey("frmKho1", "grdList", "TenVT"), "Tên thiết bị");
-    configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), "");              // empty: keeps the caption
-    configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác");      // another window's
+    configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), ""); // empty: keeps the caption
+    configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác"); // another window's
     {
         zxSheet saved;
         addAssetColumns(saved);
@@ -82,7 +82,7 @@ TEST_P(GridHelpers, StandardSetUpAppliesRightsLayoutAndCaptionOverrides)
     EXPECT_TRUE(grid->editable());
     EXPECT_FALSE(grid->enableCopy());
 
-    setUp(8, "udeKhoMoi");   // no layout file yet: columns as built
+    setUp(8, "udeKhoMoi"); // no layout file yet: columns as built
     EXPECT_FALSE(grid->editable());
     EXPECT_TRUE(grid->enableCopy());
     EXPECT_EQ(grid->columnWidth(1), 80);
@@ -113,8 +113,8 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         insertField(*t, "udeHosoGV", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
         insertField(*t, "udehososv", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
     }
-    insertField(*t, "udehosogv", "An", "Ẩn", "202", 1, 1);   // hidden: never a column
-    insertField(*t, "udehosogv", "HoTen", "Họ tên", "202", 0);   // built by the window itself
+    insertField(*t, "udehosogv", "An", "Ẩn", "202", 1, 1); // hidden: never a column
+    insertField(*t, "udehosogv", "HoTen", "Họ tên", "202", 0); // built by the window itself
     insertField(*t, "udehososv", "HOTEN", "Họ tên", "202", 0);
 
     for (bool staff : {true, false}) {
@@ -122,7 +122,7 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         const QFont font("Arial", 10);
         addDictionaryColumns(g, staff ? "udehosogv" : "udehososv", staff, font, {"hoten"});
         QStringList expected;
-        for (int i = cases.size() - 1; i >= 0; --i) {   // dictionary order (stt)
+        for (int i = cases.size() - 1; i >= 0; --i) { // dictionary order (stt)
             if (staff ? cases[i].staffColumn : cases[i].studentColumn)
                 expected << "F" + cases[i].kind;
         }
@@ -169,7 +169,7 @@ TEST_P(GridHelpers, ListEditorSelectsTheCellsKeyAndItsAnswerIsAUserEdit)
     EXPECT_EQ(combo.geometry().topLeft(), grid->cellRectPixels(1, 3).topLeft());
 
     combo.setCurrentIndex(0);
-    emit combo.activated(0);   // the user picks "Cái"
+    emit combo.activated(0); // the user picks "Cái"
     EXPECT_EQ(grid->cellText(1, 3), "Cái");
     EXPECT_EQ(grid->cellTag(1, 3), "DV01");
     EXPECT_TRUE(grid->rowChanged(1));
@@ -257,7 +257,7 @@ TEST_P(ChooserTest, TickingABoxThenAButtonStoresEveryCaption)
     EXPECT_EQ(stored("TenVT"), "Tên tài sản");
     EXPECT_EQ(stored("NgayMua"), "Ngày mua");
     EXPECT_EQ(t->messages->texts(), QStringList({ReadAgain}));
-    EXPECT_FALSE(grid->columnVisible(4));   // closing applies nothing
+    EXPECT_FALSE(grid->columnVisible(4)); // closing applies nothing
 }
 
 TEST_P(ChooserTest, ApplyWithoutATickedBoxHidesEveryColumnAndShowAllShowsThemAgain)
@@ -267,7 +267,7 @@ TEST_P(ChooserTest, ApplyWithoutATickedBoxHidesEveryColumnAndShowAllShowsThemAga
     chooser->press(SheetOption::Apply);
     for (int c = 1; c <= 4; ++c)
         EXPECT_FALSE(grid->columnVisible(c)) << c;
-    EXPECT_TRUE(t->messages->texts().isEmpty());   // nothing was edited by the user
+    EXPECT_TRUE(t->messages->texts().isEmpty()); // nothing was edited by the user
 
     chooser->setCustomgrid(grid);
     chooser->press(SheetOption::ShowAll);
@@ -289,7 +289,7 @@ TEST_P(ChooserTest, AStoredCaptionReachesOnlyThatWindowsNextGridBuild)
 {
     chooser->grid()->editText(1, 2, "Mã tài sản");
     chooser->press(SheetOption::Apply);
-    EXPECT_EQ(grid->columnHeader(1), "Mã ");   // the open grid keeps its caption
+    EXPECT_EQ(grid->columnHeader(1), "Mã "); // the open grid keeps its caption
     setUp(15);
     EXPECT_EQ(grid->columnHeader(1), "Mã tài sản");
     setUp(15, "udeKho2", "frmKho2");

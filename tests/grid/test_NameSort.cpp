@@ -8,9 +8,8 @@ using namespace qlts;
 TEST(NameSortKey, LettersTakeTheirAlphabetCodes)
 {
     const QList<QPair<QString, QString>> cases = {
-        {"A", "a0"}, {"a", "a1"}, {"À", "a2"}, {"ậ", "aS"}, {"Ă", "a<"}, {"D", "d0"}, {"đ", "d3"},
-        {"Đ", "d2"}, {"ỵ", "y;"}, {"B", "ba"}, {"b", "ba"}, {"Z", "za"}, {"ư", "u="}, {"ợ", "oS"},
-        {"1", "1"}, {"", ""},
+        {"A", "a0"}, {"a", "a1"}, {"À", "a2"}, {"ậ", "aS"}, {"Ă", "a<"}, {"D", "d0"}, {"đ", "d3"}, {"Đ", "d2"},
+        {"ỵ", "y;"}, {"B", "ba"}, {"b", "ba"}, {"Z", "za"}, {"ư", "u="}, {"ợ", "oS"}, {"1", "1"},  {"", ""},
     };
     for (const auto &[text, key] : cases)
         EXPECT_EQ(nameSortKey(text), key) << text.toStdString();
@@ -20,11 +19,11 @@ TEST(NameSortKey, GivenNameMovesToTheFrontAndSpacesCollapse)
 {
     EXPECT_EQ(nameSortKey("  Nguyễn   Văn  An "), nameSortKey("Nguyễn Văn An"));
     EXPECT_EQ(nameSortKey("Nguyễn Văn An"), "a0na" + QString(" ") + nameSortKey("Nguyễn") + " " + nameSortKey("Văn"));
-    EXPECT_EQ(nameSortKey("A B"), "ba a0");          // three characters with a space: swapped
-    EXPECT_EQ(nameSortKey("AB"), "a0ba");            // no space: unchanged
+    EXPECT_EQ(nameSortKey("A B"), "ba a0"); // three characters with a space: swapped
+    EXPECT_EQ(nameSortKey("AB"), "a0ba"); // no space: unchanged
     EXPECT_LT(nameSortKey("Trần Thị An"), nameSortKey("Lê Văn Bình"));
     EXPECT_LT(nameSortKey("Lê An"), nameSortKey("Lê Ánh"));
-    EXPECT_LT(nameSortKey("Đỗ Dũng"), nameSortKey("Lê Đức"));   // D before Đ
+    EXPECT_LT(nameSortKey("Đỗ Dũng"), nameSortKey("Lê Đức")); // D before Đ
 }
 
 namespace {
@@ -56,7 +55,7 @@ TEST(SortByFullName, GivenNamesOrderTheListAndEmptyNamesStayAtTheEnd)
     sortByFullName(s);
     EXPECT_EQ(names(s), QStringList({"Trần Thị An", "Nguyễn Ánh", "Lê Văn Bình", "", ""}));
     EXPECT_EQ(s.rowKey(1), "K3");
-    EXPECT_EQ(s.rowData(4), 2);   // empty names keep their order among themselves
+    EXPECT_EQ(s.rowData(4), 2); // empty names keep their order among themselves
     EXPECT_EQ(s.rowData(5), 5);
     EXPECT_EQ(s.cellTag(1, 2), nameSortKey("Trần Thị An"));
     EXPECT_EQ(s.cellTag(4, 2), "");

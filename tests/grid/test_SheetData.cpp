@@ -59,7 +59,7 @@ TEST(SheetData, AddInsertRemoveRowsKeepKeysAndData)
 
     s.removeRow(1);
     EXPECT_EQ(keys(s), QStringList({"X", "B", "C", ""}));
-    s.removeRow(99);   // out of range: nothing happens
+    s.removeRow(99); // out of range: nothing happens
     EXPECT_EQ(s.rows(), 4);
 
     s.clear();
@@ -73,8 +73,8 @@ TEST(SheetData, AddColumnArgumentsLandWhereTheyBelong)
 {
     SheetData s;
     QFont bold("Arial", 9, QFont::Bold);
-    s.addColumn("GiaGoc", "Đơn Giá gốc", 5, SheetAlign::Right, -1, 120, true, 0, NumberMask, 102,
-                SheetType::Number, 12, true, "tagtext", "CELL2", 1, true, true, 7593215, -1, bold);
+    s.addColumn("GiaGoc", "Đơn Giá gốc", 5, SheetAlign::Right, -1, 120, true, 0, NumberMask, 102, SheetType::Number, 12,
+                true, "tagtext", "CELL2", 1, true, true, 7593215, -1, bold);
     s.addColumn("ghichu", "Ghi chú");
     EXPECT_EQ(s.columnIndex("GIAGOC"), 1);
     EXPECT_EQ(s.columnIndex("none"), 0);
@@ -109,7 +109,7 @@ TEST(SheetData, AddRowLongFormAndSetCellLooks)
     italic.setItalic(true);
     const int r = s.addRow(-1, "C01", 12, false, -1, -1, 16711680, italic);
     EXPECT_EQ(s.cellForeColor(r, 2), 16711680);
-    EXPECT_EQ(colorFromLong(16711680), QColor(0, 0, 255));   // blue
+    EXPECT_EQ(colorFromLong(16711680), QColor(0, 0, 255)); // blue
     EXPECT_EQ(s.cellFont(r, 2), italic);
     EXPECT_FALSE(s.rowFlag(r));
 
@@ -136,8 +136,8 @@ TEST(SheetData, TagsDataAndFlagsTravelWithTheirRowWhenSorted)
         s.setCellTag(r, 2, "tag" + s.rowKey(r));
         s.setCellData(r, 2, r * 1000);
     }
-    s.setRowChanged(1, true);     // C
-    s.setRowSelected(3, true);    // B
+    s.setRowChanged(1, true); // C
+    s.setRowSelected(3, true); // B
     s.setSortKeys(1, 1, 1, 0);
     s.sort();
     EXPECT_EQ(keys(s), QStringList({"A", "B", "C"}));
@@ -149,7 +149,7 @@ TEST(SheetData, TagsDataAndFlagsTravelWithTheirRowWhenSorted)
     EXPECT_TRUE(s.rowSelected(2));
     EXPECT_FALSE(s.rowSelected(1));
 
-    s.setSortKeys(1, 3, 2, 0);   // quantity, descending, numerically
+    s.setSortKeys(1, 3, 2, 0); // quantity, descending, numerically
     s.sort();
     EXPECT_EQ(column(s, 3), QStringList({"30", "20", "10"}));
 }
@@ -213,8 +213,8 @@ TEST(SheetData, HiddenRowsAreNotShownButKeepTheirNumbers)
     EXPECT_EQ(s.shownRows(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(s.shownIndexOf(3), 1);
     EXPECT_EQ(s.shownIndexOf(2), -1);
-    EXPECT_EQ(s.cellText(2, 1), "B");   // still addressable
-    EXPECT_EQ(s.findInColumn(1, "b", 0), 0);   // the find skips hidden rows
+    EXPECT_EQ(s.cellText(2, 1), "B"); // still addressable
+    EXPECT_EQ(s.findInColumn(1, "b", 0), 0); // the find skips hidden rows
     EXPECT_EQ(s.findInColumn(1, "d", 0), 4);
 }
 
@@ -222,7 +222,7 @@ TEST(SheetData, UserRowsGoBeforeAKeptTotalRow)
 {
     SheetData s;
     buildList(s, {"A", "B"});
-    s.addRow(-1, "", 0);   // total row
+    s.addRow(-1, "", 0); // total row
     s.setCellDisplayText(3, 2, "Tổng cộng:");
     s.setKeepLastRow(true);
     const int added = s.appendUserRow();
@@ -247,7 +247,7 @@ TEST(SheetData, OutlineCollapsesDeeperRowsOfAParent)
     EXPECT_FALSE(s.hasChildRows(3));
     EXPECT_FALSE(s.hasChildRows(6));
 
-    s.setRowCollapsed(1, true);   // no effect outside outline mode
+    s.setRowCollapsed(1, true); // no effect outside outline mode
     EXPECT_EQ(s.shownRows().size(), 6u);
     s.setOutlineMode(true);
     EXPECT_EQ(s.shownRows(), (std::vector<int>{1, 5, 6}));
@@ -266,7 +266,7 @@ TEST(SheetData, DuplicateOnAUniqueColumnIgnoresCaseAndEmptyCells)
     s.addRow();
     EXPECT_EQ(s.duplicateRow(3, 1), 1);
     EXPECT_EQ(s.duplicateRow(2, 1), 0);
-    EXPECT_EQ(s.duplicateRow(4, 1), 0);   // empty cells are no duplicates of each other
+    EXPECT_EQ(s.duplicateRow(4, 1), 0); // empty cells are no duplicates of each other
 }
 
 TEST(SheetData, NumberMaskGroupsThousandsAndHidesZero)

@@ -81,12 +81,12 @@ TEST_P(FormatWindow, RowsMoveOnlyWithinTheirBlock)
     };
     const QStringList built = {"udehososv", "HoTen", "NgaySinh", "udeQuanHe", "TenNguoi", "QuanHe"};
     const QList<Case> cases = {
-        {2, "up", built, 2},     // first field of a block
-        {6, "down", built, 6},   // last field of the last block
-        {3, "down", built, 3},   // last field of a block: the next row is a header
+        {2, "up", built, 2}, // first field of a block
+        {6, "down", built, 6}, // last field of the last block
+        {3, "down", built, 3}, // last field of a block: the next row is a header
         {3, "up", {"udehososv", "NgaySinh", "HoTen", "udeQuanHe", "TenNguoi", "QuanHe"}, 2},
         {5, "down", {"udehososv", "HoTen", "NgaySinh", "udeQuanHe", "QuanHe", "TenNguoi"}, 6},
-        {4, "up", built, 4},     // a header moves only next to another header
+        {4, "up", built, 4}, // a header moves only next to another header
     };
     for (const Case &c : cases) {
         w->buildGrid();
@@ -107,22 +107,23 @@ TEST_P(FormatWindow, SaveWritesCaptionExtraFlagsAndGridRowNumbers)
 {
     zxSheet *g = w->grid();
     g->selectCell(3, 1);
-    w->doToolBar("up");   // NgaySinh now row 2, HoTen row 3
+    w->doToolBar("up"); // NgaySinh now row 2, HoTen row 3
     g->editText(3, 2, "Họ và tên");
     g->editText(3, 3, "bổ sung");
-    g->toggleCheck(3, 5);   // trich on
-    g->toggleCheck(3, 4);   // ViewList off
+    g->toggleCheck(3, 5); // trich on
+    g->toggleCheck(3, 4); // ViewList off
     g->editText(6, 2, "Quan hệ với SV");
     w->doToolBar("save");
 
     const auto row = [&](const QString &tab, const QString &name) {
-        return QVariantList{t->scalar("select TenGoi from udeSysFields where tab = ? and TenField = ?", {tab, name}),
-                            t->scalar("select bosung from udeSysFields where tab = ? and TenField = ?", {tab, name}),
-                            t->scalar("select ViewList from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
-                            t->scalar("select trich from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
-                            t->scalar("select noview from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
-                            t->scalar("select noin from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
-                            t->scalar("select stt from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt()};
+        return QVariantList{
+            t->scalar("select TenGoi from udeSysFields where tab = ? and TenField = ?", {tab, name}),
+            t->scalar("select bosung from udeSysFields where tab = ? and TenField = ?", {tab, name}),
+            t->scalar("select ViewList from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
+            t->scalar("select trich from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
+            t->scalar("select noview from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
+            t->scalar("select noin from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt(),
+            t->scalar("select stt from udeSysFields where tab = ? and TenField = ?", {tab, name}).toInt()};
     };
     EXPECT_EQ(row("udehososv", "HoTen"), (QVariantList{"Họ và tên", "bổ sung", 0, 1, 0, 1, 3}));
     EXPECT_EQ(row("udehososv", "NgaySinh"), (QVariantList{"Ngày sinh", "", 0, 1, 0, 0, 2}));
@@ -141,8 +142,6 @@ TEST_P(FormatWindow, ToolbarClicksAndClosingAreLogged)
     EXPECT_EQ(t->count("udeGiamSat", "NoiDung = ?", {"Định dạng hiển thị -> Chuyển vị trí thông tin xuống dưới"}), 1);
     EXPECT_EQ(t->count("udeGiamSat", "NoiDung = ?", {"Định dạng hiển thị -> Đóng cửa sổ"}), 1);
 }
-
-
 
 TEST_P(FormatWindow, AFailedSaveEndsTheProgressAndNamesTheWindow)
 {

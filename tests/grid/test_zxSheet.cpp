@@ -108,13 +108,13 @@ TEST_F(GridTest, ReadOnlyTypesAndANonEditableGridRefuseEditing)
 TEST_F(GridTest, TypingIntoACellStoresTheTextAndRaisesTheEditEvents)
 {
     grid->selectCell(2, 2);
-    QTest::keyClick(grid, 'B');   // the first key opens the editor
+    QTest::keyClick(grid, 'B'); // the first key opens the editor
     ASSERT_TRUE(grid->isEditing());
     QWidget *editor = grid->indexWidget(grid->currentIndex());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "an");
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();   // the delegate commits on the next turn of the loop
+    QApplication::processEvents(); // the delegate commits on the next turn of the loop
     EXPECT_EQ(grid->cellText(2, 2), "Ban");
     EXPECT_TRUE(grid->rowChanged(2));
     EXPECT_EQ(events, QStringList({"afterEdit 2,2"}));
@@ -126,7 +126,7 @@ TEST_F(GridTest, EndEditKeepsWhatWasTypedAndClosesTheEditor)
     ASSERT_TRUE(grid->isEditing());
     QWidget *editor = grid->indexWidget(grid->currentIndex());
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "x1500");   // the number editor refuses letters
+    QTest::keyClicks(editor, "x1500"); // the number editor refuses letters
     grid->endEdit();
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(grid->cellText(1, 4), "1500");
@@ -147,9 +147,9 @@ TEST_F(GridTest, BeforeEditCancelAndValidateTextRewrite)
 TEST_F(GridTest, DuplicateInAUniqueColumnIsReportedWithTheOtherRow)
 {
     grid->editText(3, 1, "a01");
-    grid->editText(2, 2, "Máy A01");   // not a unique column
+    grid->editText(2, 2, "Máy A01"); // not a unique column
     EXPECT_EQ(events, QStringList({"duplicate 3,1 of 1", "afterEdit 3,1", "afterEdit 2,2"}));
-    EXPECT_EQ(grid->cellText(3, 1), "a01");   // the window decides what to do
+    EXPECT_EQ(grid->cellText(3, 1), "a01"); // the window decides what to do
 }
 
 TEST_F(GridTest, MaximumLengthCutsTypedText)
@@ -183,7 +183,7 @@ TEST_F(GridTest, MergeMarkerSpansColumnsOnScreen)
     EXPECT_EQ(grid->columnSpan(1, 1), 3);
     EXPECT_EQ(grid->columnSpan(0, 1), 1);
     grid->setSortKeys(1, 1, 2, 0);
-    grid->sort();   // the merged row moves: its span follows it
+    grid->sort(); // the merged row moves: its span follows it
     EXPECT_EQ(grid->rowKey(2), "A02");
     grid->setSortKeys(1, 1, 1, 0);
     grid->sort();
@@ -212,7 +212,7 @@ TEST_F(GridTest, MarkedRowsFollowTheSelectionAndSurviveSorting)
     EXPECT_FALSE(grid->rowSelected(2));
     EXPECT_TRUE(grid->rowSelected(3));
     grid->setSortKeys(1, 1, 2, 0);
-    grid->sort();   // A03 A02 A01
+    grid->sort(); // A03 A02 A01
     EXPECT_TRUE(grid->rowSelected(1));
     EXPECT_TRUE(grid->selectionModel()->rowIntersectsSelection(0, {}));
     EXPECT_FALSE(grid->selectionModel()->rowIntersectsSelection(1, {}));
@@ -227,10 +227,10 @@ TEST_F(GridTest, CurrentCellAndCellRectInTwipsOfTheParent)
     grid->cellRect(3, 2, left, top, width, height);
     const QRect px = grid->cellRectPixels(3, 2);
     const int tpp = grid->twipsPerPixel();
-    EXPECT_NEAR(px.width(), 150, 1);   // less the grid line
+    EXPECT_NEAR(px.width(), 150, 1); // less the grid line
     EXPECT_EQ(width, px.width() * tpp);
     EXPECT_EQ(left, px.left() * tpp);
-    EXPECT_GT(px.left(), 10 + 60);   // right of the grid's left edge and of column 1
+    EXPECT_GT(px.left(), 10 + 60); // right of the grid's left edge and of column 1
     EXPECT_GT(px.top(), 20);
     grid->clear();
     EXPECT_EQ(grid->row(), 0);
@@ -242,7 +242,7 @@ TEST_F(GridTest, HiddenColumnsAndWidthsReachTheView)
     EXPECT_TRUE(grid->isColumnHidden(1));
     grid->setColumnWidth("MaVt", 123);
     EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), 123);
-    grid->horizontalHeader()->resizeSection(3, 77);   // the user drags a border
+    grid->horizontalHeader()->resizeSection(3, 77); // the user drags a border
     EXPECT_EQ(grid->columnWidth(4), 77);
     grid->setColumnOrder({2, 1, 3, 4, 5, 6, 7, 8});
     EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), 1);
@@ -266,7 +266,7 @@ TEST_F(GridTest, FindColumnOpensTheFindBarAndFindsInThatColumn)
     QTest::keyClicks(edit, "a03");
     EXPECT_EQ(grid->row(), 3);
     EXPECT_EQ(grid->col(), 2);
-    EXPECT_EQ(grid->findNext("máy"), 1);   // wraps round
+    EXPECT_EQ(grid->findNext("máy"), 1); // wraps round
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(edit->isVisible());
 }
@@ -330,6 +330,6 @@ TEST_F(GridTest, VerticalCaptionsStandUpright)
     EXPECT_GT(lying.width(), lying.height());
     EXPECT_GT(standing.height(), standing.width());
     grid->setHeaderVertical(0);
-    grid->setColumnAlign(2, SheetAlign::Vertical);   // one column only
+    grid->setColumnAlign(2, SheetAlign::Vertical); // one column only
     EXPECT_GT(inkSize().height(), inkSize().width());
 }

@@ -43,10 +43,7 @@ protected:
         return t->scalar(QStringLiteral("SELECT MAX(id) FROM udeTochuc")).toInt();
     }
     int order(int id) { return t->scalar(QStringLiteral("SELECT stt FROM udeTochuc WHERE id = ?"), {id}).toInt(); }
-    void pick(zxTochuc &dialog, int sibling)
-    {
-        dialog.positionList()->findItem(QString::number(sibling), 1, true);
-    }
+    void pick(zxTochuc &dialog, int sibling) { dialog.positionList()->findItem(QString::number(sibling), 1, true); }
 
     int parent = 0;
     int stranger = 0;
@@ -120,11 +117,15 @@ TEST_P(TochucTest, RenamingUpdatesRowTreeAndLog)
               QStringLiteral("ghi chú"));
     EXPECT_EQ(order(siblings[1]), 2);
     EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(siblings[1])), QStringLiteral("Tổ Bộ môn"));
-    EXPECT_EQ(t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {QStringLiteral("Thông tin tổ chức -> Lưu")}), 1);
+    EXPECT_EQ(t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"),
+                       {QStringLiteral("Thông tin tổ chức -> Lưu")}),
+              1);
 
     zxTochuc again(tree, siblings[1], 0);
     again.finish();
-    EXPECT_EQ(t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {QStringLiteral("Thông tin tổ chức -> Xong")}), 1);
+    EXPECT_EQ(t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"),
+                       {QStringLiteral("Thông tin tổ chức -> Xong")}),
+              1);
 }
 
 TEST_P(TochucTest, EmptyNameIsRefused)

@@ -19,8 +19,7 @@ using qlts::GuiMessageService;
 namespace {
 
 // Runs `act` on the modal dialog as soon as it is up.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog *)> act)
+template <typename Dialog> void whenShown(std::function<void(Dialog *)> act)
 {
     QTimer::singleShot(0, [act] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
@@ -52,14 +51,39 @@ TEST(GuiMessageService, BoxesShowTheStyleAndReturnTheButtonCode)
         QMessageBox::Icon icon;
         QStringList buttons;
         QString defaultButton;
-        QString click;   // empty: close with Escape
+        QString click; // empty: close with Escape
         int answer;
     } cases[] = {
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QStringLiteral("Có"), 6},
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QStringLiteral("Không"), 7},
-        {36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Có"), QString(), 7},
-        {256 + 36, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không")}, QStringLiteral("Không"), QString(), 7},
-        {3 + 32, QMessageBox::Question, {QStringLiteral("Có"), QStringLiteral("Không"), QStringLiteral("Hủy bỏ")}, QStringLiteral("Có"), QString(), 2},
+        {36,
+         QMessageBox::Question,
+         {QStringLiteral("Có"), QStringLiteral("Không")},
+         QStringLiteral("Có"),
+         QStringLiteral("Có"),
+         6},
+        {36,
+         QMessageBox::Question,
+         {QStringLiteral("Có"), QStringLiteral("Không")},
+         QStringLiteral("Có"),
+         QStringLiteral("Không"),
+         7},
+        {36,
+         QMessageBox::Question,
+         {QStringLiteral("Có"), QStringLiteral("Không")},
+         QStringLiteral("Có"),
+         QString(),
+         7},
+        {256 + 36,
+         QMessageBox::Question,
+         {QStringLiteral("Có"), QStringLiteral("Không")},
+         QStringLiteral("Không"),
+         QString(),
+         7},
+        {3 + 32,
+         QMessageBox::Question,
+         {QStringLiteral("Có"), QStringLiteral("Không"), QStringLiteral("Hủy bỏ")},
+         QStringLiteral("Có"),
+         QString(),
+         2},
         {16, QMessageBox::Critical, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QStringLiteral("Đồng ý"), 1},
         {64, QMessageBox::Information, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QString(), 1},
         {48, QMessageBox::Warning, {QStringLiteral("Đồng ý")}, QStringLiteral("Đồng ý"), QString(), 1},
@@ -83,7 +107,8 @@ TEST(GuiMessageService, BoxesShowTheStyleAndReturnTheButtonCode)
             else
                 buttonNamed(box, c.click)->click();
         });
-        const int answer = service.showMessage(QStringLiteral("Chắc chắn xóa?"), QStringLiteral("QLTS: kyb@ZEMO - 3.3"), c.style);
+        const int answer =
+            service.showMessage(QStringLiteral("Chắc chắn xóa?"), QStringLiteral("QLTS: kyb@ZEMO - 3.3"), c.style);
         EXPECT_EQ(answer, c.answer) << c.style << " " << c.click.toStdString();
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(defaultButton, c.defaultButton);
@@ -110,7 +135,8 @@ TEST(GuiMessageService, InputBoxLimitsTheLengthAndGivesEmptyWhenCancelled)
         edit->setText(QStringLiteral("Số phiếu 12"));
         dialog->accept();
     });
-    EXPECT_EQ(service.inputBox(QStringLiteral("Nhập số phiếu:"), QStringLiteral("Phiếu"), QStringLiteral("0123456789ABC"), 10),
+    EXPECT_EQ(service.inputBox(QStringLiteral("Nhập số phiếu:"), QStringLiteral("Phiếu"),
+                               QStringLiteral("0123456789ABC"), 10),
               QStringLiteral("Số phiếu 1"));
     EXPECT_EQ(maxLength, 10);
     EXPECT_EQ(shownDefault, QStringLiteral("0123456789"));

@@ -69,8 +69,8 @@ TEST_F(HelperServiceTest, AFailedWriteIsShownAsAnError)
 TEST_F(HelperServiceTest, ShowMessageComposesTextAndPassesTheAnswerBack)
 {
     messages->answerYes();
-    const int answer = helper->showMessage(QStringLiteral("Xo\u0301a ta\u0300i sa\u0309n?"),
-                                           QStringLiteral("kyb@ZEMO"), qlts::StyleQuestion);
+    const int answer = helper->showMessage(QStringLiteral("Xo\u0301a ta\u0300i sa\u0309n?"), QStringLiteral("kyb@ZEMO"),
+                                           qlts::StyleQuestion);
     EXPECT_EQ(answer, qlts::AnswerYes);
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Xóa tài sản?"));

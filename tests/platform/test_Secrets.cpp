@@ -24,8 +24,12 @@ protected:
 TEST_F(CipherTest, DecipherGivesBackWhatWasEnciphered)
 {
     Cipher cipher(keyFile());
-    const QStringList texts = {QString(), QStringLiteral("sa"), QStringLiteral("Mật khẩu Việt Nam"),
-                               QStringLiteral("v1:"), QStringLiteral(" spaces "), QString(500, u'x')};
+    const QStringList texts = {QString(),
+                               QStringLiteral("sa"),
+                               QStringLiteral("Mật khẩu Việt Nam"),
+                               QStringLiteral("v1:"),
+                               QStringLiteral(" spaces "),
+                               QString(500, u'x')};
     for (const QString &text : texts) {
         const QString enciphered = cipher.encipher(text);
         EXPECT_TRUE(enciphered.startsWith(QStringLiteral("v1:"))) << enciphered.toStdString();
@@ -46,9 +50,15 @@ TEST_F(CipherTest, DamagedOrForeignTextGivesEmpty)
     flipped[10] = flipped[10] == u'A' ? u'B' : u'A';
     const QString foreign = Cipher(keyFile(QStringLiteral("other.key"))).encipher(QStringLiteral("secret"));
 
-    const QStringList damaged = {QString(),       QStringLiteral("secret"), QStringLiteral("v1:"),
-                                 QStringLiteral("v1:!!!!"), QStringLiteral("v1:AAAA"), good.left(good.size() - 4),
-                                 flipped,         good.mid(3),              foreign,
+    const QStringList damaged = {QString(),
+                                 QStringLiteral("secret"),
+                                 QStringLiteral("v1:"),
+                                 QStringLiteral("v1:!!!!"),
+                                 QStringLiteral("v1:AAAA"),
+                                 good.left(good.size() - 4),
+                                 flipped,
+                                 good.mid(3),
+                                 foreign,
                                  good + QStringLiteral("Ư")};
     for (const QString &text : damaged) {
         EXPECT_FALSE(cipher.tryDecipher(text).has_value()) << text.toStdString();
@@ -67,7 +77,7 @@ TEST_F(CipherTest, KeyFileIsOwnerOnlyAndSharedByInstances)
         EXPECT_FALSE(QFile::exists(keyFile()));
         enciphered = first.encipher(QStringLiteral("Đà Nẵng"));
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(keyFile()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 32);

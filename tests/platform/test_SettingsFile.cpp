@@ -88,24 +88,26 @@ TEST_F(SettingsFileTest, WritePreservesEverythingElse)
     ASSERT_TRUE(settings.write(QStringLiteral("Option"), QStringLiteral("LogoTruong"), QStringLiteral("logo.png")));
     ASSERT_TRUE(settings.write(QStringLiteral("Backup"), QStringLiteral("last"), QStringLiteral("x")));
 
-    EXPECT_EQ(readRaw(), QByteArray("\xEF\xBB\xBF; settings of the school\n"
-                                    "[kybServer]\n"
-                                    "Sql_Server = HOST\\INST\n"
-                                    "Sql_Database=M\xE1\xBB\x9Bi\n"
-                                    "Sql_User=sa\n"
-                                    "\n"
-                                    "; colour schemes\n"
-                                    "[Options]\n"
-                                    "user=admin\n"
-                                    "[Option]\n"
-                                    "pathbackup=/srv/backup\n"
-                                    "LogoTruong=logo.png\n"
-                                    "\n"
-                                    "[Backup]\n"
-                                    "last=x\n"));
+    EXPECT_EQ(readRaw(),
+              QByteArray("\xEF\xBB\xBF; settings of the school\n"
+                         "[kybServer]\n"
+                         "Sql_Server = HOST\\INST\n"
+                         "Sql_Database=M\xE1\xBB\x9Bi\n"
+                         "Sql_User=sa\n"
+                         "\n"
+                         "; colour schemes\n"
+                         "[Options]\n"
+                         "user=admin\n"
+                         "[Option]\n"
+                         "pathbackup=/srv/backup\n"
+                         "LogoTruong=logo.png\n"
+                         "\n"
+                         "[Backup]\n"
+                         "last=x\n"));
     // "Options" and "Option" are two sections; names are found whatever their case.
     EXPECT_EQ(settings.read(QStringLiteral("options"), QStringLiteral("USER")), QStringLiteral("admin"));
-    EXPECT_EQ(settings.read(QStringLiteral("Option"), QStringLiteral("user"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(settings.read(QStringLiteral("Option"), QStringLiteral("user"), QStringLiteral("-")),
+              QStringLiteral("-"));
     EXPECT_EQ(settings.read(QStringLiteral("kybServer"), QStringLiteral("Sql_Server")), QStringLiteral("HOST\\INST"));
 }
 
@@ -128,13 +130,8 @@ TEST_F(SettingsFileTest, RefusesWhatCannotBeOneLineAndLeavesTheFileAlone)
         const char *key;
         const char *value;
     } refused[] = {
-        {"Options", "user", "B\nevil=1"},
-        {"Options", "user", "B\r"},
-        {"Options", "a=b", "1"},
-        {"Options", "", "1"},
-        {"Options", "[x]", "1"},
-        {"Opt]ions", "user", "1"},
-        {"", "user", "1"},
+        {"Options", "user", "B\nevil=1"}, {"Options", "user", "B\r"}, {"Options", "a=b", "1"}, {"Options", "", "1"},
+        {"Options", "[x]", "1"},          {"Opt]ions", "user", "1"},  {"", "user", "1"},
     };
     for (const auto &r : refused)
         EXPECT_FALSE(settings.write(QString::fromUtf8(r.section), QString::fromUtf8(r.key), QString::fromUtf8(r.value)))
@@ -148,7 +145,8 @@ TEST_F(SettingsFileTest, UnstorableFileReportsFailure)
     writeRaw("not a folder");
     SettingsFile settings(path() + QStringLiteral("/kybZEMO.ini"));
     EXPECT_FALSE(settings.write(QStringLiteral("Options"), QStringLiteral("user"), QStringLiteral("A")));
-    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }
 
 } // namespace

@@ -9,7 +9,10 @@ namespace {
 
 // Text in the TCVN3 encoding as the clipboard hands it over: every byte became the character of
 // the same code.
-QString tcvn3(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QString tcvn3(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
 
 TEST(DisplayText, BothDirectionsComposeCombiningMarks)
 {
@@ -30,12 +33,21 @@ TEST(Tcvn3, DecodesRealTexts)
         {"\xB5", QStringLiteral("à")},
         {"Ti\xD5ng Vi\xD6t", QStringLiteral("Tiếng Việt")},
         {"\xA7\xB5 N\xBDng", QStringLiteral("Đà Nẵng")},
-        {"C\xE9ng ho\xB5 x\xB7 h\xE9i ch\xF1 ngh\xDC" "a Vi\xD6t Nam", QStringLiteral("Cộng hoà xã hội chủ nghĩa Việt Nam")},
-        {"\xA7\xE9" "c l\xCBp - T\xF9 do - H\xB9nh ph\xF3" "c", QStringLiteral("Độc lập - Tự do - Hạnh phúc")},
-        {"Th\xF1 tr\xAD\xEBng \xAE\xAC" "n v\xDE", QStringLiteral("Thủ trưởng đơn vị")},
+        {"C\xE9ng ho\xB5 x\xB7 h\xE9i ch\xF1 ngh\xDC"
+         "a Vi\xD6t Nam",
+         QStringLiteral("Cộng hoà xã hội chủ nghĩa Việt Nam")},
+        {"\xA7\xE9"
+         "c l\xCBp - T\xF9 do - H\xB9nh ph\xF3"
+         "c",
+         QStringLiteral("Độc lập - Tự do - Hạnh phúc")},
+        {"Th\xF1 tr\xAD\xEBng \xAE\xAC"
+         "n v\xDE",
+         QStringLiteral("Thủ trưởng đơn vị")},
         {"Ng\xAD\xEAi l\xCBp bi\xD3u", QStringLiteral("Người lập biểu")},
         {"B\xB6ng t\xE6ng h\xEEp t\xB5i s\xB6n c\xE8 \xAE\xDEnh", QStringLiteral("Bảng tổng hợp tài sản cố định")},
-        {"N\xA8m h\xE4" "c, m\xE7i th\xB8ng, g\xD7, ch\xD8, k\xFC, M\xFE", QStringLiteral("Năm học, mỗi tháng, gì, chỉ, kỹ, Mỵ")},
+        {"N\xA8m h\xE4"
+         "c, m\xE7i th\xB8ng, g\xD7, ch\xD8, k\xFC, M\xFE",
+         QStringLiteral("Năm học, mỗi tháng, gì, chỉ, kỹ, Mỵ")},
         {"\xA1\xA2\xA3\xA4\xA5\xA6", QStringLiteral("ĂÂÊÔƠƯ")},
         {"plain ASCII 0-9 ~!@#", QStringLiteral("plain ASCII 0-9 ~!@#")},
     };

@@ -44,18 +44,20 @@ struct ListReport {
         ReportControl &page = footer.add(ControlKind::Label, QStringLiteral("lPage"));
         page.width = 2000;
         page.height = 300;
-        footer.onBeforePrint = [this] { report.control(QStringLiteral("lPage"))->text = QString::number(report.pageNumber); };
+        footer.onBeforePrint = [this] {
+            report.control(QStringLiteral("lPage"))->text = QString::number(report.pageNumber);
+        };
         report.onFetchData = [this](bool &eof) {
             if (fed >= records) {
                 eof = true;
                 return;
             }
             report.dataFields[QStringLiteral("f0")] = QString::number(fed + 1);
-            report.dataFields[QStringLiteral("f1")] = fed < names.size() ? names[fed] : QStringLiteral("Bàn học %1").arg(fed + 1);
+            report.dataFields[QStringLiteral("f1")] =
+                fed < names.size() ? names[fed] : QStringLiteral("Bàn học %1").arg(fed + 1);
             ++fed;
         };
     }
 };
-
 
 } // namespace qlts::test

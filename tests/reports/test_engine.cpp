@@ -1,6 +1,6 @@
+#include "SampleReports.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPainter.h"
-#include "SampleReports.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "reports/zxPrev.h"
 #include "SampleReports.h"
+#include "reports/zxPrev.h"
 #include "support/TestSession.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ using namespace qlts;
 namespace {
 
 struct ListSource : ReportSource {
-    explicit ListSource(int rows) : list(rows) {}
+    explicit ListSource(int rows) : list(rows) { }
     Report &report() override { return list.report; }
     test::ListReport list;
 };
@@ -88,7 +88,8 @@ TEST(Preview, PrintsTheChosenPageRangeOnThePrinter)
     QProcess info;
     info.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(info.waitForFinished(30000));
-    const QStringList pages = QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages =
+        QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     // The page footers carry the page numbers of the report, 2 and 3.
     EXPECT_EQ(pages[0].trimmed().split(QLatin1Char('\n')).last().trimmed(), QStringLiteral("2"));

@@ -83,8 +83,8 @@ TEST(PrintGrid, TwoThousandRowsPrintWithHeaderBandRowsInOrderAndPageNumbers)
     std::unique_ptr<zxPrev> preview(ShowReport(grid, grid.title));
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("In báo cáo"));
     const QString pdf = qEnvironmentVariableIsEmpty("QLTS_KEEP_REPORT_PDF")
-                            ? QDir(t.session.programFolder).filePath(QStringLiteral("kho.pdf"))
-                            : qEnvironmentVariable("QLTS_KEEP_REPORT_PDF");
+        ? QDir(t.session.programFolder).filePath(QStringLiteral("kho.pdf"))
+        : qEnvironmentVariable("QLTS_KEEP_REPORT_PDF");
     ASSERT_TRUE(preview->exportPdf(pdf));
 
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -92,8 +92,9 @@ TEST(PrintGrid, TwoThousandRowsPrintWithHeaderBandRowsInOrderAndPageNumbers)
     ASSERT_GT(pages.size(), 30);
     // pdftotext may widen the gaps between words of a line that is fuller than its box.
     const QString first = QString(pages.first()).replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
-    for (const char *line : {"CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM", "Độc lập - Tự do - Hạnh phúc", "BỘ GIÁO DỤC VÀ ĐÀO TẠO",
-                             "TRƯỜNG ĐẠI HỌC SƯ PHẠM", "DANH SÁCH TÀI SẢN TRONG KHO", "Đà Nẵng, ngày 13 tháng 12 năm 2026"})
+    for (const char *line :
+         {"CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM", "Độc lập - Tự do - Hạnh phúc", "BỘ GIÁO DỤC VÀ ĐÀO TẠO",
+          "TRƯỜNG ĐẠI HỌC SƯ PHẠM", "DANH SÁCH TÀI SẢN TRONG KHO", "Đà Nẵng, ngày 13 tháng 12 năm 2026"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(line))) << line;
     const QRegularExpression code(QStringLiteral("TS(\\d{5})"));
     int expected = 1;

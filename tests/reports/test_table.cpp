@@ -8,8 +8,8 @@ namespace {
 
 using Col = GridSnapshot::Column;
 
-Col column(int number, const QString &key, int widthPx, bool visible = true, const QString &field = {},
-           int type = 0, int valueAlign = -1)
+Col column(int number, const QString &key, int widthPx, bool visible = true, const QString &field = {}, int type = 0,
+           int valueAlign = -1)
 {
     Col c;
     c.number = number;
@@ -24,10 +24,9 @@ Col column(int number, const QString &key, int widthPx, bool visible = true, con
 }
 
 // A grid whose cell (r, c) holds "r.c" unless `text` says otherwise.
-GridSnapshot gridOf(std::vector<Col> columns, int rows,
-                    const std::function<QString(int, int)> &text = [](int r, int c) {
-                        return QStringLiteral("%1.%2").arg(r).arg(c);
-                    })
+GridSnapshot gridOf(
+    std::vector<Col> columns, int rows,
+    const std::function<QString(int, int)> &text = [](int r, int c) { return QStringLiteral("%1.%2").arg(r).arg(c); })
 {
     GridSnapshot g;
     g.layoutName = QStringLiteral("Test");
@@ -130,7 +129,8 @@ TEST(ReportTable, NaturalWidthsMakeAPaperAsWideAsTheTable)
 
 TEST(ReportTable, CellGroupSpansItsVisibleColumns)
 {
-    std::vector<Col> cols = {column(1, QStringLiteral("TT"), 40), column(2, QStringLiteral("Số lượng"), 100, true, QStringLiteral("CELL3")),
+    std::vector<Col> cols = {column(1, QStringLiteral("TT"), 40),
+                             column(2, QStringLiteral("Số lượng"), 100, true, QStringLiteral("CELL3")),
                              column(3, QStringLiteral("Ẩn"), 70, false), column(4, QStringLiteral("Thực tế"), 80),
                              column(5, QStringLiteral("Ghi chú"), 90)};
     auto t = tableOf(gridOf(cols, 2));
@@ -151,7 +151,9 @@ TEST(ReportTable, CellGroupSpansItsVisibleColumns)
     for (const PlacedControl *p : detailCells(doc))
         if (p->control.top == detailCells(doc).front()->control.top)
             texts << p->control.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("0.4"), QStringLiteral("0.5")}));
+    EXPECT_EQ(
+        texts,
+        (QStringList{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("0.4"), QStringLiteral("0.5")}));
 }
 
 TEST(ReportTable, PrintedTextFollowsTheColumnType)
@@ -169,9 +171,12 @@ TEST(ReportTable, PrintedTextFollowsTheColumnType)
         {6, "DaKiemKe", QStringLiteral("1"), QString(), QString(), false, QStringLiteral("x")},
         {6, "DaKiemKe", QStringLiteral("0"), QString(), QString(), false, QString()},
         {1, "SoLuong", QStringLiteral("0"), QString(), QString(), false, QStringLiteral("0")},
-        {1, "SoLuong", QStringLiteral("1500000"), QStringLiteral("1 500 000"), QString(), false, QStringLiteral("1 500 000")},
-        {0, "Ten", QStringLiteral("Bàn"), QStringLiteral("Bàn"), QStringLiteral("Gỗ lim"), true, QStringLiteral("Bàn\nGỗ lim")},
-        {0, "Ten", QStringLiteral("Bàn"), QStringLiteral("Bàn"), QStringLiteral("Gỗ lim"), false, QStringLiteral("Bàn")},
+        {1, "SoLuong", QStringLiteral("1500000"), QStringLiteral("1 500 000"), QString(), false,
+         QStringLiteral("1 500 000")},
+        {0, "Ten", QStringLiteral("Bàn"), QStringLiteral("Bàn"), QStringLiteral("Gỗ lim"), true,
+         QStringLiteral("Bàn\nGỗ lim")},
+        {0, "Ten", QStringLiteral("Bàn"), QStringLiteral("Bàn"), QStringLiteral("Gỗ lim"), false,
+         QStringLiteral("Bàn")},
     };
     for (const Case &c : cases) {
         Col col = column(1, QString::fromLatin1(c.key), 50, true, {}, c.type);
@@ -191,7 +196,7 @@ TEST(ReportTable, RowsFeedInOrderWithAlignmentColoursAndMergedCells)
                              column(4, QStringLiteral("SoLuong"), 80, true, {}, 1, 264230)};
     GridSnapshot g = gridOf(cols, 4);
     g.rows[1].visible = false;
-    g.rows[2].cells[1].extraIcon = 1002;   // "Ten" spans "Loai" on the third row
+    g.rows[2].cells[1].extraIcon = 1002; // "Ten" spans "Loai" on the third row
     g.rows[3].cells[0].backColor = 12632256;
     auto t = tableOf(g);
     EXPECT_EQ(t->snapshotRows(), 3);
@@ -200,7 +205,7 @@ TEST(ReportTable, RowsFeedInOrderWithAlignmentColoursAndMergedCells)
     // Rows 0, 2 and 3 of the grid; the merged row has one field fewer.
     ASSERT_EQ(cells.size(), 4u + 3u + 4u);
     EXPECT_EQ(cells[0]->control.text, QStringLiteral("0.1"));
-    EXPECT_EQ(cells[0]->control.align, HAlign::Center);   // ordinal key, whatever its flags
+    EXPECT_EQ(cells[0]->control.align, HAlign::Center); // ordinal key, whatever its flags
     EXPECT_EQ(cells[1]->control.align, HAlign::Center);
     EXPECT_EQ(cells[2]->control.align, HAlign::Left);
     EXPECT_EQ(cells[3]->control.align, HAlign::Right);
@@ -221,9 +226,8 @@ TEST(ReportTable, RowsFeedInOrderWithAlignmentColoursAndMergedCells)
 TEST(ReportTable, FullNameColumnCarriesTheGivenNameAtItsRightEnd)
 {
     std::vector<Col> cols = {column(1, QStringLiteral("STT"), 40), column(2, QStringLiteral("HoTen"), 200)};
-    auto t = tableOf(gridOf(cols, 1, [](int, int c) {
-        return c == 1 ? QStringLiteral("1") : QStringLiteral("Nguyễn Thị Minh Khai");
-    }));
+    auto t = tableOf(gridOf(
+        cols, 1, [](int, int c) { return c == 1 ? QStringLiteral("1") : QStringLiteral("Nguyễn Thị Minh Khai"); }));
     const ReportDocument doc = runReport(t->report());
     const auto name = doc.find(QStringLiteral("Ften"));
     const auto field = doc.find(QStringLiteral("F2"));

@@ -85,8 +85,9 @@ TEST(ReportTemplate, StatisticIsTheFirstFooterLineAboveTheFieldFoot)
     ReportOptions o;
     o.set(QStringLiteral("layRep_ThongKe"), QStringLiteral("Tổng số [H]+[A] tài sản, trong đó ẩn [A]"));
     Built b(o, nineRows(), {}, {}, QStringLiteral("Ghi chú: kiểm kê cuối năm"));
-    EXPECT_EQ(b.lines(SectionKind::ReportFooter),
-              (QStringList{QStringLiteral("Tổng số 9 tài sản, trong đó ẩn 2"), QStringLiteral("Ghi chú: kiểm kê cuối năm")}));
+    EXPECT_EQ(
+        b.lines(SectionKind::ReportFooter),
+        (QStringList{QStringLiteral("Tổng số 9 tài sản, trong đó ẩn 2"), QStringLiteral("Ghi chú: kiểm kê cuối năm")}));
     EXPECT_EQ(fillRowStatistic(QStringLiteral("[A]+[H] / [H] / [A]"), 7, 2), QStringLiteral("9 / 7 / 2"));
 }
 
@@ -124,7 +125,7 @@ TEST(ReportTemplate, SignerPlacesByHowManySign)
     struct Case {
         bool flags[4];
         QString after;
-        std::vector<double> lefts;   // in report widths
+        std::vector<double> lefts; // in report widths
     } cases[] = {
         {{true, false, false, false}, {}, {0.5}},
         {{true, true, false, false}, QStringLiteral("Nơi nhận"), {1.0 / 3, 2.0 / 3}},
@@ -148,7 +149,8 @@ TEST(ReportTemplate, SignerPlacesByHowManySign)
                 continue;
             }
             ASSERT_TRUE(title) << titles[i];
-            EXPECT_NEAR(title->left - b.doc.page.leftMargin, c.lefts[n++] * W, 1e-6) << titles[i] << " of " << c.lefts.size();
+            EXPECT_NEAR(title->left - b.doc.page.leftMargin, c.lefts[n++] * W, 1e-6)
+                << titles[i] << " of " << c.lefts.size();
         }
         if (c.flags[3]) {
             const ReportControl *behalf = b.placed("Label5");
@@ -191,7 +193,8 @@ TEST(ReportTemplate, HeadingCarriesUnitsMottoTitleAndDate)
 {
     ReportOptions o;
     o.set(QStringLiteral("Rep_tenBC"), QStringLiteral("[16]DANH MỤC TÀI SẢN|[12,EI]Kho trung tâm"));
-    Built b(o, nineRows(), QStringLiteral("Năm 2024\nĐơn vị: Phòng Quản trị"), QStringLiteral("Kèm theo quyết định số 12"));
+    Built b(o, nineRows(), QStringLiteral("Năm 2024\nĐơn vị: Phòng Quản trị"),
+            QStringLiteral("Kèm theo quyết định số 12"));
     EXPECT_EQ(b.lines(SectionKind::ReportHeader).mid(0, 2),
               (QStringList{QStringLiteral("BỘ GIÁO DỤC VÀ ĐÀO TẠO"), QStringLiteral("TRƯỜNG ĐẠI HỌC SƯ PHẠM")}));
     const QStringList lines = b.doc.pageCount() ? [&] {
@@ -202,16 +205,17 @@ TEST(ReportTemplate, HeadingCarriesUnitsMottoTitleAndDate)
         return all;
     }()
                                                 : QStringList();
-    EXPECT_EQ(lines.mid(3), (QStringList{QStringLiteral("DANH MỤC TÀI SẢN"), QStringLiteral("Kho trung tâm"),
-                                         QStringLiteral("Năm 2024"), QStringLiteral("Đơn vị: Phòng Quản trị"),
-                                         QStringLiteral("Kèm theo quyết định số 12")}));
+    EXPECT_EQ(
+        lines.mid(3),
+        (QStringList{QStringLiteral("DANH MỤC TÀI SẢN"), QStringLiteral("Kho trung tâm"), QStringLiteral("Năm 2024"),
+                     QStringLiteral("Đơn vị: Phòng Quản trị"), QStringLiteral("Kèm theo quyết định số 12")}));
     EXPECT_EQ(b.placed("Label8")->text, QStringLiteral("CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM"));
     EXPECT_EQ(b.placed("Label9")->text, QStringLiteral("Độc lập - Tự do - Hạnh phúc"));
     EXPECT_EQ(b.placed("Label6")->text, QStringLiteral("Đà Nẵng, ngày 05 tháng 03 năm 2024"));
     // A4 portrait: the motto block ends at the right edge of the report.
     EXPECT_NEAR(b.placed("Label8")->left - b.doc.page.leftMargin, b.t->reportWidth() - 5000, 1e-6);
     EXPECT_EQ(b.placed("lPage")->text, QStringLiteral("1"));
-    EXPECT_EQ(b.placed("Image1"), nullptr);   // no logo area unless asked for
+    EXPECT_EQ(b.placed("Image1"), nullptr); // no logo area unless asked for
     // Unit names: 150 twips per character of the longer one, shifted 200 to the left.
     const auto unit = b.doc.inSection(SectionKind::ReportHeader, 0);
     const ReportControl *first = nullptr;

@@ -19,7 +19,7 @@ struct TestHost {
     QMdiArea *mdi = new QMdiArea;
     QWidget *leftPanel = new QWidget;
     NodeState node;
-    QStringList calls;   // tree operations asked for
+    QStringList calls; // tree operations asked for
 
     TestHost()
     {
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<TestSession> t;
     std::unique_ptr<TestHost> host;
     std::unique_ptr<CommandCenter> center;
-    QStringList attachMessages;   // what attaching the command center told the user
+    QStringList attachMessages; // what attaching the command center told the user
 };
 
 } // namespace qlts::test

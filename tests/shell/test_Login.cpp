@@ -1,5 +1,8 @@
 // Start-up: splash and login, the connection settings dialog, the password dialog, the single-
 // instance lock, the first-run database and the shutdown of the main window.
+#include "platform/Cipher.h"
+#include "platform/HelperService.h"
+#include "platform/PasswordHash.h"
 #include "shell/ConnectionSettingsStore.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
@@ -8,9 +11,6 @@
 #include "shell/udeServer.h"
 #include "shell/udeStart.h"
 #include "shell/zxMain.h"
-#include "platform/Cipher.h"
-#include "platform/HelperService.h"
-#include "platform/PasswordHash.h"
 #include "support/TestSession.h"
 
 #include <QComboBox>
@@ -18,8 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -47,7 +47,10 @@ protected:
         return dialog.login();
     }
 
-    int logLines(const QString &text) { return t.count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {text}); }
+    int logLines(const QString &text)
+    {
+        return t.count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {text});
+    }
     QString setting(const QString &section, const QString &key) { return t.session.helper->readSetting(section, key); }
 
     TestSession t;
@@ -128,11 +131,11 @@ TEST_F(LoginTest, PasswordsAreComparedExactly)
         bool ok;
     };
     const QList<Case> cases = {
-        {QStringLiteral("ADMIN"), QString(), true},          // empty stored password: only an empty field
+        {QStringLiteral("ADMIN"), QString(), true}, // empty stored password: only an empty field
         {QStringLiteral("ADMIN"), QStringLiteral(" "), false},
         {QStringLiteral("ADMIN"), QStringLiteral("x"), false},
-        {QStringLiteral("KETOAN"), QStringLiteral("bí mật 1"), false},   // case counts
-        {QStringLiteral("KETOAN"), QStringLiteral("Bí mật 1 "), false},  // nothing trimmed
+        {QStringLiteral("KETOAN"), QStringLiteral("bí mật 1"), false}, // case counts
+        {QStringLiteral("KETOAN"), QStringLiteral("Bí mật 1 "), false}, // nothing trimmed
         {QStringLiteral("KETOAN"), QString(), false},
         {QStringLiteral("NOBODY"), QString(), false},
     };
@@ -172,9 +175,9 @@ TEST_F(LoginTest, RefusesBeforeConnecting)
     t.session.connection.database = QDir(t.folder.path()).filePath(QStringLiteral("khong-co.db"));
     EXPECT_FALSE(login(dialog, QStringLiteral("ADMIN"), QString()));
     ASSERT_EQ(t.messages->shown.size(), 2);
-    EXPECT_TRUE(t.messages->shown[0].text.contains(QStringLiteral("khong-co.db")));   // the driver's own text first
+    EXPECT_TRUE(t.messages->shown[0].text.contains(QStringLiteral("khong-co.db"))); // the driver's own text first
     EXPECT_EQ(t.messages->shown[1].text, QStringLiteral("Không mở được Cơ sở dữ liệu"));
-    EXPECT_TRUE(t.session.user == QStringLiteral("ADMIN"));   // unchanged from the fixture
+    EXPECT_TRUE(t.session.user == QStringLiteral("ADMIN")); // unchanged from the fixture
 }
 
 TEST_F(LoginTest, ColourSchemeOfTheUserIsRead)
@@ -203,7 +206,8 @@ TEST_F(LoginTest, ServerDialogStoresTheSettingsWithTheEmptyPasswordEnciphered)
     EXPECT_FALSE(sealed.isEmpty());
     EXPECT_EQ(t.session.helper->cipher().decipher(sealed), QString());
     EXPECT_EQ(setting(QStringLiteral("kybServer"), QStringLiteral("Sql_Backend")), QStringLiteral("postgres"));
-    EXPECT_EQ(setting(QStringLiteral("kybServer"), QStringLiteral("Sql_Server")), QStringLiteral("csdl.truong.vn:5432"));
+    EXPECT_EQ(setting(QStringLiteral("kybServer"), QStringLiteral("Sql_Server")),
+              QStringLiteral("csdl.truong.vn:5432"));
     const ConnectionSettings back = readConnectionSettings(*t.session.helper);
     EXPECT_EQ(back.database, QStringLiteral("qlts"));
     EXPECT_EQ(back.user, QStringLiteral("ketoan"));
@@ -214,7 +218,7 @@ TEST_F(LoginTest, ServerDialogStoresTheSettingsWithTheEmptyPasswordEnciphered)
 TEST_F(LoginTest, ServerDialogTestsTheConnection)
 {
     udeServer dialog;
-    EXPECT_FALSE(dialog.serverField()->isEnabled());   // the embedded database needs no server
+    EXPECT_FALSE(dialog.serverField()->isEnabled()); // the embedded database needs no server
     EXPECT_TRUE(dialog.testConnection());
     EXPECT_EQ(t.messages->last(), QStringLiteral("Kết nối thành công"));
     dialog.databaseField()->setText(QDir(t.folder.path()).filePath(QStringLiteral("khong-co.db")));
@@ -294,7 +298,7 @@ TEST_F(PasswordTest, NewPasswordIsStoredAsAHashAndTheEmptyOneAsEmpty)
 TEST_F(PasswordTest, DialogsTakeTheUsersOwnColours)
 {
     t.session.scheme.builtIn = false;
-    t.session.scheme.endColour = 0x0000FF;   // red, as the settings file keeps it (0x00BBGGRR)
+    t.session.scheme.endColour = 0x0000FF; // red, as the settings file keeps it (0x00BBGGRR)
     sysPass password;
     udeServer server;
     EXPECT_EQ(password.palette().color(QPalette::Window), QColor(255, 0, 0));

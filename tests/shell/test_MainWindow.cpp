@@ -10,13 +10,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolBox>
 #include <gtest/gtest.h>
@@ -47,9 +47,10 @@ protected:
     int storeRoot() { return t->scalar(QStringLiteral("SELECT MIN(id) FROM udeTochuc WHERE loai = 1")).toInt(); }
     QString madvOf(const QString &table, const QString &codeField, const QString &code)
     {
-        return t->scalar(QStringLiteral("SELECT MaDV FROM ") + table + QStringLiteral(" WHERE ") + codeField
-                             + QStringLiteral(" = ?"),
-                         {code})
+        return t
+            ->scalar(QStringLiteral("SELECT MaDV FROM ") + table + QStringLiteral(" WHERE ") + codeField
+                         + QStringLiteral(" = ?"),
+                     {code})
             .toString();
     }
     // A fresh main window on what the database holds now.
@@ -66,7 +67,10 @@ protected:
         tree->selectNode(node);
         m_main->chooseNode(tree, node);
     }
-    int logLines(const QString &text) { return t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {text}); }
+    int logLines(const QString &text)
+    {
+        return t->count(QStringLiteral("udeGiamSat"), QStringLiteral("NoiDung = ?"), {text});
+    }
 
     void TearDown() override
     {
@@ -104,7 +108,7 @@ TEST_P(MainWindowTest, TreesShowTheirOwnUnitsInOrder)
     QTreeWidgetItem *root = rooms->findNode(QStringLiteral("^"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(zxTreeView::nodeText(root), QStringLiteral("Hệ thống phòng học"));
-    ASSERT_EQ(root->childCount(), 3);   // the seed's room unit, then A and B
+    ASSERT_EQ(root->childCount(), 3); // the seed's room unit, then A and B
     EXPECT_EQ(zxTreeView::nodeKey(root->child(1)), QString::number(first));
     EXPECT_EQ(zxTreeView::nodeKey(root->child(2)), QString::number(second));
     EXPECT_EQ(zxTreeView::nodeTag(root->child(1)), QStringLiteral("0"));
@@ -222,8 +226,9 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
         t->messages->clear();
         t->messages->answer(c.answer ? AnswerYes : AnswerNo);
         m_main->removeUnit();
-        EXPECT_EQ(t->messages->texts(),
-                  QStringList{QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")});
+        EXPECT_EQ(
+            t->messages->texts(),
+            QStringList{QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")});
         EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {id}), c.answer ? 0 : 1);
         EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), c.assetsLeft);
         EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), c.staffLeft);
@@ -241,7 +246,9 @@ TEST_P(MainWindowTest, MovingStoreGroups)
     const int c = unit(QStringLiteral("C"), 1, b);
     const int other = unit(QStringLiteral("Kho riêng"), 1);
     NavigationTree *tree = main().tree(QStringLiteral("kho"));
-    auto parentOf = [&](int id) { return t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {id}).toInt(); };
+    auto parentOf = [&](int id) {
+        return t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {id}).toInt();
+    };
 
     m_main->moveStoreGroup(tree->findUnit(a), tree->findUnit(a));
     EXPECT_EQ(t->messages->last(), QStringLiteral("Không cần thiết chuyển một nhóm vào trong chính nó!"));
@@ -284,14 +291,16 @@ TEST_P(MainWindowTest, PendingMovesWaitForAYes)
 
     // A staff unit or a category takes no assets: nothing is asked.
     choose(QStringLiteral("canbo"), staffUnit);
-    m_main->chooseNode(m_main->tree(QStringLiteral("kho")), m_main->tree(QStringLiteral("kho"))->findNode(QStringLiteral("LO01")));
+    m_main->chooseNode(m_main->tree(QStringLiteral("kho")),
+                       m_main->tree(QStringLiteral("kho"))->findNode(QStringLiteral("LO01")));
     EXPECT_TRUE(t->messages->shown.isEmpty());
 
     t->messages->answerNo();
     choose(QStringLiteral("kho"), to);
     EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chắc chắn chuyển vào nhóm: Kho 2 ")});
     EXPECT_EQ(t->session.pendingMoves.size(), 2);
-    EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")), QString::number(from));
+    EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")),
+              QString::number(from));
     EXPECT_EQ(m_main->tree(QStringLiteral("kho"))->viewport()->cursor().shape(), Qt::WhatsThisCursor);
 
     t->messages->answerYes();
@@ -307,7 +316,8 @@ TEST_P(MainWindowTest, PendingMovesWaitForAYes)
     m_main->beginMove(Session::MoveKind::Staff, {QStringLiteral("NV01")});
     t->messages->answerYes();
     choose(QStringLiteral("canbo"), staffUnit);
-    EXPECT_EQ(madvOf(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS"), QStringLiteral("NV01")), QString::number(staffUnit));
+    EXPECT_EQ(madvOf(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS"), QStringLiteral("NV01")),
+              QString::number(staffUnit));
     EXPECT_TRUE(t->session.pendingMoves.isEmpty());
 }
 
@@ -430,8 +440,10 @@ QLTS_ON_ALL_BACKENDS(MainWindowTest);
 TEST(StoreKeyTest, UnitUnderTopLevelUnitDecodes)
 {
     TestSession t;
-    t.exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (12, 0, 'Kho chính', 9, 0, 1)"));
-    t.exec(QStringLiteral("INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (57, 12, 'Phòng máy', 1, 0, 1)"));
+    t.exec(QStringLiteral(
+        "INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (12, 0, 'Kho chính', 9, 0, 1)"));
+    t.exec(QStringLiteral(
+        "INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (57, 12, 'Phòng máy', 1, 0, 1)"));
     zxMain m;
     NavigationTree *tree = m.tree(QStringLiteral("kho"));
     QTreeWidgetItem *node = tree->findUnit(57);

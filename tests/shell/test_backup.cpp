@@ -36,9 +36,10 @@ namespace {
 QStringList contents(TestSession &t)
 {
     QStringList out;
-    for (const char *sql : {"SELECT MaHS, HoTen, account FROM udeHoSoGV ORDER BY MaHS",
-                            "SELECT mahs, menukey, quyen FROM udeRights ORDER BY mahs, menukey",
-                            "SELECT MaVt, TenVT FROM udeVatTu ORDER BY MaVt", "SELECT VarName, VarValue FROM Config ORDER BY VarName"}) {
+    for (const char *sql :
+         {"SELECT MaHS, HoTen, account FROM udeHoSoGV ORDER BY MaHS",
+          "SELECT mahs, menukey, quyen FROM udeRights ORDER BY mahs, menukey",
+          "SELECT MaVt, TenVT FROM udeVatTu ORDER BY MaVt", "SELECT VarName, VarValue FROM Config ORDER BY VarName"}) {
         auto q = t.db().query(QString::fromLatin1(sql));
         if (!q) {
             out << q.error().text;
@@ -56,7 +57,7 @@ QStringList contents(TestSession &t)
 
 } // namespace
 
-class BackupTest : public DbTest {};
+class BackupTest : public DbTest { };
 
 TEST_P(BackupTest, RestoredIntoANewDatabaseHoldsTheSameRows)
 {
@@ -71,7 +72,8 @@ TEST_P(BackupTest, RestoredIntoANewDatabaseHoldsTheSameRows)
     // The folder is typed without its trailing separator.
     auto made = backupTo(t->session.connection, folder.path(), when);
     ASSERT_TRUE(made.ok()) << made.error().text.toStdString();
-    const QString expected = QDir(folder.path()).filePath(backupDatabaseName(t->session.connection) + "_05.03.2024_14.07.09.bak");
+    const QString expected =
+        QDir(folder.path()).filePath(backupDatabaseName(t->session.connection) + "_05.03.2024_14.07.09.bak");
     EXPECT_EQ(made.value(), expected);
     EXPECT_TRUE(QFileInfo(expected).size() > 0);
 
@@ -100,7 +102,8 @@ TEST_P(BackupTest, AFileThatIsNoBackupChangesNothing)
     const QStringList before = contents(*t);
     Status r = restoreFrom(t->session.connection, bogus);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().text, "Tệp " + QDir::toNativeSeparators(bogus) + " không phải là bản sao lưu dữ liệu của chương trình");
+    EXPECT_EQ(r.error().text,
+              "Tệp " + QDir::toNativeSeparators(bogus) + " không phải là bản sao lưu dữ liệu của chương trình");
     EXPECT_EQ(contents(*t), before);
 }
 

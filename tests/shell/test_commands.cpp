@@ -10,11 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,13 +23,13 @@ namespace qlts::test {
 namespace {
 
 // Every key the dispatch table, the node menu and the grid menu run.
-const QStringList commandKeys{
-    "inmavach", "tc_cap",   "tc_thu",   "sys_tl",     "sys_gs",    "bc_tl",     "bc_sd",       "bc_th",
-    "sys_bh",   "sys_th",   "sys_cap",  "sys_user",   "sys_option", "sys_pass", "sys_dp",      "sys_data",
-    "sys_format", "tc_doc", "tc_tb",    "zxlist",     "tcnew",     "tcedit",    "tcremove",    "help_about",
-    "help_site", "help_help", "dbzip",  "sys_exit",   "sys_restore", "g_vua",   "g_vert",      "g_clipboard",
-    "g_hide",   "g_show",   "g_find",   "g_save",     "g_aup",     "g_adown",   "g_az",        "g_za",
-    "g_rpt",    "g_print"};
+const QStringList commandKeys{"inmavach",   "tc_cap",      "tc_thu", "sys_tl",   "sys_gs",      "bc_tl",
+                              "bc_sd",      "bc_th",       "sys_bh", "sys_th",   "sys_cap",     "sys_user",
+                              "sys_option", "sys_pass",    "sys_dp", "sys_data", "sys_format",  "tc_doc",
+                              "tc_tb",      "zxlist",      "tcnew",  "tcedit",   "tcremove",    "help_about",
+                              "help_site",  "help_help",   "dbzip",  "sys_exit", "sys_restore", "g_vua",
+                              "g_vert",     "g_clipboard", "g_hide", "g_show",   "g_find",      "g_save",
+                              "g_aup",      "g_adown",     "g_az",   "g_za",     "g_rpt",       "g_print"};
 
 QWidget *activeChild(QMdiArea *mdi)
 {
@@ -81,8 +81,9 @@ TEST(MenuFileTest, DamagedTextNamesTheLine)
 TEST_F(ShellTest, MissingMenuFileIsReportedAndReplacedByTheBuiltInOne)
 {
     const QString path = QDir(t->session.programFolder).filePath("kybZEMO.zxm");
-    EXPECT_EQ(attachMessages, QStringList{"Không đọc được tệp định nghĩa menu " + QDir::toNativeSeparators(path)
-                                          + ". Chương trình dùng menu mặc định."});
+    EXPECT_EQ(attachMessages,
+              QStringList{"Không đọc được tệp định nghĩa menu " + QDir::toNativeSeparators(path)
+                          + ". Chương trình dùng menu mặc định."});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(center->commandBar()->hasTool("sys_option"));
     EXPECT_NE(center->ribbon()->button("dbzip"), nullptr);
@@ -100,9 +101,10 @@ TEST_F(ShellTest, DamagedMenuFileKeepsAUsableMainWindow)
     CommandCenter second;
     TestHost other;
     second.attach(other.host());
-    EXPECT_EQ(t->messages->last(), QString("Tệp định nghĩa menu ") + QDir::toNativeSeparators(path)
-                                        + " bị hỏng (dòng 2: lệnh không hợp lệ broken line without bars). "
-                                          "Chương trình dùng menu mặc định.");
+    EXPECT_EQ(t->messages->last(),
+              QString("Tệp định nghĩa menu ") + QDir::toNativeSeparators(path)
+                  + " bị hỏng (dòng 2: lệnh không hợp lệ broken line without bars). "
+                    "Chương trình dùng menu mặc định.");
     EXPECT_TRUE(second.commandBar()->hasTool("help_about"));
     // The damaged file is the administrator's to mend: it stays as it was.
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -290,8 +292,9 @@ TEST_F(ShellTest, ExitClosesTheMainWindow)
 TEST_F(ShellTest, HelpWithoutTheDocumentSaysSo)
 {
     center->dispatch("help_help");
-    EXPECT_EQ(t->messages->last(), "Không mở được tài liệu hướng dẫn "
-                                       + QDir::toNativeSeparators(t->session.programFolder + "/kybZEMO_help.doc"));
+    EXPECT_EQ(t->messages->last(),
+              "Không mở được tài liệu hướng dẫn "
+                  + QDir::toNativeSeparators(t->session.programFolder + "/kybZEMO_help.doc"));
 }
 
 TEST_F(ShellTest, BandCommandFollowsTheRightsMask)
@@ -328,7 +331,7 @@ TEST_F(ShellTest, CommandWordIsTheTextAfterTheFirstUnderscore)
 
 TEST(PopupPlacement, MenuThatWouldPassTheBottomOpensHigher)
 {
-    const QStringList captions{"Vừa cột", "-", "In bảng"};   // 2 * 26 + (60 + 60) / 15 = 60 pixels
+    const QStringList captions{"Vừa cột", "-", "In bảng"}; // 2 * 26 + (60 + 60) / 15 = 60 pixels
     EXPECT_EQ(CommandCenter::popupPosition({100, 500}, 600, captions), QPoint(100, 500));
     EXPECT_EQ(CommandCenter::popupPosition({100, 540}, 600, captions), QPoint(100, 540));
     EXPECT_EQ(CommandCenter::popupPosition({100, 541}, 600, captions), QPoint(100, 540));
@@ -408,8 +411,8 @@ TEST_F(GridMenuTest, PrintWithoutTheRightIsRefusedEvenWhenAsked)
     t->messages->clear();
     center->doGridMenu("g_print");
     center->doGridMenu("g_clipboard");
-    EXPECT_EQ(t->messages->texts(), (QStringList{"Bạn không có quyền sử dụng chức năng này",
-                                                 "Bạn không có quyền sử dụng chức năng này"}));
+    EXPECT_EQ(t->messages->texts(),
+              (QStringList{"Bạn không có quyền sử dụng chức năng này", "Bạn không có quyền sử dụng chức năng này"}));
     EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
 }
 

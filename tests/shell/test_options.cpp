@@ -27,7 +27,8 @@ QString setting(TestSession &t, const char *key)
 TEST(PlaceDateLine, PlaceUpToTheCommaThenTheDate)
 {
     const QDate march5(2024, 3, 5);
-    EXPECT_EQ(udeOption::placeDateLine("Đà Nẵng, ngày 1 tháng 1 năm 2000", march5), "Đà Nẵng, ngày 05 tháng 03 năm 2024");
+    EXPECT_EQ(udeOption::placeDateLine("Đà Nẵng, ngày 1 tháng 1 năm 2000", march5),
+              "Đà Nẵng, ngày 05 tháng 03 năm 2024");
     EXPECT_EQ(udeOption::placeDateLine("Huế, a, b", march5), "Huế, ngày 05 tháng 03 năm 2024");
     EXPECT_EQ(udeOption::placeDateLine("Không có dấu phẩy", march5), " ngày 05 tháng 03 năm 2024");
     EXPECT_EQ(udeOption::placeDateLine("Huế, ngày 05 tháng 03 năm 2024", QDate()), "Huế, ngày ... tháng ... năm 20...");
@@ -190,8 +191,8 @@ TEST_F(OptionsTest, UsersOwnColourSchemeColoursTheWindow)
     const QColor designed = open()->palette().color(QPalette::Window);
     t->session.scheme.builtIn = false;
     t->session.scheme.style = 5;
-    t->session.scheme.endColour = 0x0000FF;     // red, as the settings file keeps colours (BGR)
-    t->session.scheme.startColour = 0xFF0000;   // blue
+    t->session.scheme.endColour = 0x0000FF; // red, as the settings file keeps colours (BGR)
+    t->session.scheme.startColour = 0xFF0000; // blue
     auto w = open();
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_NE(designed, QColor(255, 0, 0));

@@ -44,12 +44,9 @@ TEST_F(ShellTest, ApplyRightsEnablesButtonsByTheirMasksAndSetsTheGrids)
         int rights;
         bool save, remove, both, editable, copy;
     } cases[] = {
-        {0, false, false, false, false, false},
-        {2, true, false, false, true, false},
-        {4, false, true, false, false, false},
-        {8, false, false, false, false, true},
-        {12, false, true, true, false, true},
-        {15, true, true, true, true, true},
+        {0, false, false, false, false, false}, {2, true, false, false, true, false},
+        {4, false, true, false, false, false},  {8, false, false, false, false, true},
+        {12, false, true, true, false, true},   {15, true, true, true, true, true},
     };
     for (const auto &c : cases) {
         applyRights(&dialog, c.rights);
@@ -70,7 +67,7 @@ TEST_F(ShellTest, ApplyRightsEnablesButtonsByTheirMasksAndSetsTheGrids)
 
 namespace qlts::test {
 
-class RightsDbTest : public DbTest {};
+class RightsDbTest : public DbTest { };
 
 // The rights query on every backend: bound values, the staff code compared without case.
 TEST_P(RightsDbTest, UsersRowDecides)

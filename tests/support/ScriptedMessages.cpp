@@ -16,9 +16,18 @@ QString ScriptedMessages::inputBox(const QString &prompt, const QString &, const
     return typed.isEmpty() ? QString() : typed.takeFirst();
 }
 
-void ScriptedMessages::beginProgress(int, const QString &) { ++progressDepth; }
-void ScriptedMessages::advanceProgress(const QString &) { ++progressSteps; }
-void ScriptedMessages::endProgress() { progressDepth = 0; }
+void ScriptedMessages::beginProgress(int, const QString &)
+{
+    ++progressDepth;
+}
+void ScriptedMessages::advanceProgress(const QString &)
+{
+    ++progressSteps;
+}
+void ScriptedMessages::endProgress()
+{
+    progressDepth = 0;
+}
 
 QStringList ScriptedMessages::texts() const
 {

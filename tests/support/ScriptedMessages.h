@@ -19,8 +19,7 @@ public:
     };
 
     int showMessage(const QString &text, const QString &caption, int style) override;
-    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText,
-                     int maxLength) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, int maxLength) override;
     void beginProgress(int total, const QString &caption) override;
     void advanceProgress(const QString &text) override;
     void endProgress() override;

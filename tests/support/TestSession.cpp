@@ -28,7 +28,8 @@ ConnectionSettings postgresFromEnvironment(const QString &database)
 Database &postgresAdmin()
 {
     static std::unique_ptr<Database> admin = [] {
-        auto db = Database::open(postgresFromEnvironment(qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"))));
+        auto db =
+            Database::open(postgresFromEnvironment(qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"))));
         if (!db)
             qFatal("PostgreSQL test server unreachable: %s", qPrintable(db.error().text));
         return std::move(db.value());

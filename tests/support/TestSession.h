@@ -25,7 +25,7 @@ public:
     ~TestSession();
 
     Session session;
-    ScriptedMessages *messages = nullptr;   // owned by the session's helper service
+    ScriptedMessages *messages = nullptr; // owned by the session's helper service
     QTemporaryDir folder;
 
     Database &db() { return *session.db; }
@@ -49,6 +49,6 @@ protected:
 } // namespace qlts::test
 
 // Runs a DbTest suite on every backend at hand.
-#define QLTS_ON_ALL_BACKENDS(Suite)                                                                              \
-    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::qlts::test::availableBackends()),                  \
+#define QLTS_ON_ALL_BACKENDS(Suite)                                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::qlts::test::availableBackends()),                        \
                              ::qlts::test::backendLabel)
