@@ -150,8 +150,10 @@ Registration::Registration(const char *name, const char *about, MeasureFunction 
 
 void keep(double value)
 {
-    static volatile double sink;
+    // A volatile store the compiler must make, so the measured work cannot be left out.
+    static volatile double sink = 0;
     sink = value;
+    (void)sink;
 }
 
 } // namespace kybbench

@@ -127,9 +127,48 @@ QMenu *zxCmdBar::bandMenu(const QString &band, QWidget *parent) const
 
 void zxCmdBar::popupBand(const QString &band, const QPoint &globalPos)
 {
-    QMenu *menu = bandMenu(band, this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu holds stand-ins of the tools: a stand-in only queues its tool's command. Running the
+    // command inside the menu's own click handler let a window that pumps events while it loads
+    // delete the menu under that handler.
+    auto *menu = new QMenu(this);
+    for (const QString &key : m_bands.value(band)) {
+        QAction *tool = m_tools.value(key);
+        if (!tool || !tool->isVisible())
+            continue;
+        if (tool->isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *standIn = menu->addAction(tool->icon(), tool->text());
+        standIn->setObjectName(key);
+        standIn->setEnabled(tool->isEnabled());
+        standIn->setCheckable(tool->isCheckable());
+        standIn->setChecked(tool->isChecked());
+        standIn->setShortcut(tool->shortcut());
+        standIn->setToolTip(tool->toolTip());
+        QPointer<QAction> target(tool);
+        connect(standIn, &QAction::triggered, this, [target] {
+            if (!target)
+                return;
+            QMetaObject::invokeMethod(
+                target.data(),
+                [target] {
+                    if (target && target->isEnabled())
+                        target->trigger();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    if (m_popup)
+        m_popup->close();
+    m_popup = menu;
     menu->popup(globalPos);
+}
+
+QMenu *zxCmdBar::popupMenu() const
+{
+    return m_popup;
 }
 
 bool zxCmdBar::click(const QString &key)

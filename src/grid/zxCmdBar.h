@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPointer>
 #include <QStringList>
 #include <QToolBar>
 #include <functional>
@@ -46,9 +47,14 @@ public:
     // Shows a band as this bar's buttons.
     void showBand(const QString &band);
     QString shownBand() const { return m_shown; }
-    // A menu with the visible tools of a band (owned by the caller); popupBand shows it at `pos`.
+    // A menu with the visible tools of a band (owned by the caller).
     QMenu *bandMenu(const QString &band, QWidget *parent = nullptr) const;
+    // Pops up the band's tools as a menu at `globalPos`. A chosen tool runs once the menu has
+    // finished with the click: its command may open a window whose load keeps the screen painted,
+    // and the menu is gone by then.
     void popupBand(const QString &band, const QPoint &globalPos);
+    // The menu popupBand showed last, while it exists.
+    QMenu *popupMenu() const;
 
     // Runs a tool as if clicked (enabled tools only).
     bool click(const QString &key);
@@ -61,6 +67,7 @@ private:
     QHash<QString, QStringList> m_bands;
     QHash<QString, QString> m_bandCaptions;
     QString m_shown;
+    QPointer<QMenu> m_popup;
     std::function<QIcon(int)> m_icons;
 };
 

@@ -165,7 +165,8 @@ void showError(const QString &text)
 bool askQuestion(const QString &text)
 {
     const bool yes = message(text, StyleQuestion) == AnswerYes;
-    QCoreApplication::processEvents();
+    // Repaint what the box covered, but let no click or key start another command here.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return yes;
 }
 

@@ -152,7 +152,7 @@ bool backupDatabase(const QString &folder)
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Result<QString> r = backupTo(Session::current().connection, folder, QDateTime::currentDateTime());
     QApplication::restoreOverrideCursor();
     if (!r) {

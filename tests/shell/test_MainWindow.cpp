@@ -420,8 +420,9 @@ TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
     EXPECT_EQ(t->session.treeMode, QStringLiteral("canbo"));
     EXPECT_FALSE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_TRUE(bar->tool(QStringLiteral("tcnew"))->isEnabled());
-    if (QAction *assets = bar->tool(QStringLiteral("tc_tb")))
+    if (QAction *assets = bar->tool(QStringLiteral("tc_tb"))) {
         EXPECT_FALSE(assets->isVisible());
+    }
 
     NavigationTree *store = m.tree(QStringLiteral("kho"));
     m.openNodeMenu(store, store->findUnit(storeRoot()), QPoint(10, 10));
@@ -471,7 +472,7 @@ TEST(NavigationTreeTest, RightButtonAndMenuKeyAskForTheNodeMenu)
     EXPECT_EQ(asked, QList<QTreeWidgetItem *>{unit});
     EXPECT_EQ(tree.currentItem(), unit);
     tree.setCurrentItem(root);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), tree.viewport()->mapToGlobal(QPoint(1, 1)));
     QCoreApplication::sendEvent(tree.viewport(), &key);
     EXPECT_EQ(asked, (QList<QTreeWidgetItem *>{unit, root}));
 }
