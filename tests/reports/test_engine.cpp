@@ -141,19 +141,22 @@ TEST(ReportEngine, PdfToAFolderThatDoesNotExistFails)
     EXPECT_FALSE(ReportPainter::exportPdf(doc, QStringLiteral("/nonexistent-folder/x.pdf")));
 }
 
-TEST(ReportEngine, AReportFooterOnAPageOfItsOwnHasNoColumnBand)
+TEST(ReportEngine, AFooterOnAPageOfItsOwnHasNoColumnBand)
 {
-    ListReport list(40);
-    ReportSection &footer = list.report.section(SectionKind::ReportFooter);
-    footer.height = 12000;
-    ReportControl &sign = footer.add(ControlKind::Label, QStringLiteral("sign"));
-    sign.text = QStringLiteral("Người lập");
-    sign.width = 3000;
-    sign.height = 300;
-    const ReportDocument doc = runReport(list.report);
-    ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.find(QStringLiteral("sign"), 1).size(), 1u);
-    EXPECT_DOUBLE_EQ(doc.find(QStringLiteral("sign"), 1)[0]->control.top, 567);
-    EXPECT_TRUE(doc.find(QStringLiteral("h0"), 1).empty());
-    EXPECT_EQ(doc.find(QStringLiteral("lPage"), 1)[0]->control.text, QStringLiteral("2"));
+    for (SectionKind kind : {SectionKind::ReportFooter, SectionKind::GroupFooter}) {
+        SCOPED_TRACE(int(kind));
+        ListReport list(40);
+        ReportSection &footer = list.report.section(kind);
+        footer.height = 12000;
+        ReportControl &sign = footer.add(ControlKind::Label, QStringLiteral("sign"));
+        sign.text = QStringLiteral("Người lập");
+        sign.width = 3000;
+        sign.height = 300;
+        const ReportDocument doc = runReport(list.report);
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.find(QStringLiteral("sign"), 1).size(), 1u);
+        EXPECT_DOUBLE_EQ(doc.find(QStringLiteral("sign"), 1)[0]->control.top, 567);
+        EXPECT_TRUE(doc.find(QStringLiteral("h0"), 1).empty());
+        EXPECT_EQ(doc.find(QStringLiteral("lPage"), 1)[0]->control.text, QStringLiteral("2"));
+    }
 }
