@@ -733,12 +733,14 @@ void rptTemplate::keepUnitLinesClearOfMotto()
     if (!motto->visible || m_titleFirst == 0)
         return;
     constexpr double kGap = 100;
+    constexpr double kMinimumRoom = 1000; // less than that and the names keep their width
     ReportSection &header = m_report.section(SectionKind::ReportHeader);
     for (size_t i = 0; i < m_titleFirst && i < header.controls.size(); ++i) {
         ReportControl &c = header.controls[i];
-        if (c.kind != ControlKind::Field || c.text.isEmpty() || c.left >= motto->left)
+        const double room = motto->left - kGap - c.left;
+        if (c.kind != ControlKind::Field || c.text.isEmpty() || room < kMinimumRoom)
             continue;
-        c.width = std::min(c.width, motto->left - kGap - c.left);
+        c.width = std::min(c.width, room);
         c.fitText = true;
     }
 }
