@@ -424,3 +424,25 @@ TEST(ReportTemplate, DateLineCarriesTheDayOfPrintingWhenTheSystemDateIsTaken)
         EXPECT_EQ(doc.find(QStringLiteral("Label6"))[0]->control.text, expected);
     }
 }
+
+TEST(ReportTemplate, LongUnitNamesStopShortOfTheMotto)
+{
+    ReportContext c = context();
+    c.superiorName = QStringLiteral("Sở Giáo dục và Đào tạo thành phố Đà Nẵng");
+    c.unitName = QStringLiteral("Trường Trung học phổ thông chuyên Lê Quý Đôn");
+    QTemporaryDir dir;
+    auto t = BuildReport(QDir(dir.path()).filePath(QStringLiteral("x.brt")), nineRows(), {}, {}, {}, 0, c);
+    const ReportDocument doc = runReport(t->report());
+    const ReportControl &motto = doc.find(QStringLiteral("Label8"))[0]->control;
+    int lines = 0;
+    for (const PlacedControl *p : doc.inSection(SectionKind::ReportHeader, 0)) {
+        const ReportControl &unit = p->control;
+        if (!unit.text.startsWith(QStringLiteral("SỞ")) && !unit.text.startsWith(QStringLiteral("TRƯỜNG")))
+            continue;
+        ++lines;
+        EXPECT_LE(unit.left + unit.width, motto.left) << unit.text.toStdString();
+        const double textWidth = ReportText::metrics(ReportText::deviceFont(unit.font)).horizontalAdvance(unit.text);
+        EXPECT_LE(textWidth, unit.width - 2 * unit.paddingX) << unit.text.toStdString();
+    }
+    EXPECT_EQ(lines, 2);
+}
