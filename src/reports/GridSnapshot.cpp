@@ -2,6 +2,8 @@
 
 #include "grid/zxSheet.h"
 
+#include <algorithm>
+
 namespace qlts {
 
 const GridSnapshot::Cell *GridSnapshot::cell(int row, int columnNumber) const
@@ -59,6 +61,14 @@ GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
                 cell.font = gridFont;
             cell.extraIcon = sheet.cellExtraIcon(r, col);
         }
+    }
+    // A list window closes its rows with a total row: the grid keeps it last, or it carries the
+    // total caption.
+    if (!g.rows.empty()) {
+        Row &last = g.rows.back();
+        last.total = sheet.keepLastRow() || std::any_of(last.cells.begin(), last.cells.end(), [](const Cell &c) {
+                         return c.text.trimmed() == QStringLiteral("Tổng cộng:");
+                     });
     }
     return g;
 }

@@ -34,6 +34,7 @@ struct GridSnapshot {
     };
     struct Row {
         bool visible = true;
+        bool total = false; // the list's closing total row ("Tổng cộng:"), not one of its records
         std::vector<Cell> cells; // by column number - 1
     };
 

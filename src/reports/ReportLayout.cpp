@@ -86,19 +86,91 @@ int textFlags(const ReportControl &c)
     return flags;
 }
 
+namespace {
+
+double innerWidth(const ReportControl &c)
+{
+    return std::max(1.0, c.width - 2 * c.paddingX);
+}
+
+// The widest piece of the text that must stay on one line: a word when the text may wrap, else
+// each line as it is.
+double widestUnbroken(const QString &text, bool wraps, const QFontMetricsF &fm)
+{
+    double widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!wraps) {
+            widest = std::max(widest, fm.horizontalAdvance(line));
+            continue;
+        }
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+    }
+    return widest;
+}
+
+// The text broken greedily into lines at spaces, none wider than `width` unless a single word is.
+QString wrapAtSpaces(const QString &text, double width, const QFontMetricsF &fm)
+{
+    QStringList out;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || fm.horizontalAdvance(candidate) <= width) {
+                line = candidate;
+            } else {
+                out << line;
+                line = word;
+            }
+        }
+        out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void fitText(ReportControl &c)
+{
+    if (!c.fitText || c.text.isEmpty() || c.angle != 0)
+        return;
+    const double inner = innerWidth(c);
+    const QFontMetricsF *fm = &metrics(deviceFont(c.font));
+    if (!c.text.contains(QLatin1Char('\n')) && fm->horizontalAdvance(c.text) <= inner) {
+        c.multiLine = false;
+        return;
+    }
+    // Shrink until the widest unbreakable piece fits; the font's pixel size is whole twips, so a
+    // step or two more may be needed after the proportional guess.
+    double widest = widestUnbroken(c.text, c.multiLine, *fm);
+    for (int step = 0; widest > inner && step < 8; ++step) {
+        const double points = c.font.pointSizeF() > 0 ? c.font.pointSizeF() : 10.0;
+        const double smaller = std::min(points * inner / widest, points - 0.05);
+        if (smaller < 1)
+            break;
+        c.font.setPointSizeF(smaller);
+        fm = &metrics(deviceFont(c.font));
+        widest = widestUnbroken(c.text, c.multiLine, *fm);
+    }
+    if (c.multiLine)
+        c.text = wrapAtSpaces(c.text, inner, *fm);
+    c.multiLine = false; // the breaks are in the text now
+}
+
 double neededHeight(const ReportControl &c)
 {
     if (c.angle != 0)
         return c.height;
     const QFontMetricsF &fm = metrics(deviceFont(c.font));
-    const double lineHeight = fm.height() + 2 * kPaddingY;
+    const double lineHeight = fm.height();
     if (c.text.isEmpty())
         return lineHeight;
-    const double inner = std::max(1.0, c.width - 2 * kPaddingX);
+    const double inner = innerWidth(c);
     if (!c.text.contains(QLatin1Char('\n')) && (!c.multiLine || fm.horizontalAdvance(c.text) <= inner))
         return lineHeight;
     const QRectF box = fm.boundingRect(QRectF(0, 0, inner, 1e9), textFlags(c) & ~Qt::AlignVertical_Mask, c.text);
-    return std::max(lineHeight, box.height() + 2 * kPaddingY);
+    return std::max(lineHeight, box.height());
 }
 
 } // namespace ReportText
@@ -167,8 +239,10 @@ public:
                 place(SectionKind::Detail);
             }
         }
-        place(SectionKind::GroupFooter);
+        // After the last row the column-header band has nothing left to head: a group or report
+        // footer that goes to a page of its own goes without it.
         groupOpen = false;
+        place(SectionKind::GroupFooter);
         place(SectionKind::ReportFooter);
         finishPage();
         if (r.onTerminate)
@@ -221,26 +295,27 @@ private:
         if (!s.visible)
             return;
 
-        std::vector<double> heights;
-        heights.reserve(s.controls.size());
+        // Working copies of the visible controls: texts fitted and heights grown on the copies,
+        // which become the placed controls.
+        std::vector<ReportControl> items;
+        items.reserve(s.controls.size());
         double bottom = s.height;
         double tallest = 0;
         for (const ReportControl &c : s.controls) {
-            double h = c.height;
-            if (c.visible && c.canGrow && isText(c))
-                h = std::max(h, ReportText::neededHeight(c));
-            heights.push_back(h);
-            if (c.visible) {
-                bottom = std::max(bottom, c.top + h);
-                if (isText(c))
-                    tallest = std::max(tallest, h);
-            }
+            if (!c.visible)
+                continue;
+            ReportControl &item = items.emplace_back(c);
+            if (!isText(item))
+                continue;
+            ReportText::fitText(item);
+            if (item.canGrow)
+                item.height = std::max(item.height, ReportText::neededHeight(item));
+            tallest = std::max(tallest, item.height);
         }
-        if (s.keepControlsLevel) {
-            for (size_t i = 0; i < heights.size(); ++i)
-                if (s.controls[i].visible && isText(s.controls[i]))
-                    heights[i] = tallest;
-            bottom = std::max(bottom, tallest);
+        for (ReportControl &item : items) {
+            if (s.keepControlsLevel && isText(item))
+                item.height = tallest;
+            bottom = std::max(bottom, item.top + item.height);
         }
 
         if (mayBreak && y + bottom > bodyBottom() && y > pageBodyTop) {
@@ -250,14 +325,10 @@ private:
 
         LaidOutPage &page = doc.pages.back();
         page.sections.push_back({kind, y, bottom});
-        for (size_t i = 0; i < heights.size(); ++i) {
-            const ReportControl &c = s.controls[i];
-            if (!c.visible)
-                continue;
-            PlacedControl &item = page.items.emplace_back(PlacedControl{c, kind});
-            item.control.left += r.page.leftMargin;
-            item.control.top += y;
-            item.control.height = heights[i];
+        for (ReportControl &c : items) {
+            c.left += r.page.leftMargin;
+            c.top += y;
+            page.items.push_back(PlacedControl{std::move(c), kind});
         }
         y += bottom;
     }

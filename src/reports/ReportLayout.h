@@ -10,10 +10,6 @@ namespace qlts {
 // Text on a report is measured and drawn with the same font, sized in twips (one pixel of the
 // font = one twip), so the computed layout and the painted page agree exactly.
 namespace ReportText {
-// Inner space between a text box's edge and its text.
-constexpr double kPaddingX = 60;
-constexpr double kPaddingY = 0;
-
 // The installed face that stands for a face name ("Times New Roman" -> "Liberation Serif" when
 // the original is missing).
 QString installedFace(const QString &face);
@@ -22,6 +18,9 @@ QFont deviceFont(const QFont &font);
 const QFontMetricsF &metrics(const QFont &deviceFont);
 // Drawing flags for a text box.
 int textFlags(const ReportControl &c);
+// A fitting control made to fit (ReportControl::fitText): its line breaks are written into the
+// text and its font made smaller where a line would not fit. Other controls are left as they are.
+void fitText(ReportControl &c);
 // The height the control's text needs inside the control's width (turned controls: along their
 // own axis).
 double neededHeight(const ReportControl &c);

@@ -58,6 +58,10 @@ struct ReportControl {
     QColor borderColor = Qt::black;
     double lineWidth = 15; // twips, for borders, lines and shapes
     bool multiLine = true; // text wraps inside the width
+    // The text is never clipped: it breaks into lines at spaces only (when multi-line) and, when a
+    // word or a single-line text is still wider than the box, the font shrinks until it fits.
+    bool fitText = false;
+    double paddingX = 60; // inner space between the box's left and right edges and its text
     bool canGrow = false; // fields: the height grows to hold the text
     bool visible = true;
     int tag = 0;

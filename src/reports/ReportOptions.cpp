@@ -22,6 +22,7 @@ struct OptionDef {
     // or, with neverSaved, never written.
     std::optional<QVariant> saveDefault;
     bool neverSaved = false;
+    bool keptWhenChosen = false; // written even when equal to the save default, once chosen
 };
 
 QFont timesFont(int size, bool bold, bool italic = false)
@@ -60,7 +61,7 @@ const std::vector<OptionDef> &definitions()
             {"layRep_KyHoTen", T::Bool, no, no},
             {"Rep_InGiua", T::Bool, yes, yes},
             {"Rep_TieuDeVNI", T::Bool, no, no},
-            {"Giay_loai", T::Text, QStringLiteral("90"), QStringLiteral("90")},
+            {"Giay_loai", T::Text, QStringLiteral("90"), QStringLiteral("90"), false, true},
             {"Giay_Trai", T::Number, ten, ten},
             {"Giay_Phai", T::Number, ten, ten},
             {"Giay_Tren", T::Number, ten, ten},
@@ -323,8 +324,51 @@ double ReportOptions::textNumber(const QString &key) const
 
 void ReportOptions::set(const QString &key, const QVariant &value)
 {
-    if (const OptionDef *d = definition(key))
+    if (const OptionDef *d = definition(key)) {
         m_values.insert(key, converted(d->type, value));
+        m_chosen.insert(key);
+    }
+}
+
+QSizeF ReportOptions::paperSizeMm(const QString &code)
+{
+    if (code == QLatin1String("90"))
+        return {210, 297};
+    if (code == QLatin1String("91"))
+        return {297, 210};
+    if (code == QLatin1String("80"))
+        return {297, 420};
+    if (code == QLatin1String("81"))
+        return {420, 297};
+    return {};
+}
+
+QString ReportOptions::marginProblem() const
+{
+    const QString code = text(QStringLiteral("Giay_loai"));
+    const QSizeF paper = paperSizeMm(code);
+    if (paper.isEmpty())
+        return {};
+    const QString paperName = (code.startsWith(QLatin1Char('9')) ? QStringLiteral("A4 ") : QStringLiteral("A3 "))
+        + (paper.width() < paper.height() ? QStringLiteral("đứng") : QStringLiteral("ngang"));
+    struct Pair {
+        const char *first, *second, *sides, *measure;
+        double length;
+    };
+    const Pair pairs[] = {
+        {"Giay_Trai", "Giay_Phai", "Lề trái và lề phải", "rộng", paper.width()},
+        {"Giay_Tren", "Giay_Duoi", "Lề trên và lề dưới", "cao", paper.height()},
+    };
+    for (const Pair &p : pairs) {
+        const double a = number(QString::fromLatin1(p.first)), b = number(QString::fromLatin1(p.second));
+        if (a >= 0 && b >= 0 && p.length - a - b >= kMinimumRoomMm)
+            continue;
+        return QStringLiteral("%1 quá rộng: giấy %2 %3 %4 mm, cần chừa lại ít nhất %5 mm để in bảng.")
+            .arg(QString::fromUtf8(p.sides), paperName, QString::fromUtf8(p.measure))
+            .arg(p.length)
+            .arg(kMinimumRoomMm);
+    }
+    return {};
 }
 
 QByteArray ReportOptions::serialize() const
@@ -335,7 +379,7 @@ QByteArray ReportOptions::serialize() const
             continue;
         const QString &key = d.key;
         const QVariant &v = m_values[key];
-        if (d.saveDefault && sameValue(d.type, v, *d.saveDefault))
+        if (d.saveDefault && sameValue(d.type, v, *d.saveDefault) && !(d.keptWhenChosen && chosen(key)))
             continue;
         out += key + QLatin1Char('\t') + QLatin1String(typeName(d.type)) + QLatin1Char('\t') + valueText(d.type, v)
             + QLatin1Char('\n');
@@ -359,8 +403,10 @@ ReportOptions ReportOptions::load(const QString &path)
         const OptionDef *d = definition(parts[0]);
         if (!d || parts[1] != QLatin1String(typeName(d->type)))
             continue;
-        if (auto v = parseValue(d->type, parts[2]))
+        if (auto v = parseValue(d->type, parts[2])) {
             options.m_values.insert(parts[0], *v);
+            options.m_chosen.insert(parts[0]);
+        }
     }
     return options;
 }

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,14 +42,27 @@ public:
     double textNumber(const QString &key) const;
     QVariant value(const QString &key) const { return m_values.value(key); }
 
-    // Unknown keys are refused; the value is converted to the key's type.
+    // Unknown keys are refused; the value is converted to the key's type. A key set (or read from
+    // the file) counts as chosen.
     void set(const QString &key, const QVariant &value);
+    // Whether the key holds a value the user gave, as opposed to its read default. The paper is
+    // written to the file whenever it was chosen, so that a chosen "A4 đứng" stays portrait.
+    bool chosen(const QString &key) const { return m_chosen.contains(key); }
+
+    // The paper of a "Giay_loai" code in millimetres, orientation applied; empty for unknown codes.
+    static QSizeF paperSizeMm(const QString &code);
+    // The least room the margins must leave on the paper for the heading and the table, in mm.
+    static constexpr double kMinimumRoomMm = 50;
+    // Why the margins leave no room on the chosen paper (a message for the user); empty when they
+    // are fine.
+    QString marginProblem() const;
 
     // The file's body as written by save().
     QByteArray serialize() const;
 
 private:
     QHash<QString, QVariant> m_values;
+    QSet<QString> m_chosen;
 };
 
 } // namespace qlts

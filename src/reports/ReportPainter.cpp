@@ -43,9 +43,7 @@ void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
     painter.setPen(c.foreColor);
     const int flags = ReportText::textFlags(c);
     if (c.angle == 0) {
-        painter.drawText(
-            r.adjusted(ReportText::kPaddingX, ReportText::kPaddingY, -ReportText::kPaddingX, -ReportText::kPaddingY),
-            flags, c.text);
+        painter.drawText(r.adjusted(c.paddingX, 0, -c.paddingX, 0), flags, c.text);
         return;
     }
     // Turned text: lay it out in a box whose width is the control's height, then turn the box
@@ -56,7 +54,7 @@ void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
     const bool quarter = (c.angle / 900) % 2 != 0;
     const double w = quarter ? r.height() : r.width();
     const double h = quarter ? r.width() : r.height();
-    painter.drawText(QRectF(-w / 2 + ReportText::kPaddingX, -h / 2, w - 2 * ReportText::kPaddingX, h), flags, c.text);
+    painter.drawText(QRectF(-w / 2 + c.paddingX, -h / 2, w - 2 * c.paddingX, h), flags, c.text);
     painter.restore();
 }
 

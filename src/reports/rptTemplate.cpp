@@ -11,12 +11,16 @@
 #include <QScreen>
 
 #include <cmath>
+#include <limits>
 
 namespace qlts {
 
 namespace {
 
 const QString kTimes = QStringLiteral("Times New Roman");
+const QString kMotto1 = QStringLiteral("CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM");
+const QString kMotto2 = QStringLiteral("Độc lập - Tự do - Hạnh phúc");
+constexpr double kMottoWidth = 5000;
 
 QFont times(double size, bool bold = false, bool italic = false)
 {
@@ -25,6 +29,16 @@ QFont times(double size, bool bold = false, bool italic = false)
     f.setBold(bold);
     f.setItalic(italic);
     return f;
+}
+
+// The fonts of the two motto lines.
+QFont motto1Font()
+{
+    return times(11.5, true);
+}
+QFont motto2Font()
+{
+    return times(12, true);
 }
 
 // One line of a font, the height a new text field gets.
@@ -82,6 +96,19 @@ const Signer kSigners[4] = {
 };
 constexpr double kTitleDesignTop = 270;
 
+// How far the motto block stands from the right edge of the report on each paper; other papers
+// keep its designed place.
+double mottoOffset(const QString &paper)
+{
+    if (paper == QLatin1String("90"))
+        return 5000;
+    if (paper == QLatin1String("91") || paper == QLatin1String("80"))
+        return 6000;
+    if (paper == QLatin1String("81"))
+        return 6500;
+    return 2477 + kMottoWidth;
+}
+
 QString opt(const char *stem, const char *suffix = "")
 {
     return QString::fromLatin1(stem) + QLatin1String(suffix);
@@ -96,6 +123,7 @@ ReportContext ReportContext::fromSession()
     c.unitName = configGet(QString::fromLatin1(kUnitKey));
     c.unitAddress = configGet(QString::fromLatin1(kAddressKey));
     c.placeDateLine = configGet(QStringLiteral("cuoibc"), QStringLiteral("Đà nẵng, ngày     thỏng    năm"));
+    c.placeDateToday = configGet(QStringLiteral("cuoibcHT")) == QLatin1String("1");
     c.keepLogoArea = configGet(QStringLiteral("inlogo"), QStringLiteral("0")) == QLatin1String("1");
     c.titleOnLeftInfo = configGet(QStringLiteral("inthongtincanhtrai"), QStringLiteral("0")) == QLatin1String("1");
     if (Session::exists()) {
@@ -106,6 +134,14 @@ ReportContext ReportContext::fromSession()
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->logicalDotsPerInchX() > 0)
         c.twipsPerPixel = kTwipsPerInch / screen->logicalDotsPerInchX();
     return c;
+}
+
+QString ReportContext::placeDateLineOn(const QString &line, const QDate &day)
+{
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    const QString place = comma < 0 ? QString() : line.left(comma + 1);
+    return place + QStringLiteral(" ngày ") + day.toString(QStringLiteral("dd")) + QStringLiteral(" tháng ")
+        + day.toString(QStringLiteral("MM")) + QStringLiteral(" năm ") + day.toString(QStringLiteral("yyyy"));
 }
 
 rptTemplate::rptTemplate(const ReportContext &context) : m_ctx(context)
@@ -148,8 +184,8 @@ rptTemplate::rptTemplate(const ReportContext &context) : m_ctx(context)
 void rptTemplate::createFixedElements()
 {
     ReportSection &header = m_report.section(SectionKind::ReportHeader);
-    addLabel(header, QStringLiteral("Label8"), 2477, 0, 3800, 288, times(11.5, true));
-    addLabel(header, QStringLiteral("Label9"), 2246, 346, 4608, 288, times(12, true));
+    addLabel(header, QStringLiteral("Label8"), 2477, 0, 3800, 288, motto1Font());
+    addLabel(header, QStringLiteral("Label9"), 2246, 346, 4608, 288, motto2Font());
     // The two rules under the unit name and the motto are underscores set on the bottom of
     // their boxes, below the line they underline.
     ReportControl &mottoRule = addLabel(header, QStringLiteral("Gach2"), 2835, 315, 4590, 315, times(12, true));
@@ -226,23 +262,32 @@ void rptTemplate::setupPage()
         if (m_opt.flag(QString::fromLatin1(s.option)))
             m_signers |= s.flag;
 
+    m_paper = m_opt.text(QStringLiteral("Giay_loai"));
+    applyPaper();
+}
+
+// Paper, orientation, margins and the printable width of m_paper. Margins that leave no room for
+// the table (a file written before the options dialog refused them) give way to the defaults.
+void rptTemplate::applyPaper()
+{
     PageSettings &page = m_report.page;
-    const QString paper = m_opt.text(QStringLiteral("Giay_loai"));
+    const QSizeF paper = ReportOptions::paperSizeMm(m_paper);
     double paperWidthMm = page.pageWidth() / kTwipsPerMm;
-    if (paper == QLatin1String("90") || paper == QLatin1String("91")) {
-        page.paperKind = PageSettings::PaperA4;
-        page.orientation = paper == QLatin1String("90") ? Orientation::Portrait : Orientation::Landscape;
-        paperWidthMm = paper == QLatin1String("90") ? 210 : 297;
-    } else if (paper == QLatin1String("80") || paper == QLatin1String("81")) {
-        page.paperKind = PageSettings::PaperA3;
-        page.orientation = paper == QLatin1String("80") ? Orientation::Portrait : Orientation::Landscape;
-        paperWidthMm = paper == QLatin1String("80") ? 297 : 420;
+    if (!paper.isEmpty()) {
+        page.paperKind = m_paper.startsWith(QLatin1Char('9')) ? PageSettings::PaperA4 : PageSettings::PaperA3;
+        page.orientation = paper.width() < paper.height() ? Orientation::Portrait : Orientation::Landscape;
+        paperWidthMm = paper.width();
     }
-    const double left = m_opt.number(QStringLiteral("Giay_Trai")), right = m_opt.number(QStringLiteral("Giay_Phai"));
+    const bool usable = m_opt.marginProblem().isEmpty();
+    auto margin = [&](const char *key) {
+        const QString k = QString::fromLatin1(key);
+        return usable ? m_opt.number(k) : ReportOptions::readDefault(k).toDouble();
+    };
+    const double left = margin("Giay_Trai"), right = margin("Giay_Phai");
     page.leftMargin = left * kTwipsPerMm;
     page.rightMargin = right * kTwipsPerMm;
-    page.topMargin = m_opt.number(QStringLiteral("Giay_Tren")) * kTwipsPerMm;
-    page.bottomMargin = m_opt.number(QStringLiteral("Giay_Duoi")) * kTwipsPerMm;
+    page.topMargin = margin("Giay_Tren") * kTwipsPerMm;
+    page.bottomMargin = margin("Giay_Duoi") * kTwipsPerMm;
     m_width = (paperWidthMm - left - right) * kTwipsPerMm;
     m_report.printWidth = m_width;
 }
@@ -321,9 +366,42 @@ void rptTemplate::addTieudeMulti(const QString &caption, int fontIndex, int pos,
     }
 }
 
+QString rptTemplate::placeDateText() const
+{
+    return m_ctx.placeDateToday ? ReportContext::placeDateLineOn(m_ctx.placeDateLine, QDate::currentDate())
+                                : m_ctx.placeDateLine;
+}
+
+// The least report width that shows the heading whole: the motto block (with the date line) at
+// its place from the right edge, its texts clear of the unit lines on the left.
+double rptTemplate::headingWidth() const
+{
+    auto textWidth = [](const QString &text, const QFont &font) {
+        return ReportText::metrics(ReportText::deviceFont(font)).horizontalAdvance(text);
+    };
+    const double offset = mottoOffset(m_paper);
+    if (m_noHeader)
+        return offset;
+    const double motto = std::min(kMottoWidth,
+                                  std::max({textWidth(kMotto1, motto1Font()), textWidth(kMotto2, motto2Font()),
+                                            textWidth(placeDateText(), m_opt.font(QStringLiteral("Font_CuoiBC")))}));
+    // The unit lines are centred over a block of 150 twips a character that starts 200 left of
+    // the edge (BuildReport).
+    const double block = 150.0 * double(std::max(m_ctx.superiorName.size(), m_ctx.unitName.size()));
+    double unitText = 0;
+    for (const QString &line : {m_ctx.superiorName, m_ctx.unitName, m_ctx.unitAddress})
+        unitText = std::max(unitText, textWidth(line.toUpper(), fontByIndex(5)));
+    const double unitRight = -200 + block / 2 + std::min(unitText, block) / 2;
+    constexpr double kGap = 100;
+    return std::max(offset, offset - (kMottoWidth - motto) / 2 + unitRight + kGap);
+}
+
 double rptTemplate::printTenBaocao(const QString &name, double fontSize)
 {
     const QString text = name.isEmpty() ? m_opt.text(QStringLiteral("Rep_tenBC")) : name;
+    ReportSection &header = m_report.section(SectionKind::ReportHeader);
+    if (m_titleFirst == 0)
+        m_titleFirst = header.controls.size();
     QFont font = m_opt.font(QStringLiteral("Font_tenBC"));
     if (fontSize != 0)
         font.setPointSizeF(fontSize);
@@ -333,7 +411,7 @@ double rptTemplate::printTenBaocao(const QString &name, double fontSize)
         f.height = lineHeight(f.font);
         advanceHeader(f.height + 100);
     }
-    m_report.section(SectionKind::ReportHeader).height = m_headerCursor + 400;
+    header.height = m_headerCursor + 400;
     return std::round(m_width);
 }
 
@@ -469,6 +547,36 @@ void rptTemplate::printFooter(int mNhap)
     y = std::max(y, b);
     m_report.section(SectionKind::ReportFooter).height =
         y + m_report.control(QStringLiteral("Label1"))->height + H * kTwipsPerMm + 300;
+    keepSignaturesClearOfFooterText();
+}
+
+// Without a principal the signatures start at the top of the report footer, beside the footer
+// text; a footer text of more than one line would run into them, so the block moves below it.
+void rptTemplate::keepSignaturesClearOfFooterText()
+{
+    if (m_footerCursor <= 0)
+        return;
+    std::vector<ReportControl *> block;
+    for (const Signer &s : kSigners)
+        for (const char *name : {s.title, s.name, s.note})
+            block.push_back(m_report.control(QString::fromLatin1(name)));
+    block.push_back(m_report.control(QStringLiteral("Label5")));
+    ReportControl *endLine = m_report.control(QStringLiteral("lblCuoi"));
+    const bool endLineShown = m_opt.flag(QStringLiteral("layRep_InTenKhoa"));
+    double top = std::numeric_limits<double>::max();
+    for (const ReportControl *c : block)
+        if (c->visible)
+            top = std::min(top, c->top);
+    if (endLineShown)
+        top = std::min(top, endLine->top);
+    constexpr double kGap = 60;
+    const double shift = m_footerCursor + kGap - top;
+    if (top == std::numeric_limits<double>::max() || shift <= 0)
+        return;
+    block.push_back(endLine);
+    for (ReportControl *c : block)
+        c->top += shift;
+    m_report.section(SectionKind::ReportFooter).height += shift;
 }
 
 void rptTemplate::placeSigners(int k, const int *order)
@@ -539,13 +647,13 @@ void rptTemplate::reportStart()
     m_footerCursor = 0;
     m_record = 0;
     m_merging = false;
-    m_report.control(QStringLiteral("Label6"))->text = m_ctx.placeDateLine;
+    m_report.control(QStringLiteral("Label6"))->text = placeDateText();
     ReportControl *logo = m_report.control(QStringLiteral("Image1"));
     logo->visible = m_ctx.keepLogoArea;
     if (logo->visible && !m_ctx.logoPath.isEmpty())
         logo->picture = QImage(m_ctx.logoPath);
-    m_report.control(QStringLiteral("Label8"))->text = QStringLiteral("CỘNG HÒA XÃ HỘI CHỦ NGHĨA VIỆT NAM");
-    m_report.control(QStringLiteral("Label9"))->text = QStringLiteral("Độc lập - Tự do - Hạnh phúc");
+    m_report.control(QStringLiteral("Label8"))->text = kMotto1;
+    m_report.control(QStringLiteral("Label9"))->text = kMotto2;
     const std::pair<const char *, QString> texts[] = {
         {"Label1", opt("Rep_NguoiLap", "1")},     {"Label12", opt("Rep_NguoiLap", "2")},
         {"Label2", opt("Rep_TruongPhong", "1")},  {"Label13", opt("Rep_TruongPhong", "2")},
@@ -597,15 +705,11 @@ void rptTemplate::reportHeaderBeforePrint()
         c("lblCuoi")->visible = true;
         c("lblCuoi")->text = c("Label6")->text;
     }
-    const QString paper = m_opt.text(QStringLiteral("Giay_loai"));
+    const QString &paper = m_paper;
     ReportControl *motto = c("Label8");
-    if (paper == QLatin1String("90"))
-        motto->left = m_width - 5000;
-    else if (paper == QLatin1String("91") || paper == QLatin1String("80"))
-        motto->left = m_width - 6000;
-    else if (paper == QLatin1String("81"))
-        motto->left = m_width - 6500;
-    motto->width = 5000;
+    if (!ReportOptions::paperSizeMm(paper).isEmpty())
+        motto->left = m_width - mottoOffset(paper);
+    motto->width = kMottoWidth;
     for (const char *name : {"Label9", "Label6", "Gach2"}) {
         c(name)->left = motto->left;
         c(name)->width = motto->width;
@@ -617,6 +721,55 @@ void rptTemplate::reportHeaderBeforePrint()
     c("Image1")->width = c("gach")->width;
     c("Image1")->left = 0;
     setFace(m_report.section(SectionKind::ReportHeader), kTimes);
+    keepUnitLinesClearOfMotto();
+    keepTitleClearOfHeading();
+}
+
+// Long unit names on a narrow page would run into the motto: their lines end short of it and
+// their text shrinks to the room left.
+void rptTemplate::keepUnitLinesClearOfMotto()
+{
+    const ReportControl *motto = m_report.control(QStringLiteral("Label8"));
+    if (!motto->visible || m_titleFirst == 0)
+        return;
+    constexpr double kGap = 100;
+    constexpr double kMinimumRoom = 1000; // less than that and the names keep their width
+    ReportSection &header = m_report.section(SectionKind::ReportHeader);
+    for (size_t i = 0; i < m_titleFirst && i < header.controls.size(); ++i) {
+        ReportControl &c = header.controls[i];
+        const double room = motto->left - kGap - c.left;
+        if (c.kind != ControlKind::Field || c.text.isEmpty() || room < kMinimumRoom)
+            continue;
+        c.width = std::min(c.width, room);
+        c.fitText = true;
+    }
+}
+
+// The heading block (unit lines, motto, date line, logo) ends where it ends; the report name and
+// the sub-titles start below it, however tall its fonts or the logo make it.
+void rptTemplate::keepTitleClearOfHeading()
+{
+    ReportSection &header = m_report.section(SectionKind::ReportHeader);
+    if (m_titleFirst == 0 || m_titleFirst >= header.controls.size())
+        return;
+    auto shows = [](const ReportControl &c) {
+        return c.visible && (c.kind == ControlKind::Image ? !c.picture.isNull() : !c.text.isEmpty());
+    };
+    double headingBottom = 0;
+    for (size_t i = 0; i < m_titleFirst; ++i)
+        if (const ReportControl &c = header.controls[i]; shows(c))
+            headingBottom = std::max(headingBottom, c.top + c.height);
+    double titleTop = std::numeric_limits<double>::max();
+    for (size_t i = m_titleFirst; i < header.controls.size(); ++i)
+        if (const ReportControl &c = header.controls[i]; shows(c))
+            titleTop = std::min(titleTop, c.top);
+    constexpr double kGap = 100;
+    const double shift = headingBottom + kGap - titleTop;
+    if (titleTop == std::numeric_limits<double>::max() || shift <= 0)
+        return;
+    for (size_t i = m_titleFirst; i < header.controls.size(); ++i)
+        header.controls[i].top += shift;
+    header.height += shift;
 }
 
 void rptTemplate::bandBeforePrint()

@@ -4,6 +4,7 @@
 #include "ReportOptions.h"
 #include "zxPrev.h"
 
+#include <QDate>
 #include <QHash>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ReportContext {
     QString unitName; // the school (or faculty) itself
     QString unitAddress;
     QString placeDateLine; // "cuoibc"
+    bool placeDateToday = false; // "cuoibcHT" is "1": the line carries the day the report is printed
     bool keepLogoArea = false; // "inlogo" is "1"
     QString logoPath; // the school's logo picture, shown in the logo area
     bool titleOnLeftInfo = false; // "inthongtincanhtrai" is "1"
@@ -24,6 +26,9 @@ struct ReportContext {
     // From the configuration store and the session. The organisation texts are kept under the
     // keys below, edited with the other system options.
     static ReportContext fromSession();
+    // The place of a place-and-date line (up to and including its first comma) followed by the
+    // given day: "Đà Nẵng, ngày 05 tháng 03 năm 2024".
+    static QString placeDateLineOn(const QString &line, const QDate &day);
     static constexpr const char *kSuperiorKey = "tencaptren";
     static constexpr const char *kUnitKey = "tendonvi";
     static constexpr const char *kAddressKey = "diachidonvi";
@@ -68,12 +73,24 @@ public:
 
     // Table geometry, for callers and tests.
     double scale() const { return m_scale; }
+    // The factor applied to the table's fonts, row heights and inner spaces: the column factor
+    // 1 + scale() when fitting shrinks the table, 1 otherwise.
+    double fontScale() const { return m_fontScale; }
+    // The paper printed on: the option, or A4 landscape when the option was never chosen and
+    // the table is wider than the portrait page.
+    QString paper() const { return m_paper; }
     int visibleColumnCount() const { return int(m_visible.size()); }
     int snapshotRows() const { return int(m_rows.size()); }
 
 private:
     void createFixedElements();
     void setupPage();
+    void applyPaper();
+    double headingWidth() const;
+    QString placeDateText() const;
+    void keepTitleClearOfHeading();
+    void keepUnitLinesClearOfMotto();
+    void keepSignaturesClearOfFooterText();
     QFont fontByIndex(int index) const;
     ReportControl &addHeaderField(double left, double width, int pos, const QFont &font, const QString &text);
     void advanceHeader(double by);
@@ -97,6 +114,8 @@ private:
     double m_headerCursor = 0;
     double m_footerCursor = 0;
     int m_signers = 0;
+    QString m_paper; // "Giay_loai" code printed on
+    size_t m_titleFirst = 0; // report-header controls from here on are the title lines
     bool m_noHeader = false;
     bool m_inSub = false;
 
@@ -104,6 +123,7 @@ private:
     GridSnapshot m_grid;
     std::vector<const GridSnapshot::Column *> m_visible; // visible columns, left to right
     double m_scale = 0;
+    double m_fontScale = 1;
     QFont m_verticalFont;
     struct SnapRow {
         int gridRow = 0; // index into m_grid.rows

@@ -2,6 +2,8 @@
 // records fed to the engine and the merged cells.
 #include "rptTemplate.h"
 
+#include "grid/SheetData.h"
+
 #include <cmath>
 
 namespace qlts {
@@ -15,6 +17,13 @@ const QString kTimes = QStringLiteral("Times New Roman");
 bool isCheckColumn(int type)
 {
     return type == 6 || type == 11;
+}
+
+// Column types whose texts never wrap: numbers (quantities, money, ordinals) and dates.
+bool isNumberOrDate(int type)
+{
+    return type == SheetType::Number || type == SheetType::ReadOnlyNumber || type == SheetType::Ordinal
+        || type == SheetType::Date;
 }
 
 // The number written after "CELL" in a column's field: how many columns its header cell spans.
@@ -125,45 +134,56 @@ void rptTemplate::layoutTable()
 
     const double tpp = m_ctx.twipsPerPixel;
     const double totalTwips = totalPx * tpp;
+    m_fontScale = 1;
     if (m_opt.flag(QStringLiteral("layRep_VuaTrang"))) {
+        // A table wider than a portrait page turns the page when the user never chose a paper.
+        if (!m_opt.chosen(QStringLiteral("Giay_loai")) && m_paper == QLatin1String("90") && totalTwips > m_width) {
+            m_paper = QStringLiteral("91");
+            applyPaper();
+        }
         m_scale = totalTwips > 0 ? (m_width - totalTwips) / totalTwips : 0;
+        // The whole table shrinks with its columns, so every text keeps its room; a narrow table
+        // is widened without blowing its fonts up.
+        m_fontScale = std::min(1.0, 1 + m_scale);
     } else {
         m_scale = 0;
         PageSettings &page = m_report.page;
-        const QString paper = m_opt.text(QStringLiteral("Giay_loai"));
         const double height = m_report.page.pageHeight();
         page.paperKind = PageSettings::PaperCustom;
-        page.paperWidth = totalTwips + page.leftMargin + page.rightMargin;
-        if (paper == QLatin1String("91")) {
+        if (m_paper == QLatin1String("91")) {
             page.paperHeight = 11907;
             page.orientation = Orientation::Landscape;
-        } else if (paper == QLatin1String("80")) {
+        } else if (m_paper == QLatin1String("80")) {
             page.paperHeight = 23814;
             page.orientation = Orientation::Portrait;
-        } else if (paper == QLatin1String("81")) {
+        } else if (m_paper == QLatin1String("81")) {
             page.paperHeight = 16839.9;
             page.orientation = Orientation::Landscape;
-        } else if (paper == QLatin1String("90")) {
+        } else if (m_paper == QLatin1String("90")) {
             page.paperHeight = 16839.9;
             page.orientation = Orientation::Portrait;
         } else {
             page.paperHeight = height;
         }
-        // The content is as wide as the table; the margins stay on the paper beside it.
-        m_width = totalTwips;
+        // The content is as wide as the table, or as the heading when the table is narrower; the
+        // margins stay on the paper beside it.
+        m_width = std::max(totalTwips, headingWidth());
+        page.paperWidth = m_width + page.leftMargin + page.rightMargin;
         m_report.printWidth = m_width;
     }
 
+    m_verticalFont.setPointSizeF(headerFont.pointSizeF() * m_fontScale);
     const double factor = tpp * (1 + m_scale);
-    const double bandHeight = m_opt.textNumber(QStringLiteral("Rep_TDeHight")) != 0
-        ? std::round(m_opt.textNumber(QStringLiteral("Rep_TDeHight")) * kTwipsPerMm)
-        : 200 + m_grid.headerHeightPx * tpp;
+    const double bandHeight = m_fontScale
+        * (m_opt.textNumber(QStringLiteral("Rep_TDeHight")) != 0
+               ? std::round(m_opt.textNumber(QStringLiteral("Rep_TDeHight")) * kTwipsPerMm)
+               : 200 + m_grid.headerHeightPx * tpp);
     m_report.control(QStringLiteral("F123"))->height = bandHeight;
     band.height = bandHeight;
     addHeaderCells(bandHeight);
 
     ReportSection &detail = m_report.section(SectionKind::Detail);
-    const double rowHeight = std::round(m_opt.textNumber(QStringLiteral("Rep_RowHight")) * kTwipsPerMm);
+    const double rowHeight = std::round(m_fontScale * m_opt.textNumber(QStringLiteral("Rep_RowHight")) * kTwipsPerMm);
     m_cells.clear();
     m_nameField = nullptr;
     double x = 0;
@@ -176,6 +196,10 @@ void rptTemplate::layoutTable()
         f.height = rowHeight;
         f.tag = col.number;
         f.canGrow = true;
+        f.fitText = true;
+        // Numbers and dates stay on one line (shrinking if need be); other texts wrap at spaces.
+        f.multiLine = !isNumberOrDate(col.type);
+        f.paddingX *= m_fontScale;
         f.valign = VAlign::Middle;
         f.border.left = true;
         f.border.right = i + 1 == m_visible.size() && !extra;
@@ -189,7 +213,8 @@ void rptTemplate::layoutTable()
             name->align = HAlign::Left;
             name->valign = VAlign::Middle;
             name->transparent = true;
-            name->width = m_opt.textNumber(QStringLiteral("layRep_RowTen"));
+            name->width = m_opt.textNumber(QStringLiteral("layRep_RowTen")) * m_fontScale;
+            name->paddingX *= m_fontScale;
             name->left = x + f.width - name->width;
             name->height = rowHeight;
         }
@@ -202,6 +227,7 @@ void rptTemplate::layoutTable()
         f.height = rowHeight;
         f.tag = kExtraTag;
         f.canGrow = true;
+        f.paddingX *= m_fontScale;
         f.border.left = f.border.right = true;
         f.dataField = f.name;
         f.font = QFont(kTimes);
@@ -217,6 +243,8 @@ void rptTemplate::addHeaderCells(double bandHeight)
     const bool vni = m_opt.flag(QStringLiteral("Rep_TieuDeVNI"));
     const bool extra = m_opt.flag(QStringLiteral("Rep_GhiChu"));
     const GridSnapshot::Column *lastVisible = m_visible.empty() ? nullptr : m_visible.back();
+    QFont headerFont = m_opt.font(QStringLiteral("Font_Tieude"));
+    headerFont.setPointSizeF(headerFont.pointSizeF() * m_fontScale);
     auto cellLabel = [&](double x, double width, const QString &caption, int tag) -> ReportControl & {
         ReportControl &l = band.add(ControlKind::Label, QStringLiteral("H%1").arg(tag));
         l.left = x;
@@ -227,6 +255,9 @@ void rptTemplate::addHeaderCells(double bandHeight)
         l.tag = tag;
         l.align = HAlign::Center;
         l.valign = VAlign::Middle;
+        l.canGrow = true;
+        l.fitText = true;
+        l.paddingX *= m_fontScale;
         l.transparent = false;
         l.backColor = colorFromNumber(kHeaderBack);
         l.border.top = l.border.bottom = l.border.left = true;
@@ -257,7 +288,7 @@ void rptTemplate::addHeaderCells(double bandHeight)
         const bool vertical = first.headerAlign == 6;
         const QString caption = n == 1 ? first.header : captions.join(QLatin1Char('\n'));
         ReportControl &l = cellLabel(x, widthPx * factor, rewriteCaption(caption, vertical, vni), first.number);
-        l.font = m_opt.font(QStringLiteral("Font_Tieude"));
+        l.font = headerFont;
         l.angle = vertical ? 900 : 0;
         l.border.right = reachesLast && !extra;
         x += l.width;
@@ -267,7 +298,7 @@ void rptTemplate::addHeaderCells(double bandHeight)
         ReportControl &l = cellLabel(x, m_opt.number(QStringLiteral("Rep_GhiChuRong")) * factor,
                                      m_opt.text(QStringLiteral("Rep_GhiChuText")), kExtraTag);
         l.font = QFont(kTimes);
-        l.font.setPointSizeF(m_opt.font(QStringLiteral("Font_Tieude")).pointSizeF());
+        l.font.setPointSizeF(headerFont.pointSizeF());
         l.font.setBold(true);
         l.border.right = true;
     }
@@ -280,7 +311,7 @@ void rptTemplate::takeSnapshot()
     QHash<QString, int> fontIndex;
     auto printedFont = [&](const QFont &cellFont) {
         QFont f(kTimes);
-        f.setPointSizeF(cellFont.pointSizeF() > 0 ? cellFont.pointSizeF() : 10);
+        f.setPointSizeF((cellFont.pointSizeF() > 0 ? cellFont.pointSizeF() : 10) * m_fontScale);
         f.setBold(cellFont.bold());
         f.setItalic(cellFont.italic());
         const QString key = f.key();

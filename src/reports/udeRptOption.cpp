@@ -195,6 +195,7 @@ QWidget *udeRptOption::paperGroup()
     m_paper->setObjectName(QStringLiteral("Giay_loai"));
     for (const Paper &p : kPapers)
         m_paper->addItem(p.caption, QString::fromLatin1(p.key));
+    connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { m_paperTouched = true; });
     grid->addWidget(new QLabel(QStringLiteral("Loại giấy")), 0, 0);
     grid->addWidget(m_paper, 0, 1);
     grid->addWidget(tick(QStringLiteral("layRep_VuaTrang"), QStringLiteral("Vừa trang")), 0, 2, 1, 2);
@@ -329,6 +330,7 @@ void udeRptOption::fill()
     if (m_options.text(QStringLiteral("Rep_tenBC")).isEmpty())
         m_texts[QStringLiteral("Rep_tenBC")]->setText(m_tenBaoCao);
     m_paper->setCurrentIndex(m_paper->findData(m_options.text(QStringLiteral("Giay_loai"))));
+    m_paperTouched = false;
     m_texts[QStringLiteral("Rep_GhiChuText")]->setEnabled(m_ticks[QStringLiteral("Rep_GhiChu")]->isChecked());
 }
 
@@ -351,7 +353,14 @@ bool udeRptOption::save()
         showError(QStringLiteral("Phải chọn loại giấy in"));
         return false;
     }
-    m_options.set(QStringLiteral("Giay_loai"), m_paper->currentData().toString());
+    // A paper the user never looked at stays unchosen: a grid too wide for portrait then prints
+    // landscape.
+    if (m_paperTouched || m_options.chosen(QStringLiteral("Giay_loai")))
+        m_options.set(QStringLiteral("Giay_loai"), m_paper->currentData().toString());
+    if (const QString problem = m_options.marginProblem(); !problem.isEmpty()) {
+        showError(problem);
+        return false;
+    }
     if (!m_options.save(m_path)) {
         showError(QStringLiteral("Không ghi được tệp tùy chọn báo cáo ") + m_path);
         return false;

@@ -35,8 +35,8 @@ public:
     const ReportOptions &options() const { return m_options; }
 
     // "&Lưu": copies the fields into the options and writes the file; the dialog closes when the
-    // file is written. False (dialog stays open) when no paper is chosen or the file cannot be
-    // written.
+    // file is written. False (dialog stays open) when no paper is chosen, when the margins leave
+    // no room for the table or when the file cannot be written.
     bool save();
     // "&Xong": closes without saving.
     void finish();
@@ -67,6 +67,7 @@ private:
     QHash<QString, QDoubleSpinBox *> m_numbers;
     QHash<QString, QLineEdit *> m_texts;
     QComboBox *m_paper = nullptr;
+    bool m_paperTouched = false; // the user chose a paper since the options were loaded
 };
 
 } // namespace qlts

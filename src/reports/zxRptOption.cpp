@@ -57,7 +57,7 @@ std::unique_ptr<rptTemplate> BuildReport(const QString &path, const GridSnapshot
     int shown = 0, hidden = 0;
     for (size_t r = 0; r < grid.rows.size(); ++r) {
         const GridSnapshot::Cell *first = grid.cell(int(r), 1);
-        if (!first || first->text.isEmpty())
+        if (!first || first->text.isEmpty() || grid.rows[r].total)
             continue;
         (grid.rows[r].visible ? shown : hidden)++;
     }

@@ -141,19 +141,63 @@ TEST(ReportEngine, PdfToAFolderThatDoesNotExistFails)
     EXPECT_FALSE(ReportPainter::exportPdf(doc, QStringLiteral("/nonexistent-folder/x.pdf")));
 }
 
-TEST(ReportEngine, AReportFooterOnAPageOfItsOwnHasNoColumnBand)
+TEST(ReportEngine, AFooterOnAPageOfItsOwnHasNoColumnBand)
 {
-    ListReport list(40);
-    ReportSection &footer = list.report.section(SectionKind::ReportFooter);
-    footer.height = 12000;
-    ReportControl &sign = footer.add(ControlKind::Label, QStringLiteral("sign"));
-    sign.text = QStringLiteral("Người lập");
-    sign.width = 3000;
-    sign.height = 300;
-    const ReportDocument doc = runReport(list.report);
-    ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.find(QStringLiteral("sign"), 1).size(), 1u);
-    EXPECT_DOUBLE_EQ(doc.find(QStringLiteral("sign"), 1)[0]->control.top, 567);
-    EXPECT_TRUE(doc.find(QStringLiteral("h0"), 1).empty());
-    EXPECT_EQ(doc.find(QStringLiteral("lPage"), 1)[0]->control.text, QStringLiteral("2"));
+    for (SectionKind kind : {SectionKind::ReportFooter, SectionKind::GroupFooter}) {
+        SCOPED_TRACE(int(kind));
+        ListReport list(40);
+        ReportSection &footer = list.report.section(kind);
+        footer.height = 12000;
+        ReportControl &sign = footer.add(ControlKind::Label, QStringLiteral("sign"));
+        sign.text = QStringLiteral("Người lập");
+        sign.width = 3000;
+        sign.height = 300;
+        const ReportDocument doc = runReport(list.report);
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.find(QStringLiteral("sign"), 1).size(), 1u);
+        EXPECT_DOUBLE_EQ(doc.find(QStringLiteral("sign"), 1)[0]->control.top, 567);
+        EXPECT_TRUE(doc.find(QStringLiteral("h0"), 1).empty());
+        EXPECT_EQ(doc.find(QStringLiteral("lPage"), 1)[0]->control.text, QStringLiteral("2"));
+    }
+}
+
+TEST(ReportEngine, AFittingCellWrapsAtSpacesAndShrinksWhatCannotWrap)
+{
+    struct Case {
+        QString text;
+        bool multiLine;
+        double width;
+        QString lines; // the text as placed, "" when only the size is checked
+        bool smaller; // the font had to shrink
+    } cases[] = {
+        {QStringLiteral("Máy chiếu EB-X41"), true, 3000, QStringLiteral("Máy chiếu EB-X41"), false},
+        {QStringLiteral("Máy chiếu Epson EB-X41 kèm màn chiếu"), true, 1500, {}, false},
+        {QStringLiteral("127 264 000"), false, 700, QStringLiteral("127 264 000"), true},
+        {QStringLiteral("15/02/2020"), false, 600, QStringLiteral("15/02/2020"), true},
+        {QStringLiteral("TS000123456789 mới"), true, 700, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ListReport list(1);
+        list.names = QStringList{c.text};
+        ReportControl &cell = *list.report.control(QStringLiteral("f1"));
+        cell.width = c.width;
+        cell.fitText = true;
+        cell.multiLine = c.multiLine;
+        cell.font.setPointSizeF(10);
+        const ReportDocument doc = runReport(list.report);
+        const ReportControl &placed = doc.find(QStringLiteral("f1"))[0]->control;
+        const QFontMetricsF &fm = ReportText::metrics(ReportText::deviceFont(placed.font));
+        const QStringList lines = placed.text.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), c.width - 2 * placed.paddingX) << line.toStdString();
+        EXPECT_GE(placed.height, lines.size() * fm.height());
+        // Lines break at spaces only: the words come back whole.
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), c.text);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(placed.text, c.lines);
+        }
+        EXPECT_EQ(placed.font.pointSizeF() < 10, c.smaller);
+        EXPECT_EQ(lines.size() > 1, c.multiLine && c.width < 2000);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -166,4 +167,61 @@ TEST_F(ReportOptionsTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheDialogOpe
     openDialog();
     EXPECT_FALSE(dialog->save());
     EXPECT_EQ(t.messages->texts(), QStringList{QStringLiteral("Không ghi được tệp tùy chọn báo cáo ") + path});
+}
+
+TEST_F(ReportOptionsTest, MarginsThatLeaveNoRoomForTheTableAreRefused)
+{
+    struct Case {
+        int paper; // index in the paper list
+        const char *first, *second;
+        double a, b;
+        QString message;
+    } cases[] = {
+        {0, "Giay_Trai", "Giay_Phai", 100, 70,
+         QStringLiteral(
+             "Lề trái và lề phải quá rộng: giấy A4 đứng rộng 210 mm, cần chừa lại ít nhất 50 mm để in bảng.")},
+        {1, "Giay_Tren", "Giay_Duoi", 90, 80,
+         QStringLiteral(
+             "Lề trên và lề dưới quá rộng: giấy A4 ngang cao 210 mm, cần chừa lại ít nhất 50 mm để in bảng.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first);
+        QFile::remove(path);
+        t.messages->clear();
+        openDialog();
+        paper()->setCurrentIndex(c.paper);
+        dialog->findChild<QDoubleSpinBox *>(QString::fromLatin1(c.first))->setValue(c.a);
+        dialog->findChild<QDoubleSpinBox *>(QString::fromLatin1(c.second))->setValue(c.b);
+        EXPECT_FALSE(dialog->save());
+        EXPECT_EQ(t.messages->texts(), QStringList{c.message});
+        EXPECT_FALSE(QFile::exists(path));
+        // Margins that leave the room are taken.
+        dialog->findChild<QDoubleSpinBox *>(QString::fromLatin1(c.second))->setValue(c.b - 30);
+        EXPECT_TRUE(dialog->save());
+        EXPECT_EQ(ReportOptions::load(path).number(QString::fromLatin1(c.second)), c.b - 30);
+    }
+}
+
+TEST_F(ReportOptionsTest, PaperIsStoredOnceTheUserChoosesIt)
+{
+    // Saving other options leaves the paper unchosen: a wide grid may still turn the page.
+    openDialog();
+    text("Rep_NguoiLap2")->setText(QStringLiteral("Nguyễn Văn An"));
+    ASSERT_TRUE(dialog->save());
+    EXPECT_FALSE(ReportOptions::load(path).chosen(QStringLiteral("Giay_loai")));
+
+    // "A4 đứng" picked from the list is kept, although it is the default paper.
+    openDialog();
+    paper()->setCurrentIndex(1);
+    paper()->setCurrentIndex(0);
+    ASSERT_TRUE(dialog->save());
+    const ReportOptions stored = ReportOptions::load(path);
+    EXPECT_TRUE(stored.chosen(QStringLiteral("Giay_loai")));
+    EXPECT_EQ(stored.text(QStringLiteral("Giay_loai")), QStringLiteral("90"));
+    EXPECT_EQ(stored.text(QStringLiteral("Rep_NguoiLap2")), QStringLiteral("Nguyễn Văn An"));
+
+    // Loaded and saved again, it stays chosen.
+    openDialog();
+    ASSERT_TRUE(dialog->save());
+    EXPECT_TRUE(ReportOptions::load(path).chosen(QStringLiteral("Giay_loai")));
 }

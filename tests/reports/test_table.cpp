@@ -89,8 +89,10 @@ TEST(ReportTable, NoVisibleColumnsGivesNoFieldsAndNoScale)
 
 TEST(ReportTable, FitToPageScalesColumnsToThePrintableWidth)
 {
-    // (210 - 2 x 16.8166...) mm x 56.7 = 10000 twips of printable width.
+    // (210 - 2 x 16.8166...) mm x 56.7 = 10000 twips of printable width, on a portrait page the
+    // user chose.
     ReportOptions o;
+    o.set(QStringLiteral("Giay_loai"), QStringLiteral("90"));
     const double margin = (210 - 10000 / kTwipsPerMm) / 2;
     o.set(QStringLiteral("Giay_Trai"), margin);
     o.set(QStringLiteral("Giay_Phai"), margin);

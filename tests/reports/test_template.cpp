@@ -1,4 +1,6 @@
+#include "data/ConfigStore.h"
 #include "reports/zxRptOption.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -297,4 +299,150 @@ TEST(ReportTemplate, SwitchesForPageNumberNotesAndLogo)
     const auto image = doc.find(QStringLiteral("Image1"));
     ASSERT_EQ(image.size(), 1u);
     EXPECT_EQ(image[0]->control.picture.pixelColor(50, 50), QColor(Qt::red));
+}
+
+TEST(ReportTemplate, FooterTextOfSeveralLinesStaysAboveTheSignatures)
+{
+    struct Case {
+        const char *footer;
+        bool dean;
+        bool faculty;
+    } cases[] = {
+        {"Nơi nhận:|- Phòng Quản trị", false, false},
+        {"Nơi nhận:|- Phòng Quản trị|- Lưu văn thư", true, false},
+        {"Nơi nhận:|- Phòng Quản trị", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.footer);
+        ReportOptions o;
+        o.set(QStringLiteral("Rep_TruongKhoa"), c.dean);
+        o.set(QStringLiteral("layRep_InTenKhoa"), c.faculty);
+        o.set(QStringLiteral("layRep_KyHoTen"), true);
+        Built b(o, nineRows(), {}, {}, QString::fromUtf8(c.footer));
+        double textBottom = 0;
+        for (const PlacedControl *p : b.doc.inSection(SectionKind::ReportFooter, b.doc.pageCount() - 1))
+            if (p->control.name.isEmpty())
+                textBottom = std::max(textBottom, p->control.top + p->control.height);
+        ASSERT_GT(textBottom, b.footerTop() + 500);
+        for (const char *name : {"Label1", "Label1_1", "Label12", "Label3", "Label14", "lblCuoi"}) {
+            if (const ReportControl *signature = b.placed(name)) {
+                EXPECT_GE(signature->top, textBottom) << name;
+            }
+        }
+        // The signatures stay inside their section.
+        const PlacedSection *footer = b.doc.section(SectionKind::ReportFooter, b.doc.pageCount() - 1);
+        EXPECT_LE(b.placed("Label12")->top + b.placed("Label12")->height, footer->top + footer->height);
+    }
+}
+
+TEST(ReportTemplate, NarrowTableOfNaturalWidthsKeepsTheHeadingOnThePage)
+{
+    for (const char *paper : {"90", "91", "81"}) {
+        SCOPED_TRACE(paper);
+        ReportOptions o;
+        o.set(QStringLiteral("layRep_VuaTrang"), false);
+        o.set(QStringLiteral("Giay_loai"), QString::fromLatin1(paper));
+        Built b(o, nineRows()); // 340 px: a table 5100 twips wide
+        const double left = b.doc.page.leftMargin;
+        const double right = b.doc.pageWidth - b.doc.page.rightMargin;
+        for (const char *name : {"Label8", "Label9", "Label6"}) {
+            const ReportControl *c = b.placed(name);
+            ASSERT_TRUE(c) << name;
+            EXPECT_GE(c->left, left) << name;
+            EXPECT_LE(c->left + c->width, right + 1e-6) << name;
+        }
+        // The motto's text starts right of the unit names' text.
+        const ReportControl *motto = b.placed("Label8");
+        const ReportControl *unit = nullptr;
+        for (const PlacedControl *p : b.doc.inSection(SectionKind::ReportHeader, 0))
+            if (p->control.text == QStringLiteral("BỘ GIÁO DỤC VÀ ĐÀO TẠO"))
+                unit = &p->control;
+        ASSERT_TRUE(unit);
+        auto textWidth = [](const ReportControl &c) {
+            return ReportText::metrics(ReportText::deviceFont(c.font)).horizontalAdvance(c.text);
+        };
+        EXPECT_GT(motto->left + (motto->width - textWidth(*motto)) / 2,
+                  unit->left + (unit->width + textWidth(*unit)) / 2);
+        // The table keeps its natural width.
+        EXPECT_NEAR(b.doc.find(QStringLiteral("F2"))[0]->control.width, 300 * 15, 1e-6);
+    }
+}
+
+TEST(ReportTemplate, ReportNameStandsBelowTheHeadingBlock)
+{
+    ReportOptions o;
+    o.set(QStringLiteral("Rep_tenBC"), QStringLiteral("[16]SỔ TÀI SẢN CỐ ĐỊNH|Năm 2026"));
+    for (bool logo : {false, true}) {
+        SCOPED_TRACE(logo);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("DanhMuc.brt"));
+        ASSERT_TRUE(o.save(path));
+        ReportContext c = context();
+        if (logo) {
+            QImage picture(100, 140, QImage::Format_RGB32);
+            picture.fill(Qt::darkBlue);
+            c.logoPath = QDir(dir.path()).filePath(QStringLiteral("logo.png"));
+            ASSERT_TRUE(picture.save(c.logoPath));
+            c.keepLogoArea = true;
+        }
+        auto t = BuildReport(path, nineRows(), {}, {}, {}, 0, c);
+        const ReportDocument doc = runReport(t->report());
+        double headingBottom = 0;
+        for (const char *name : {"Label8", "Label9", "Gach2", "Label6", "gach", "Image1"})
+            for (const PlacedControl *p : doc.find(QString::fromLatin1(name)))
+                headingBottom = std::max(headingBottom, p->control.top + p->control.height);
+        const ReportControl *title = nullptr;
+        for (const PlacedControl *p : doc.inSection(SectionKind::ReportHeader, 0))
+            if (p->control.text == QStringLiteral("SỔ TÀI SẢN CỐ ĐỊNH"))
+                title = &p->control;
+        ASSERT_TRUE(title);
+        EXPECT_GE(title->top, headingBottom);
+        // The column-header band comes after the whole title block.
+        const PlacedSection *header = doc.section(SectionKind::ReportHeader, 0);
+        EXPECT_GE(header->top + header->height, title->top + title->height);
+    }
+}
+
+TEST(ReportTemplate, DateLineCarriesTheDayOfPrintingWhenTheSystemDateIsTaken)
+{
+    test::TestSession t;
+    configSet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày 01 tháng 02 năm 2020"));
+    for (const char *systemDate : {"1", "0"}) {
+        SCOPED_TRACE(systemDate);
+        configSet(QStringLiteral("cuoibcHT"), QString::fromLatin1(systemDate));
+        const ReportContext c = ReportContext::fromSession();
+        auto report =
+            BuildReport(QDir(t.session.programFolder).filePath(QStringLiteral("x.brt")), nineRows(), {}, {}, {}, 0, c);
+        const ReportDocument doc = runReport(report->report());
+        const QDate today = QDate::currentDate();
+        const QString expected = *systemDate == '1' ? QStringLiteral("Đà Nẵng, ngày %1 tháng %2 năm %3")
+                                                          .arg(today.day(), 2, 10, QLatin1Char('0'))
+                                                          .arg(today.month(), 2, 10, QLatin1Char('0'))
+                                                          .arg(today.year())
+                                                    : QStringLiteral("Đà Nẵng, ngày 01 tháng 02 năm 2020");
+        ASSERT_EQ(doc.find(QStringLiteral("Label6")).size(), 1u);
+        EXPECT_EQ(doc.find(QStringLiteral("Label6"))[0]->control.text, expected);
+    }
+}
+
+TEST(ReportTemplate, LongUnitNamesStopShortOfTheMotto)
+{
+    ReportContext c = context();
+    c.superiorName = QStringLiteral("Sở Giáo dục và Đào tạo thành phố Đà Nẵng");
+    c.unitName = QStringLiteral("Trường Trung học phổ thông chuyên Lê Quý Đôn");
+    QTemporaryDir dir;
+    auto t = BuildReport(QDir(dir.path()).filePath(QStringLiteral("x.brt")), nineRows(), {}, {}, {}, 0, c);
+    const ReportDocument doc = runReport(t->report());
+    const ReportControl &motto = doc.find(QStringLiteral("Label8"))[0]->control;
+    int lines = 0;
+    for (const PlacedControl *p : doc.inSection(SectionKind::ReportHeader, 0)) {
+        const ReportControl &unit = p->control;
+        if (!unit.text.startsWith(QStringLiteral("SỞ")) && !unit.text.startsWith(QStringLiteral("TRƯỜNG")))
+            continue;
+        ++lines;
+        EXPECT_LE(unit.left + unit.width, motto.left) << unit.text.toStdString();
+        const double textWidth = ReportText::metrics(ReportText::deviceFont(unit.font)).horizontalAdvance(unit.text);
+        EXPECT_LE(textWidth, unit.width - 2 * unit.paddingX) << unit.text.toStdString();
+    }
+    EXPECT_EQ(lines, 2);
 }
