@@ -1,5 +1,11 @@
 #include "shell/IconTable.h"
+#include "shell/MainCommands.h"
 #include "shell/MenuFile.h"
+#include "shell/Vietnamese.h"
+#include "shell/zxMain.h"
+#include "support/TestSession.h"
+
+#include <QApplication>
 
 #include <QFont>
 #include <QImage>
@@ -80,6 +86,22 @@ TEST(CommandIcons, DISABLED_IconSheet)
     }
     p.end();
     ASSERT_TRUE(sheet.save(path));
+}
+
+// Not a check: the main window with its ribbon, to look at the icons where the user meets them.
+// Run like the sheet above, with --gtest_filter='*MainWindowWithItsIcons*'.
+TEST(CommandIcons, DISABLED_MainWindowWithItsIcons)
+{
+    const QString path = qEnvironmentVariable("QLTS_SCREENSHOT");
+    ASSERT_FALSE(path.isEmpty()) << "QLTS_SCREENSHOT names the picture";
+    installVietnamese(*QCoreApplication::instance());
+    TestSession t(Backend::Sqlite);
+    zxMain window;
+    attachCommandCenter(window);
+    window.resize(1100, 640);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(path));
 }
 
 } // namespace qlts::test
