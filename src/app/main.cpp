@@ -2,6 +2,7 @@
 #include "assets/AssetWindows.h"
 #include "org/zxTochuc.h"
 #include "shell/Startup.h"
+#include "shell/Vietnamese.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kybzemo"));
     QApplication::setOrganizationName(QStringLiteral("kybzemo"));
+    qlts::installVietnamese(app);
     qlts::registerAssetWindows();
     qlts::registerOrganizationWindows();
     return qlts::runProgram(app);

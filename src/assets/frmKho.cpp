@@ -32,7 +32,7 @@ namespace qlts {
 
 namespace {
 
-const QString BandCaption = QStringLiteral("Danh sách kho vat tu");
+const QString BandCaption = QStringLiteral("Danh sách kho vật tư");
 constexpr int TotalBack = 12632256;
 constexpr int ComputedBack = 7593215;
 
@@ -272,7 +272,7 @@ void frmKho::buildSeriesPanel()
     m_series->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QHBoxLayout(m_series);
     layout->setContentsMargins(6, 3, 6, 3);
-    auto *caption = new QLabel(QStringLiteral("<b>Phát sinh chuổi</b>"), m_series);
+    auto *caption = new QLabel(QStringLiteral("<b>Phát sinh chuỗi</b>"), m_series);
     layout->addWidget(caption);
     auto addBox = [&](const QString &labelText, const QString &name) {
         layout->addWidget(new QLabel(labelText, m_series));
@@ -282,12 +282,12 @@ void frmKho::buildSeriesPanel()
         layout->addWidget(box);
         return box;
     };
-    m_prefix = addBox(QStringLiteral("Chuổi trước:"), QStringLiteral("seriesPrefix"));
+    m_prefix = addBox(QStringLiteral("Chuỗi trước:"), QStringLiteral("seriesPrefix"));
     m_start = addBox(QStringLiteral("Số bắt đầu:"), QStringLiteral("seriesStart"));
-    m_suffix = addBox(QStringLiteral("Chuổi sau:"), QStringLiteral("seriesSuffix"));
+    m_suffix = addBox(QStringLiteral("Chuỗi sau:"), QStringLiteral("seriesSuffix"));
     auto *run = new QPushButton(QStringLiteral("Phát sinh"), m_series);
     run->setObjectName(QStringLiteral("seriesRun"));
-    run->setToolTip(QStringLiteral("Phát sinh tăng dần theo số bắt đầu tín từ ô hiện tại"));
+    run->setToolTip(QStringLiteral("Phát sinh tăng dần theo số bắt đầu tính từ ô hiện tại"));
     auto *close = new QPushButton(QStringLiteral("Đóng"), m_series);
     close->setObjectName(QStringLiteral("seriesClose"));
     connect(run, &QPushButton::clicked, this, &frmKho::runSeries);

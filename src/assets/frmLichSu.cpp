@@ -151,7 +151,7 @@ void frmLichSu::setupGrids()
     };
     setup(*m_usage, QStringLiteral("udesd"), QStringLiteral("Quá trình sử dụng"), [&](zxSheet &g) {
         col(g, "tt", "TT", SheetType::Ordinal, 30, C);
-        col(g, "NgayCT", "Ngày/Sè CT", SheetType::ReadOnlyText, 60);
+        col(g, "NgayCT", "Ngày/Số CT", SheetType::ReadOnlyText, 60);
         col(g, "Loai", "Loại", SheetType::ReadOnlyText, 60);
         col(g, "DV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 100);
         col(g, "CN", "Cá nhân", SheetType::ReadOnlyText, 100);

@@ -82,7 +82,7 @@ kybTinhKhauHao::kybTinhKhauHao(QWidget *parent) : QDialog(parent)
     auto *rest = new QGroupBox;
     auto *restForm = new QFormLayout(rest);
     m_cost = valueLabel(QStringLiteral("cost"));
-    restForm->addRow(QStringLiteral("Giá góc:"), m_cost);
+    restForm->addRow(QStringLiteral("Giá gốc:"), m_cost);
     m_calcDate = new zxLich;
     m_calcDate->setObjectName(QStringLiteral("calculationDate"));
     restForm->addRow(QStringLiteral("Ngày tính:"), m_calcDate);

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "FieldDictionary.h"
 #include "UpgradeSteps.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
@@ -370,6 +371,9 @@ Status seedDatabase(Database &db, const QString &adminPassword)
                 !s)
                 return s;
         }
+
+        if (Status s = insertFieldDictionary(db); !s)
+            return s;
 
         // The tables are created complete: the upgrade steps have nothing to do here.
         for (const UpgradeStep &step : upgradeSteps()) {

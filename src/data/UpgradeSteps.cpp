@@ -1,6 +1,7 @@
 #include "UpgradeSteps.h"
 
 #include "ConfigStore.h"
+#include "FieldDictionary.h"
 #include "Schema.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
@@ -110,6 +111,9 @@ QList<UpgradeStep> buildSteps()
          addColumns(P, {{"udeVatTu", "DacTinh", 255}, {"udeVatTu", "NamSx", 255}})},
         {QStringLiteral("21.10.0"), texts({"ALTER  TABLE [udesua]  add [TinhTrangTruoc] [nvarchar] (6) NULL"}),
          addColumns(S, {{"udeSua", "TinhTrangTruoc", 6}}), addColumns(P, {{"udeSua", "TinhTrangTruoc", 6}})},
+        // Databases made before the program shipped a display dictionary get its rows, unless the
+        // school has filled the dictionary itself.
+        {QStringLiteral("3.3.udeSysFields"), {}, {}, {}, fillEmptyFieldDictionary},
     };
 }
 
@@ -145,6 +149,8 @@ QStringList runUpgradeSteps()
             continue;
         for (const QString &sql : step.statements(db->backend()))
             (void)db->exec(sql); // a column or table that exists already is fine
+        if (step.action)
+            (void)step.action(*db);
         configSet(step.key, QStringLiteral("1"));
         ran.append(step.key);
     }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/Connection.h"
+#include "platform/Result.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace qlts {
+
+class Database;
 
 // One step that brings a database made by an earlier version up to date. It runs once per
 // database: its key in the configuration store is set to "1" afterwards.
@@ -15,6 +18,9 @@ struct UpgradeStep {
     QStringList sqlServer; // statements as the SQL Server databases have always received them
     QStringList sqlite;
     QStringList postgres;
+    // Work that statement texts cannot express (rows of the program's own), run after them on
+    // every backend; its errors are ignored like those of the statements.
+    Status (*action)(Database &db) = nullptr;
 
     const QStringList &statements(Backend backend) const;
 };

@@ -122,7 +122,7 @@ ReportContext ReportContext::fromSession()
     c.superiorName = configGet(QString::fromLatin1(kSuperiorKey));
     c.unitName = configGet(QString::fromLatin1(kUnitKey));
     c.unitAddress = configGet(QString::fromLatin1(kAddressKey));
-    c.placeDateLine = configGet(QStringLiteral("cuoibc"), QStringLiteral("Đà nẵng, ngày     thỏng    năm"));
+    c.placeDateLine = configGet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày     tháng    năm"));
     c.placeDateToday = configGet(QStringLiteral("cuoibcHT")) == QLatin1String("1");
     c.keepLogoArea = configGet(QStringLiteral("inlogo"), QStringLiteral("0")) == QLatin1String("1");
     c.titleOnLeftInfo = configGet(QStringLiteral("inthongtincanhtrai"), QStringLiteral("0")) == QLatin1String("1");

@@ -236,7 +236,7 @@ QWidget *udeRptOption::infoGroup()
             1);
         grid->addWidget(textBox(s + QLatin1Char('1'), QStringLiteral("Chức vụ người ký")), row, 2);
         grid->addWidget(
-            numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảch cách từ chức vụ đến họ tên (mm)")), row,
+            numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảng cách từ chức vụ đến họ tên (mm)")), row,
             3);
         grid->addWidget(textBox(s + QLatin1Char('2'), QStringLiteral("Họ và tên người ký theo chức vụ phía trước")),
                         row, 4);

@@ -57,7 +57,7 @@ QPushButton *button(const QString &caption, const QString &tip, int itemRight = 
 
 QString udeOption::defaultPlaceDateLine()
 {
-    return QStringLiteral("Đà nẵng, ngày     thỏng    năm");
+    return QStringLiteral("Đà Nẵng, ngày     tháng    năm");
 }
 
 QString udeOption::placeDateLine(const QString &shared, const QDate &date)
@@ -138,7 +138,7 @@ void udeOption::build()
     grid->addWidget(new QLabel(QStringLiteral("Thư mục sao lưu")), row, 0);
     grid->addWidget(backupFolder, row, 1);
     grid->addWidget(browseButton, row++, 2);
-    autoBackup = new QCheckBox(QStringLiteral("Tự đông sao lưu"));
+    autoBackup = new QCheckBox(QStringLiteral("Tự động sao lưu"));
     grid->addWidget(autoBackup, row++, 1, 1, 2);
 
     nienCheBox = new QCheckBox(QStringLiteral("Kết nối Velmo (Niên chế)"));

@@ -53,7 +53,7 @@ public:
     QCheckBox *printLogo = nullptr; // "In logo"
     QLineEdit *backupFolder = nullptr;
     QPushButton *browseButton = nullptr;
-    QCheckBox *autoBackup = nullptr; // "Tự đông sao lưu"
+    QCheckBox *autoBackup = nullptr; // "Tự động sao lưu"
     QCheckBox *nienCheBox = nullptr;
     QLineEdit *nienCheName = nullptr;
     QCheckBox *tinChiBox = nullptr;

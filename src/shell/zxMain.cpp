@@ -234,7 +234,7 @@ void zxMain::buildGroups()
 void zxMain::setCaption()
 {
     const Session &s = Session::current();
-    setWindowTitle(s.appTitle + QStringLiteral(" . . : : kyb@VOKA ") + s.versionText + QStringLiteral(" : : . . "));
+    setWindowTitle(s.appTitle + QStringLiteral(" . . : : kyb@ZEMO ") + s.versionText + QStringLiteral(" : : . . "));
 }
 
 void zxMain::fillYearBox()

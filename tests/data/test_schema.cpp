@@ -26,14 +26,15 @@ TEST_P(SchemaTest, NewDatabaseHoldsAdministratorCriteriaAndTreeRoots)
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 0);
 }
 
-TEST_P(SchemaTest, FreshStoreRunsAllSevenStepsInOrderAndMarksThem)
+TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
 {
     t->exec(QStringLiteral("DELETE FROM Config"));
     QStringList expected;
     for (const UpgradeStep &s : upgradeSteps())
         expected.append(s.key);
     ASSERT_EQ(expected,
-              (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0"}));
+              (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
+                           "3.3.udeSysFields"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -41,6 +42,50 @@ TEST_P(SchemaTest, FreshStoreRunsAllSevenStepsInOrderAndMarksThem)
     EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan) VALUES ('X', 'a', 'b')")).ok());
     EXPECT_TRUE(t->messages->shown.isEmpty());
     EXPECT_TRUE(runUpgradeSteps().isEmpty());
+}
+
+TEST_P(SchemaTest, NewDatabaseDescribesTheFieldsOfThePeopleTables)
+{
+    const auto fields = [&](const char *tab) {
+        QStringList out;
+        auto q =
+            t->db().query(QStringLiteral("SELECT TenField, TenGoi, kieu FROM udeSysFields WHERE tab = ? AND hidden = 0 "
+                                         "ORDER BY stt"),
+                          {QString::fromLatin1(tab)});
+        EXPECT_TRUE(q.ok()) << q.error().text.toStdString();
+        while (q && q->next())
+            out << q->value(0).toString() + QLatin1Char('|') + q->value(1).toString() + QLatin1Char('|')
+                    + q->value(2).toString();
+        return out;
+    };
+    EXPECT_EQ(fields("udehosogv"),
+              (QStringList{"MaHS|Mã cán bộ|202", "HoTen|Họ và tên|202", "NgaySinh|Ngày sinh|202",
+                           "GioiTinh|Giới tính|11", "machucvu|Chức vụ|CV"}));
+    EXPECT_EQ(fields("udehososv"),
+              (QStringList{"MaHS|Mã sinh viên|202", "HoTen|Họ và tên|202", "NgaySinh|Ngày sinh|202",
+                           "GioiTinh|Giới tính|11"}));
+    // Every field it names is a real column of its table.
+    EXPECT_TRUE(t->db().exec(QStringLiteral("SELECT MaHS, HoTen, NgaySinh, GioiTinh, machucvu FROM udeHoSoGV")).ok());
+    EXPECT_TRUE(t->db().exec(QStringLiteral("SELECT MaHS, HoTen, NgaySinh, GioiTinh FROM udeHoSoSV")).ok());
+}
+
+TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
+{
+    const int shipped = t->count(QStringLiteral("udeSysFields"));
+    ASSERT_GT(shipped, 0);
+    t->exec(QStringLiteral("DELETE FROM udeSysFields"));
+    configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0"));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
+    EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), shipped);
+
+    // A dictionary the school keeps itself stays as it is.
+    t->exec(QStringLiteral("DELETE FROM udeSysFields"));
+    t->exec(QStringLiteral("INSERT INTO udeSysFields (tab, TenField, TenGoi, kieu, hidden, stt) "
+                           "VALUES ('udehososv', 'HoTen', 'Tên', '202', 0, 1)"));
+    configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0"));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
+    EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), 1);
+    EXPECT_EQ(configGet(QStringLiteral("3.3.udeSysFields")), QStringLiteral("1"));
 }
 
 TEST_P(SchemaTest, AnyValueOtherThanZeroSkipsItsStep)

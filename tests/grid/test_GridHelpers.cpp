@@ -109,6 +109,7 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         {"7", false, false, 0, 0},
         {"DT", true, true, SheetType::List, SheetAlign::Left},
     };
+    t->exec("delete from udeSysFields"); // this test makes its own dictionary
     for (int i = 0; i < cases.size(); ++i) {
         insertField(*t, "udeHosoGV", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
         insertField(*t, "udehososv", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);

@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        t->exec("delete from udeSysFields"); // the dictionary of a new database gives way to the cases below
         // Students: two fields of the main table, one hidden; one related table with two fields.
         field("udehososv", "HoTen", "Họ tên", 1, "ghi", {1, 0, 0, 1});
         field("udehososv", "NgaySinh", "Ngày sinh", 2, "", {0, 1, 0, 0});
@@ -153,3 +154,23 @@ TEST_P(FormatWindow, AFailedSaveEndsTheProgressAndNamesTheWindow)
     EXPECT_EQ(t->messages->progressDepth, 0);
 }
 QLTS_ON_ALL_BACKENDS(FormatWindow);
+
+class NewDatabaseFormat : public DbTest { };
+
+TEST_P(NewDatabaseFormat, ListsTheFieldsOfStudentsAndStaff)
+{
+    udeFormat w;
+    const auto column = [&](int col) {
+        QStringList out;
+        for (int r = 1; r <= w.grid()->rows(); ++r)
+            out << w.grid()->cellText(r, col);
+        return out;
+    };
+    EXPECT_EQ(column(1), QStringList({"udehososv", "MaHS", "HoTen", "NgaySinh", "GioiTinh"}));
+    EXPECT_EQ(column(2).mid(1), QStringList({"Mã sinh viên", "Họ và tên", "Ngày sinh", "Giới tính"}));
+    EXPECT_EQ(w.grid()->cellText(2, 4), "1"); // shown in the list
+    w.doToolBar("gv");
+    EXPECT_EQ(column(1), QStringList({"udehosogv", "MaHS", "HoTen", "NgaySinh", "GioiTinh", "machucvu"}));
+    EXPECT_EQ(column(2).mid(1), QStringList({"Mã cán bộ", "Họ và tên", "Ngày sinh", "Giới tính", "Chức vụ"}));
+}
+QLTS_ON_ALL_BACKENDS(NewDatabaseFormat);

@@ -365,7 +365,7 @@ TEST_P(MainWindowTest, AddingUnits)
 TEST_P(MainWindowTest, FrameYearBoxGroupsAndCaption)
 {
     zxMain &m = main();
-    EXPECT_EQ(m.windowTitle(), t->session.appTitle + QStringLiteral(" . . : : kyb@VOKA 3.3 : : . . "));
+    EXPECT_EQ(m.windowTitle(), t->session.appTitle + QStringLiteral(" . . : : kyb@ZEMO 3.3 : : . . "));
     EXPECT_EQ(m.backgroundTexts().last(), QStringLiteral("Quản trị hệ thống: ADMIN"));
 
     QComboBox *years = m.yearBox();

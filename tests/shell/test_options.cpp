@@ -74,8 +74,9 @@ TEST_F(OptionsTest, DefaultsOfANewDatabase)
 {
     auto w = open();
     EXPECT_TRUE(w->byPurchase->isChecked());
-    EXPECT_EQ(w->placeDate->text(), configGet("cuoibc", udeOption::defaultPlaceDateLine()));
+    EXPECT_EQ(w->placeDate->text(), "Đà Nẵng, ngày     tháng    năm");
     EXPECT_FALSE(w->autoBackup->isChecked());
+    EXPECT_EQ(w->autoBackup->text(), "Tự động sao lưu");
 }
 
 TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
