@@ -280,8 +280,8 @@ TEST_P(ChooserTest, ResetAfterAnEditStoresThenRemovesTheCaptions)
     configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ");
     chooser->grid()->editText(2, 2, "Tên mới");
     chooser->press(SheetOption::Reset);
-    for (const QString &key : {"MaVt", "TenVT", "DVT", "NgayMua"})
-        EXPECT_EQ(stored(key), "<none>") << key.toStdString();
+    for (const char *key : {"MaVt", "TenVT", "DVT", "NgayMua"})
+        EXPECT_EQ(stored(key), "<none>") << key;
     EXPECT_EQ(t->messages->texts(), QStringList({ReadAgain, ReadAgain}));
 }
 
