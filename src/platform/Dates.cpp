@@ -52,27 +52,40 @@ bool looksStored(QStringView t)
     return t.size() >= 10 && t[4] == u'-' && t[7] == u'-';
 }
 
-} // namespace
-
-QDateTime parseStoredDateTime(QStringView text)
+// The stored form's date and time (midnight when there is none); false when it is not that form or
+// no real day and time.
+bool readStored(QStringView text, QDate *date, QTime *time)
 {
     const QStringView t = text.trimmed();
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!looksStored(t) || !fixedDigits(t, 0, 4, &y) || !fixedDigits(t, 5, 2, &mo) || !fixedDigits(t, 8, 2, &d))
-        return {};
+        return false;
     if (t.size() > 10) {
         if (t[10] != u' ' && t[10] != u'T')
-            return {};
+            return false;
         if (!fixedDigits(t, 11, 2, &h) || t.size() < 16 || t[13] != u':' || !fixedDigits(t, 14, 2, &mi))
-            return {};
+            return false;
         if (t.size() > 16 && t[16] == u':' && !fixedDigits(t, 17, 2, &s))
-            return {};
+            return false;
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, s);
+    return date->isValid() && time->isValid();
+}
+
+// The text of a value that holds text, without copying it.
+QString textOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString();
+}
+
+} // namespace
+
+QDateTime parseStoredDateTime(QStringView text)
+{
+    QDate date;
+    QTime time;
+    return readStored(text, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 QDateTime storedDateTime(const QVariant &value)
@@ -84,18 +97,28 @@ QDateTime storedDateTime(const QVariant &value)
         return value.toDateTime();
     case QMetaType::QDate:
         return value.toDate().startOfDay();
-    case QMetaType::QString:
-        return parseStoredDateTime(*static_cast<const QString *>(value.constData()));
     default:
-        return parseStoredDateTime(value.toString());
+        return parseStoredDateTime(textOf(value));
     }
 }
 
+// Without a QDateTime on the way: making one consults the time zone, which costs more than all the
+// reading of a long list.
 QDate storedDate(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QDate)
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QDate:
         return value.toDate();
-    return storedDateTime(value).date();
+    default: {
+        QDate date;
+        QTime time;
+        return readStored(textOf(value), &date, &time) ? date : QDate();
+    }
+    }
 }
 
 QDate parseTypedDate(QStringView text)
@@ -121,7 +144,11 @@ QDate parseTypedDate(QStringView text)
 QDate parseDate(QStringView text)
 {
     const QStringView t = text.trimmed();
-    return looksStored(t) ? parseStoredDateTime(t).date() : parseTypedDate(t);
+    if (!looksStored(t))
+        return parseTypedDate(t);
+    QDate date;
+    QTime time;
+    return readStored(t, &date, &time) ? date : QDate();
 }
 
 QString formatDate(const QDate &date)

@@ -74,6 +74,25 @@ TEST_P(RegisterTypingTest, DatesTypedIntoDateCellsAreSavedAndImpossibleOnesRefus
     EXPECT_EQ(storedDate(QStringLiteral("NgayBH"), QStringLiteral("MI-01")), QDate(2025, 4, 30));
 }
 
+TEST_P(RegisterTypingTest, TabIntoTheAmountAndTypingThereChangesNothingAndStaysOnTheRow)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 500000);
+    addAsset(QStringLiteral("A02"), QStringLiteral("Máy in"), branch1, {}, {}, 360000);
+    auto w = openShown();
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(1, frmKho::ColCost);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    ASSERT_EQ(g.col(), frmKho::ColAmount);
+    QTest::keyClicks(&g, QStringLiteral("36")); // "3" begins the amount of row 2
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), frmKho::ColAmount);
+    EXPECT_FALSE(g.isEditing());
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_FALSE(g.rowChanged(r)) << r;
+    EXPECT_EQ(g.cellValue(2, frmKho::ColAmount), 360000);
+}
+
 QLTS_ON_ALL_BACKENDS(RegisterTypingTest);
 
 } // namespace qlts::test
