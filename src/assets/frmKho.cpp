@@ -13,6 +13,7 @@
 #include "kybTinhKhauHao.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/Dates.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "shell/CommandCenter.h"
@@ -106,62 +107,6 @@ bool searchable(const QString &key)
 QString numberText(const QVariant &value)
 {
     return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
-}
-
-// Digits of a fixed-width field; -1 when one of them is not a digit.
-int digitsAt(const QString &text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isDigit())
-            return -1;
-        value = value * 10 + c.digitValue();
-    }
-    return value;
-}
-
-// A date cell as typed or picked: d/m/yyyy (or the ISO form); invalid when it is no date. Parsed
-// by hand: the library's format parser asks the time zone for every call, which a list of tens of
-// thousands of rows feels.
-QDate cellDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    const QStringList parts = t.split(QLatin1Char('/'));
-    if (parts.size() == 3) {
-        bool okD = false, okM = false, okY = false;
-        const int d = parts[0].toInt(&okD), m = parts[1].toInt(&okM), y = parts[2].toInt(&okY);
-        return okD && okM && okY && parts[2].size() == 4 ? QDate(y, m, d) : QDate();
-    }
-    if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
-        const int y = digitsAt(t, 0, 4), m = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
-        return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
-    }
-    return {};
-}
-
-// A date field as the driver gives it: a date, a date and time, or ISO text.
-QDate fieldDate(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate();
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    default:
-        return value.isNull() ? QDate() : cellDate(value.toString());
-    }
-}
-
-// dd/mm/yyyy, empty for no date.
-QString dateText(const QDate &date)
-{
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 bool isCategory(const QString &code)
@@ -468,7 +413,7 @@ void frmKho::load()
                 break;
             }
             case Store::Date:
-                g->setCellText(r, col, dateText(fieldDate(v)));
+                g->setCellText(r, col, formatDate(storedDate(v)));
                 break;
             case Store::Number:
                 g->setCellText(r, col, numberText(v));
@@ -606,7 +551,7 @@ void frmKho::save()
                         rs.setValue(field, QDate::currentDate());
                         break;
                     }
-                    const QDate d = cellDate(text);
+                    const QDate d = parseDate(text);
                     if (!d.isValid()) {
                         stopMessage = QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(": <<") + text
                             + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
@@ -806,11 +751,11 @@ void frmKho::computeRates()
     for (int r = 1; r <= lastDataRow(); ++r) {
         if (!(g->cellValue(r, ColCost) > 0))
             continue;
-        const QDate end = cellDate(g->cellText(r, ColEndOfLife));
+        const QDate end = parseDate(g->cellText(r, ColEndOfLife));
         if (!end.isValid())
             continue;
         const QDate start =
-            depreciationStart(cellDate(g->cellText(r, ColPurchased)), cellDate(g->cellText(r, ColInUse)), setting);
+            depreciationStart(parseDate(g->cellText(r, ColPurchased)), parseDate(g->cellText(r, ColInUse)), setting);
         const QString rate = monthlyRateText(start, end);
         if (g->cellText(r, ColRate) != rate) {
             g->setCellText(r, ColRate, rate);

@@ -5,6 +5,7 @@
 #include "grid/SheetData.h"
 #include "grid/zxControls.h"
 #include "platform/Access.h"
+#include "platform/Dates.h"
 #include "platform/HelperService.h"
 #include "shell/ButtonLog.h"
 
@@ -148,7 +149,7 @@ void kybTinhKhauHao::tinhKhauHao()
 {
     if (!m_found || !(m_costValue > 0))
         return;
-    const QDate end = QDate::fromString(m_endOfLife->dateText(), QStringLiteral("dd/MM/yyyy"));
+    const QDate end = parseDate(m_endOfLife->dateText());
     const int months = m_startDate.isValid() ? monthCount(m_startDate, end) : 0;
     m_monthly->setText(percentText(months != 0 ? 100.0 / months : 0));
     m_monthlyAmount->setText(amountText(m_costValue * parseNumber(m_monthly->text()) / 100));
@@ -161,7 +162,7 @@ void kybTinhKhauHao::tinhCon()
     if (!m_found || !(m_costValue > 0))
         return;
     m_cost->setText(formatAmount(m_costValue) + QStringLiteral("Đ"));
-    const QDate on = QDate::fromString(m_calcDate->dateText(), QStringLiteral("dd/MM/yyyy"));
+    const QDate on = parseDate(m_calcDate->dateText());
     const int months = m_startDate.isValid() ? monthCount(m_startDate, on) : 0;
     const double monthlyAmount = m_costValue * parseNumber(m_monthly->text()) / 100;
     m_remaining->setText(amountText(m_costValue - months * monthlyAmount));

@@ -1,8 +1,8 @@
 #include "SheetData.h"
 
+#include "platform/Dates.h"
+
 #include <QCollator>
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -122,24 +122,11 @@ QString formatWithMask(const QString &text, const QString &mask)
 
 QString formatDateText(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        date = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    if (!date.isValid())
-        date = QDateTime::fromString(t, Qt::ISODate).date();
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
+    const QDate date = parseDate(text);
+    return date.isValid() ? formatDate(date) : text;
 }
 
 namespace {
-
-QDate dateOf(const QString &text)
-{
-    const QString shown = formatDateText(text);
-    return QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
-}
 
 bool isNumberType(int type)
 {
@@ -980,7 +967,7 @@ void SheetData::sort()
                 break;
             case KeyColumn::Numbers:
                 if (type == SheetType::Date) {
-                    const QDate d = dateOf(text);
+                    const QDate d = parseDate(text);
                     key.numbers.push_back(d.isValid() ? double(d.toJulianDay()) : -1e300);
                 } else {
                     key.numbers.push_back(parseNumber(text));

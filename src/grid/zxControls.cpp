@@ -2,11 +2,17 @@
 
 #include "SheetData.h"
 
+#include "platform/Access.h"
+#include "platform/Dates.h"
+#include "platform/Session.h"
+
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -156,7 +162,6 @@ zxLich::zxLich(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_edit = new QLineEdit(this);
-    m_edit->setInputMask(QString());
     m_edit->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
     m_button = new QToolButton(this);
     m_button->setArrowType(Qt::DownArrow);
@@ -165,12 +170,16 @@ zxLich::zxLich(QWidget *parent) : QWidget(parent)
     m_calendar = new QCalendarWidget(this);
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setGridVisible(true);
+    // The calendar's own typed-date editor reads digits in its own order; typing belongs to the box.
+    m_calendar->setDateEditEnabled(false);
     m_calendar->hide();
     connect(m_button, &QToolButton::clicked, this, &zxLich::openCalendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, &zxLich::pickDate);
     connect(m_calendar, &QCalendarWidget::activated, this, &zxLich::pickDate);
     m_edit->installEventFilter(this);
     m_calendar->installEventFilter(this);
+    for (QWidget *inside : m_calendar->findChildren<QWidget *>())
+        inside->installEventFilter(this);
     setFocusProxy(m_edit);
 }
 
@@ -179,18 +188,38 @@ QString zxLich::dateText() const
     return m_edit->text();
 }
 
+QDate zxLich::date() const
+{
+    return parseDate(m_edit->text());
+}
+
 void zxLich::setDateText(const QString &text)
 {
-    const QString shown = formatDateText(text);
-    const QDate date = QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
-    m_edit->setText(date.isValid() ? shown : QString());
+    const QDate date = parseDate(text);
+    m_edit->setText(formatDate(date));
+    m_accepted = m_edit->text();
     if (date.isValid())
         m_calendar->setSelectedDate(date);
 }
 
+QString zxLich::caption() const
+{
+    if (!m_caption.isEmpty())
+        return m_caption;
+    for (const QLabel *label : window()->findChildren<QLabel *>()) {
+        if (label->buddy() == this) {
+            QString text = label->text().remove(QLatin1Char('&')).trimmed();
+            if (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            return text;
+        }
+    }
+    return {};
+}
+
 void zxLich::openCalendar()
 {
-    const QDate date = QDate::fromString(m_edit->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate date = parseDate(m_edit->text());
     m_calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     m_calendar->move(mapToGlobal(QPoint(0, height())));
     m_calendar->show();
@@ -199,28 +228,106 @@ void zxLich::openCalendar()
 
 void zxLich::pickDate(const QDate &date)
 {
-    m_edit->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+    m_edit->setText(formatDate(date));
+    m_accepted = m_edit->text();
     m_calendar->hide();
     emit datePicked(m_edit->text());
 }
 
-bool zxLich::eventFilter(QObject *watched, QEvent *event)
+// What the user typed becomes the box's date, or is refused with a message naming the box (the
+// box then shows its date from before).
+bool zxLich::acceptTyped()
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_edit || watched == m_calendar)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const int code = windowsKeyCode(key->key());
-        if (code)
-            emit keyDown(code);
-        if (code == 27) {
-            m_calendar->hide();
-            return true;
-        }
-        if (watched == m_edit
-            && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
+    if (m_accepting)
+        return false;
+    const QString typed = m_edit->text().trimmed();
+    const QDate date = parseDate(typed);
+    if (!typed.isEmpty() && !date.isValid()) {
+        m_accepting = true;
+        m_edit->setText(m_accepted);
+        if (Session::exists())
+            showError(notADateMessage(caption(), typed));
+        m_accepting = false;
+        return false;
+    }
+    m_edit->setText(formatDate(date));
+    m_accepted = m_edit->text();
+    if (date.isValid())
+        m_calendar->setSelectedDate(date);
+    emit datePicked(m_accepted);
+    return true;
+}
+
+bool zxLich::editorKey(QKeyEvent *key)
+{
+    const int code = windowsKeyCode(key->key());
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        m_edit->setText(m_accepted);
+        m_calendar->hide();
+        emit keyDown(code);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        const bool accepted = acceptTyped();
+        emit keyDown(code);
+        // Refused, or the box was put away by whoever placed it: the key has done its work.
+        return !accepted || !isVisible();
+    }
+    case Qt::Key_F4:
+        openCalendar();
+        return true;
+    case Qt::Key_Down:
+        if (key->modifiers() & Qt::AltModifier) {
             openCalendar();
             return true;
         }
+        break;
+    default:
+        break;
     }
+    if (code)
+        emit keyDown(code);
+    return false;
+}
+
+bool zxLich::calendarKey(QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Escape) {
+        m_calendar->hide();
+        m_edit->setFocus();
+        emit keyDown(27);
+        return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    // The first key replaces the box's date; keys that were already on their way to the calendar
+    // when it closed follow it.
+    if (m_calendar->isVisible()) {
+        m_calendar->hide();
+        m_edit->setFocus();
+        m_edit->selectAll();
+    }
+    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+    QCoreApplication::sendEvent(m_edit, &typed);
+    return true;
+}
+
+bool zxLich::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_edit)
+            return editorKey(key) || QWidget::eventFilter(watched, event);
+        if (watched == m_calendar || m_calendar->isAncestorOf(qobject_cast<QWidget *>(watched)))
+            return calendarKey(key) || QWidget::eventFilter(watched, event);
+    }
+    // Leaving the box accepts what was typed, unless the focus only went to its calendar.
+    if (watched == m_edit && event->type() == QEvent::FocusOut && m_edit->isModified() && !m_calendar->isVisible()
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        acceptTyped();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -62,21 +62,29 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// Date box dd/mm/yyyy with a drop-down calendar.
+// Date box dd/mm/yyyy with a drop-down calendar. The clerk types the date (any form parseDate
+// takes); Return, Tab or leaving the box accepts it, Esc takes back what was typed. The calendar
+// (F4, Alt+Down or the button) is a help: keys typed while it is open go to the box.
 class zxLich : public QWidget {
     Q_OBJECT
 public:
     explicit zxLich(QWidget *parent = nullptr);
 
     QString dateText() const;
-    void setDateText(const QString &text); // dd/mm/yyyy or yyyy-mm-dd; anything else empties it
+    QDate date() const; // invalid when the box holds no date
+    void setDateText(const QString &text); // any date form; anything else empties it
+    // How messages name the box; without one, the text of the label whose buddy it is.
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QString caption() const;
     void openCalendar();
     // The user picks a day in the calendar.
     void pickDate(const QDate &date);
     QCalendarWidget *calendar() const { return m_calendar; }
     QLineEdit *editor() const { return m_edit; }
+    QToolButton *button() const { return m_button; }
 
 signals:
+    // A date the user picked or typed (empty when the box was cleared), as dd/mm/yyyy.
     void datePicked(const QString &dateText);
     void keyDown(int keyCode);
 
@@ -84,9 +92,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool acceptTyped();
+    bool editorKey(QKeyEvent *key);
+    bool calendarKey(QKeyEvent *key);
+
     QLineEdit *m_edit;
     QToolButton *m_button;
     QCalendarWidget *m_calendar;
+    QString m_caption;
+    QString m_accepted; // the last date the box held before the user typed
+    bool m_accepting = false;
 };
 
 // Tree whose nodes carry a key, a tag and a long.

@@ -159,10 +159,14 @@ void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox)
         dateBox.setParent(grid.parentWidget());
     dateBox.setGeometry(r.left(), r.top(), std::max(r.width(), 100), std::max(r.height(), dateBox.sizeHint().height()));
     dateBox.setDateText(grid.cellText(row, col));
+    dateBox.setCaption(grid.cellPlace(row, col));
     dateBox.show();
     dateBox.raise();
     dateBox.setFocus();
-    dateBox.openCalendar();
+    dateBox.editor()->selectAll(); // a date typed now replaces the cell's
+    // The box is for typing; the calendar opens at once only when the user asked for it (F4).
+    if (grid.dropDownByListKey())
+        dateBox.openCalendar();
 }
 
 // A value chosen in an outside editor counts as the user's edit of the current cell, so that the

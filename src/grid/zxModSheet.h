@@ -49,6 +49,8 @@ int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, co
 
 // Match by: 0 the shown text, 1 the cell's tag (key), 2 the cell's data (value).
 void showListEditor(zxSheet &grid, int row, int col, zxTxCombo &combo, int matchBy = 1, int dx = 0, int dy = 0);
+// The date box over the cell, holding the cell's date, with the focus for typing; its calendar
+// opens at once when the user pressed F4 or Alt+Down on the cell.
 void showCalendar(zxSheet &grid, int row, int col, zxLich &dateBox);
 // The answers every window gives the two editors: the chosen item's text and key (or the picked
 // date) go into the grid's current cell as a user edit; Esc closes the editor; scrolling the grid

@@ -1,5 +1,9 @@
 #include "zxSheet.h"
 
+#include "platform/Access.h"
+#include "platform/Dates.h"
+#include "platform/Session.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
@@ -172,6 +176,9 @@ public:
         if (m_sheet->columnType(col) == SheetType::Number) {
             static const QRegularExpression number(QStringLiteral("-?[0-9 ]*([.,][0-9]*)?"));
             editor->setValidator(new QRegularExpressionValidator(number, editor));
+        } else if (m_sheet->columnType(col) == SheetType::Date) {
+            editor->setMaxLength(10);
+            editor->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
         }
         editor->setAlignment(alignmentFromFlags(m_sheet->cellAlign(m_sheet->dataRow(index), col))
                              & Qt::AlignHorizontal_Mask);
@@ -589,10 +596,22 @@ bool zxSheet::startEdit(int row, int col)
     if (cancel)
         return false;
     if (opensDropDown(columnType(col))) {
-        emit dropDown(row, col);
+        raiseDropDown(row, col, false);
         return false;
     }
     return true;
+}
+
+void zxSheet::raiseDropDown(int row, int col, bool byListKey)
+{
+    m_listKeyDropDown = byListKey;
+    emit dropDown(row, col);
+    m_listKeyDropDown = false;
+}
+
+QString zxSheet::cellPlace(int row, int col) const
+{
+    return columnHeader(col).simplified() + QStringLiteral(" (dòng ") + QString::number(row) + QLatin1Char(')');
 }
 
 bool zxSheet::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -606,8 +625,39 @@ bool zxSheet::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     return QTableView::edit(index, trigger == AllEditTriggers ? AllEditTriggers : trigger, event);
 }
 
+// A date cell takes a date in any form the date module reads and keeps it as dd/mm/yyyy. Anything
+// else is refused and the cell keeps its value; the message waits until the editor has closed, so
+// that the focus leaving the editor cannot commit the same text a second time.
+bool zxSheet::acceptDateText(int row, int col, QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        text.clear();
+        return true;
+    }
+    const QDate date = parseDate(text);
+    if (date.isValid()) {
+        text = formatDate(date);
+        return true;
+    }
+    const bool queued = !m_pendingRefusal.isEmpty();
+    m_pendingRefusal = notADateMessage(cellPlace(row, col), text.trimmed());
+    if (!queued) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QString message = std::exchange(m_pendingRefusal, QString());
+                if (Session::exists())
+                    showError(message);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
 bool zxSheet::commitText(int row, int col, QString text)
 {
+    if (columnType(col) == SheetType::Date && !acceptDateText(row, col, text))
+        return false;
     QString newText = text;
     emit validateText(row, col, text, newText);
     const int maxLength = columnMaxLength(col);
@@ -715,6 +765,8 @@ void zxSheet::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (state() != EditingState && current) {
+        if (opensDropDown(columnType(column)) && keyOnDropDownCell(event, current, column))
+            return;
         if (event->key() == Qt::Key_Space && columnType(column) == SheetType::Check) {
             toggleCheck(current, column);
             return;
@@ -747,6 +799,38 @@ void zxSheet::keyPressEvent(QKeyEvent *event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+// On a date or list cell F4 and Alt+Down ask for the calendar or the list; a typed character goes
+// to the editor the window places over the cell, or, on a date cell that no window serves, opens
+// the in-cell editor with it. On a cell that cannot be edited such keys do nothing.
+bool zxSheet::keyOnDropDownCell(QKeyEvent *event, int row, int col)
+{
+    const bool listKey =
+        event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!listKey && !typed)
+        return false;
+    if (!canEditCell(row, col))
+        return true;
+    bool cancel = false;
+    emit beforeEdit(row, col, cancel);
+    if (cancel)
+        return true;
+    QWidget *before = window()->focusWidget();
+    raiseDropDown(row, col, listKey);
+    if (listKey)
+        return true;
+    QWidget *taker = window()->focusWidget();
+    if (taker && taker != before && taker != this) {
+        QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), text);
+        QCoreApplication::sendEvent(taker, &copy);
+    } else if (columnType(col) == SheetType::Date) {
+        QTableView::edit(indexOf(row, col), AnyKeyPressed, event);
+    }
+    return true;
 }
 
 void zxSheet::scrollContentsBy(int dx, int dy)

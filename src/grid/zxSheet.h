@@ -68,6 +68,11 @@ public:
 
     int twipsPerPixel() const;
     bool isEditing() const { return state() == EditingState; }
+    // True while dropDown is raised by F4 or Alt+Down: the user asked for the list or the calendar
+    // itself, not only for the cell's editor.
+    bool dropDownByListKey() const { return m_listKeyDropDown; }
+    // How messages name a cell: its column's caption and its row.
+    QString cellPlace(int row, int col) const;
 
 signals:
     void gridMenu(int col);
@@ -98,6 +103,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Type-to-find is off: a typed key that opens no editor must not move the cursor to another row.
+    void keyboardSearch(const QString &) override { }
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +118,9 @@ private:
     bool canEditCell(int row, int col) const;
     bool startEdit(int row, int col);
     bool commitText(int row, int col, QString text);
+    bool acceptDateText(int row, int col, QString &text);
+    void raiseDropDown(int row, int col, bool byListKey);
+    bool keyOnDropDownCell(QKeyEvent *event, int row, int col);
     int lastDataRow() const { return keepLastRow() ? rows() - 1 : rows(); }
     void applyColumns();
     void applySpans();
@@ -129,6 +139,8 @@ private:
     int m_headerHeight = 24;
     bool m_hadSpans = false;
     bool m_applying = false;
+    bool m_listKeyDropDown = false;
+    QString m_pendingRefusal; // a message about a refused date, shown once the editor has closed
     int m_currentRow = 0;
     int m_currentCol = 0;
 };

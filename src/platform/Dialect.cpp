@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
-#include <QDate>
+#include "Dates.h"
+
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -321,13 +322,7 @@ const Dialect &Dialect::forBackend(Backend backend)
 
 QString Dialect::dateLiteral(const QString &text)
 {
-    const QString t = text.trimmed();
-    QDate d;
-    for (const char *format : {"d/M/yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "d/M/yy"}) {
-        d = QDate::fromString(t, QString::fromLatin1(format));
-        if (d.isValid())
-            break;
-    }
+    const QDate d = parseDate(text);
     if (!d.isValid())
         return {};
     return QStringLiteral("CONVERT(DATETIME, '%1-%2-%3', 102)").arg(d.year()).arg(d.month()).arg(d.day());

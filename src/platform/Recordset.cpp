@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "Database.h"
+#include "Dates.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -140,56 +141,14 @@ bool Recordset::flag(const QString &field) const
     return number(field) != 0.0;
 }
 
-namespace {
-
-// "yyyy-MM-dd", optionally followed by " hh:mm:ss" or "Thh:mm:ss" (and fractions, ignored), read by
-// hand: long lists read thousands of dates, and the general parsers consult the time zone on
-// every call.
-QDateTime isoDateTime(const QString &t)
-{
-    const auto digits = [&](int from, int count, int *out) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            const QChar c = t.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-            v = v * 10 + (c.unicode() - '0');
-        }
-        *out = v;
-        return true;
-    };
-    int y, mo, d, h = 0, mi = 0, s = 0;
-    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-') || !digits(0, 4, &y)
-        || !digits(5, 2, &mo) || !digits(8, 2, &d))
-        return {};
-    if (t.size() >= 19 && (t.at(10) == QLatin1Char(' ') || t.at(10) == QLatin1Char('T'))) {
-        if (!digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &s))
-            return {};
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
-
-} // namespace
-
 QDateTime Recordset::dateTime(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    return isoDateTime(v.toString().trimmed());
+    return storedDateTime(value(field));
 }
 
 QDate Recordset::date(const QString &field) const
 {
-    return dateTime(field).date();
+    return storedDate(value(field));
 }
 
 void Recordset::addNew()

@@ -2,6 +2,7 @@
 
 #include "grid/zxControls.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QSqlQuery>
 
@@ -168,6 +169,12 @@ TEST_P(RegisterTest, DateThatIsNoDateIsRefusedWithoutLosingTheRow)
     g.editText(1, frmKho::ColCode, QStringLiteral("X1"));
     g.editText(1, frmKho::ColName, QStringLiteral("Tủ"));
     type(*w, 1, frmKho::ColWarranty, QStringLiteral("31/02/2024"));
+    QCoreApplication::processEvents(); // the refusal is shown once the edit is over
+    EXPECT_EQ(t->messages->last(),
+              QStringLiteral("Ngày bảo hành (dòng 1): <<31/02/2024>> không phải là ngày (ngày/tháng/năm)"));
+    EXPECT_EQ(g.cellText(1, frmKho::ColWarranty), QString());
+    // A date cell the program filled is checked again when saved.
+    g.setCellText(1, frmKho::ColWarranty, QStringLiteral("31/02/2024"));
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_EQ(t->messages->last(),
               QStringLiteral("Dòng 1: <<31/02/2024>> ở cột Ngày bảo hành không phải là ngày (ngày/tháng/năm)"));

@@ -1,8 +1,13 @@
 #include "grid/zxCmdBar.h"
 #include "grid/zxControls.h"
+#include "platform/HelperService.h"
+#include "platform/Session.h"
+#include "support/ScriptedMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFormLayout>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +76,52 @@ TEST(zxLich, DateTextIsDayMonthYearAndPickingReportsIt)
     EXPECT_EQ(keys.at(0).at(0).toInt(), 27);
 }
 
+TEST(zxLich, TypedDatesAreTakenOnReturnOrLeavingAndImpossibleOnesRefusedByTheBoxsName)
+{
+    Session session;
+    auto scripted = std::make_unique<test::ScriptedMessages>();
+    test::ScriptedMessages *messages = scripted.get();
+    session.helper = std::make_unique<HelperService>(std::move(scripted));
+    QWidget form;
+    auto *layout = new QFormLayout(&form);
+    auto *box = new zxLich;
+    auto *other = new QLineEdit;
+    layout->addRow("Ngày tính:", box);
+    layout->addRow("Ghi chú:", other);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    box->setDateText("01/01/2024");
+    QSignalSpy picked(box, &zxLich::datePicked);
+    const auto retype = [box](const char *text) {
+        box->setFocus();
+        box->editor()->selectAll();
+        QTest::keyClicks(box->editor(), text);
+    };
+
+    retype("5.3.24");
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+    EXPECT_EQ(box->dateText(), "05/03/2024");
+    EXPECT_EQ(box->date(), QDate(2024, 3, 5));
+
+    retype("29/02/2023");
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+    EXPECT_EQ(messages->texts(), QStringList{"Ngày tính: <<29/02/2023>> không phải là ngày (ngày/tháng/năm)"});
+    EXPECT_EQ(box->dateText(), "05/03/2024");
+
+    retype("29/02/2024");
+    other->setFocus(); // leaving the box takes the date
+    EXPECT_EQ(box->dateText(), "29/02/2024");
+
+    retype("3/3/2023");
+    QTest::keyClick(box->editor(), Qt::Key_Escape); // takes back what was typed
+    EXPECT_EQ(box->dateText(), "29/02/2024");
+    other->setFocus();
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_EQ(picked.at(0).at(0).toString(), "05/03/2024");
+    EXPECT_EQ(picked.at(1).at(0).toString(), "29/02/2024");
+    EXPECT_EQ(messages->texts().size(), 1);
+}
+
 TEST(zxTreeView, NodesAreFoundByKeyAndIndexAndKeepTheirHiddenValues)
 {
     zxTreeView tree;
@@ -109,7 +160,7 @@ TEST(zxCmdBar, BandsShowTheirToolsAndClicksCarryKeyAndState)
     bar.addTool("form:7hslist_doc", "Đọc danh sách kho", 3);
     bar.addTool("form:7hslist_save", "Lưu danh sách kho", 49, {}, zxCmdBar::Button, 2, QKeySequence("Ctrl+S"));
     bar.addTool("form:7hslist_chk", "Chọn", 0, "Chọn tất cả", zxCmdBar::Check);
-    for (const QString &k : QStringList{"form:7hslist_doc", "form:7hslist_save", "form:7hslist_chk"})
+    for (const char *k : {"form:7hslist_doc", "form:7hslist_save", "form:7hslist_chk"})
         bar.addToBand("form:7hslist", k);
     bar.addTool("other", "Khác");
     bar.showBand("form:7hslist");

@@ -109,7 +109,6 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         {"7", false, false, 0, 0},
         {"DT", true, true, SheetType::List, SheetAlign::Left},
     };
-    t->exec("delete from udeSysFields"); // this test makes its own dictionary
     for (int i = 0; i < cases.size(); ++i) {
         insertField(*t, "udeHosoGV", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
         insertField(*t, "udehososv", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
@@ -281,8 +280,8 @@ TEST_P(ChooserTest, ResetAfterAnEditStoresThenRemovesTheCaptions)
     configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ");
     chooser->grid()->editText(2, 2, "Tên mới");
     chooser->press(SheetOption::Reset);
-    for (const QString &key : QStringList{"MaVt", "TenVT", "DVT", "NgayMua"})
-        EXPECT_EQ(stored(key), "<none>") << key.toStdString();
+    for (const char *key : {"MaVt", "TenVT", "DVT", "NgayMua"})
+        EXPECT_EQ(stored(key), "<none>") << key;
     EXPECT_EQ(t->messages->texts(), QStringList({ReadAgain, ReadAgain}));
 }
 

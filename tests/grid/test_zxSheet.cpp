@@ -1,9 +1,16 @@
+#include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
+#include "platform/HelperService.h"
+#include "platform/Session.h"
+#include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +42,7 @@ protected:
                         SheetType::ReadOnlyNumber);
         grid->addColumn("mark", "Đánh dấu", 5, SheetAlign::Center, -1, 40, true, 0, {}, 102, SheetType::Mark);
         grid->setRedraw(false);
-        for (const QString &code : QStringList{"A01", "A02", "A03"}) {
+        for (const QString code : {"A01", "A02", "A03"}) {
             const int r = grid->addRow(-1, code, 1);
             grid->setCellText(r, 1, code);
             grid->setCellText(r, 2, "Máy " + code);
@@ -53,6 +60,16 @@ protected:
     }
 
     QRect cellOnScreen(int row, int col) { return grid->visualRect(grid->model()->index(row - 1, col - 1)); }
+    // A session whose messages the test reads.
+    test::ScriptedMessages *recordMessages()
+    {
+        session = std::make_unique<Session>();
+        auto messages = std::make_unique<test::ScriptedMessages>();
+        test::ScriptedMessages *shown = messages.get();
+        session->helper = std::make_unique<HelperService>(std::move(messages));
+        return shown;
+    }
+    std::unique_ptr<Session> session;
     void clickCell(int row, int col, Qt::KeyboardModifiers mods = {})
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cellOnScreen(row, col).center());
@@ -332,4 +349,117 @@ TEST_F(GridTest, VerticalCaptionsStandUpright)
     grid->setHeaderVertical(0);
     grid->setColumnAlign(2, SheetAlign::Vertical); // one column only
     EXPECT_GT(inkSize().height(), inkSize().width());
+}
+
+TEST_F(GridTest, KeysOnCellsThatTakeNoTypingNeverMoveTheCursor)
+{
+    for (int r = 1; r <= 3; ++r)
+        grid->setCellText(r, 7, QString::number(r * 100));
+    grid->setCellText(1, 3, "Cái");
+    grid->setCellText(2, 3, "Bộ");
+    grid->setCellText(3, 3, "Chiếc");
+    struct Case {
+        int row;
+        int col;
+        const char *keys;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {1, 7, "300", {}}, // read-only amount: "3" is how row 3's amount begins
+        {1, 8, "1", {}}, // mark column
+        {2, 3, "C", {"dropDown 2,3"}}, // list: asks for its list and stays on the row
+    };
+    for (const Case &c : cases) {
+        events.clear();
+        grid->selectCell(c.row, c.col);
+        QTest::keyClicks(grid, c.keys);
+        EXPECT_EQ(grid->row(), c.row) << c.col;
+        EXPECT_EQ(grid->col(), c.col) << c.col;
+        EXPECT_FALSE(grid->isEditing()) << c.col;
+        EXPECT_EQ(events, c.events) << c.col;
+    }
+    EXPECT_EQ(grid->cellText(3, 7), "300");
+    EXPECT_EQ(grid->cellText(2, 3), "Bộ");
+    EXPECT_FALSE(grid->rowChanged(1) || grid->rowChanged(2) || grid->rowChanged(3));
+}
+
+TEST_F(GridTest, ADateTypedIntoADateCellIsStoredAndAnImpossibleOneRefused)
+{
+    test::ScriptedMessages *messages = recordMessages();
+    struct Case {
+        QString typed;
+        QString stored;
+        QStringList shown;
+    };
+    const QString refusal = "Ngày sử dụng (dòng 2): <<%1>> không phải là ngày (ngày/tháng/năm)";
+    const Case cases[] = {
+        {"15/03/2024", "15/03/2024", {}},
+        {"5-3-24", "05/03/2024", {}},
+        {"31/04/2024", "05/03/2024", {refusal.arg("31/04/2024")}},
+        {"29/02/2023", "05/03/2024", {refusal.arg("29/02/2023")}},
+        {"29/02/2024", "29/02/2024", {}},
+    };
+    for (const Case &c : cases) {
+        messages->clear();
+        grid->selectCell(2, 5);
+        QTest::keyClick(grid, c.typed.at(0).toLatin1()); // no window places an editor: the cell's own opens
+        ASSERT_TRUE(grid->isEditing()) << c.typed.toStdString();
+        QWidget *editor = grid->indexWidget(grid->currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, c.typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate commits
+        QApplication::processEvents(); // a refusal is shown once the editor has closed
+        EXPECT_EQ(grid->cellText(2, 5), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(messages->texts(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(grid->row(), 2);
+    }
+    EXPECT_EQ(events.count("afterEdit 2,5"), 3); // refused dates raise no edit
+}
+
+TEST_F(GridTest, TheDateBoxOverACellTakesTypedDatesAndOpensItsCalendarOnF4)
+{
+    test::ScriptedMessages *messages = recordMessages();
+    zxLich box(&window);
+    box.hide();
+    connectOutsideEditors(*grid, nullptr, &box);
+    QObject::connect(grid, &zxSheet::dropDown, grid, [&](int r, int c) {
+        if (c == 5)
+            showCalendar(*grid, r, c, box);
+    });
+    grid->setCellText(3, 5, "01/01/2020");
+    grid->selectCell(3, 5);
+    QTest::keyClick(grid, '1');
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.calendar()->isVisible()); // typing does not need the calendar
+    ASSERT_EQ(window.focusWidget(), box.editor());
+    EXPECT_EQ(box.dateText(), "1"); // the key that opened the box replaced its date
+    QTest::keyClicks(box.editor(), "5/3/2024");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    EXPECT_EQ(grid->cellText(3, 5), "15/03/2024");
+    EXPECT_TRUE(grid->rowChanged(3));
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(grid->row(), 3);
+
+    QTest::keyClick(grid, '3');
+    QTest::keyClicks(box.editor(), "1/04/2024");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Ngày sử dụng (dòng 3): <<31/04/2024>> không phải là ngày (ngày/tháng/năm)"});
+    EXPECT_EQ(grid->cellText(3, 5), "15/03/2024");
+    EXPECT_EQ(box.dateText(), "15/03/2024");
+    QTest::keyClick(box.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+
+    // F4 asks for the calendar; digits typed while it is open still go to the box.
+    QTest::keyClick(grid, Qt::Key_F4);
+    ASSERT_TRUE(box.calendar()->isVisible());
+    auto *days = box.calendar()->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClicks(days, "20/11/2025");
+    EXPECT_FALSE(box.calendar()->isVisible());
+    EXPECT_EQ(box.dateText(), "20/11/2025");
+    QTest::keyClick(box.editor(), Qt::Key_Tab);
+    EXPECT_EQ(grid->cellText(3, 5), "20/11/2025");
+    EXPECT_FALSE(box.isVisible());
 }
