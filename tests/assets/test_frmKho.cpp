@@ -391,7 +391,7 @@ TEST(RegisterRace, DuplicateCaughtByTheDatabaseGivesTheSameMessageAndSavesNothin
     w.setVmaDV(branch);
     w.load();
     zxSheet &g = *w.grid();
-    for (const QString code : {QStringLiteral("B01"), QStringLiteral("R01")}) {
+    for (const QString &code : {QStringLiteral("B01"), QStringLiteral("R01")}) {
         w.doToolBar(QStringLiteral("new"), false);
         g.endEdit();
         const int r = g.rows() - 1;

@@ -58,9 +58,9 @@ protected:
 
 TEST_P(GridHelpers, StandardSetUpAppliesRightsLayoutAndCaptionOverrides)
 {
-    configSet(captionOverrideKey("frmKho1", "grdList", "TenVT"), "Tên thiết bị");
-    configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), ""); // empty: keeps the caption
-    configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác"); // another window's
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "TenVT"), "Tên thiết bị").ok());
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), "").ok()); // empty: keeps the caption
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác").ok()); // another window's
     {
         zxSheet saved;
         addAssetColumns(saved);
@@ -277,10 +277,10 @@ TEST_P(ChooserTest, ApplyWithoutATickedBoxHidesEveryColumnAndShowAllShowsThemAga
 
 TEST_P(ChooserTest, ResetAfterAnEditStoresThenRemovesTheCaptions)
 {
-    configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ");
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ").ok());
     chooser->grid()->editText(2, 2, "Tên mới");
     chooser->press(SheetOption::Reset);
-    for (const QString &key : {"MaVt", "TenVT", "DVT", "NgayMua"})
+    for (const QString &key : QStringList{"MaVt", "TenVT", "DVT", "NgayMua"})
         EXPECT_EQ(stored(key), "<none>") << key.toStdString();
     EXPECT_EQ(t->messages->texts(), QStringList({ReadAgain, ReadAgain}));
 }
@@ -294,6 +294,46 @@ TEST_P(ChooserTest, AStoredCaptionReachesOnlyThatWindowsNextGridBuild)
     EXPECT_EQ(grid->columnHeader(1), "Mã tài sản");
     setUp(15, "udeKho2", "frmKho2");
     EXPECT_EQ(grid->columnHeader(1), "Mã ");
+}
+
+TEST_P(ChooserTest, AFailedWriteIsShownAndNothingIsClaimedStored)
+{
+    // The driver's own text for the missing table, in the one-line form of the failed operation.
+    const auto failure = [this](const QString &operation) {
+        switch (GetParam()) {
+        case Backend::Sqlite:
+            return QStringLiteral("no such table: Config (1)-") + operation;
+        case Backend::Postgres:
+            return QStringLiteral("relation \"config\" does not exist (42P01)-") + operation;
+        case Backend::SqlServer:
+            break;
+        }
+        return t->db().exec(QStringLiteral("DELETE FROM Config")).error().line(operation);
+    };
+    const struct {
+        SheetOption::Button button;
+        bool edit;
+        QString operation;
+    } cases[] = {
+        {SheetOption::Apply, true, QStringLiteral("configSet")},
+        {SheetOption::Reset, false, QStringLiteral("configRemove")},
+    };
+    t->exec(QStringLiteral("ALTER TABLE Config RENAME TO ConfigCu"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operation.toStdString());
+        chooser->setCustomgrid(grid);
+        t->messages->clear(); // the captions could not be read either
+        if (c.edit)
+            chooser->grid()->editText(2, 2, "Tên mới");
+        QTest::mouseClick(chooser->button(c.button), Qt::LeftButton);
+        ASSERT_EQ(t->messages->texts(), QStringList({failure(c.operation)}));
+        EXPECT_EQ(t->messages->shown[0].caption, t->session.messageCaption());
+        EXPECT_EQ(t->messages->shown[0].style, StyleError);
+        // The dialog stays open with what the user typed.
+        EXPECT_EQ(chooser->result(), QDialog::Rejected);
+        EXPECT_EQ(chooser->edited(), c.edit);
+        EXPECT_EQ(chooser->grid()->cellText(2, 2), c.edit ? "Tên mới" : "Tên tài sản");
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(GridHelpers);

@@ -66,7 +66,7 @@ TEST(SortByFullName, ListWithoutANameColumnOrWithoutNamesIsLeftAlone)
 {
     SheetData s;
     s.addColumn("Ten", "Tên");
-    for (const QString &n : {"B", "A"}) {
+    for (const QString &n : QStringList{"B", "A"}) {
         s.addRow();
         s.setCellText(s.rows(), 1, n);
     }

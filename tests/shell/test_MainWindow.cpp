@@ -385,7 +385,7 @@ TEST_P(MainWindowTest, FrameYearBoxGroupsAndCaption)
         EXPECT_EQ(groups->itemText(i), captions[i]);
     EXPECT_EQ(groups->currentIndex(), 0);
 
-    configSet(QStringLiteral("tinchi"), QStringLiteral("qlts_tinchi"));
+    ASSERT_TRUE(configSet(QStringLiteral("tinchi"), QStringLiteral("qlts_tinchi")).ok());
     zxMain &withCredits = main();
     ASSERT_EQ(withCredits.groupMenu()->count(), 5);
     EXPECT_EQ(withCredits.groupMenu()->itemText(4), QStringLiteral("Sinh viên-Tín chỉ"));
@@ -420,8 +420,9 @@ TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
     EXPECT_EQ(t->session.treeMode, QStringLiteral("canbo"));
     EXPECT_FALSE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_TRUE(bar->tool(QStringLiteral("tcnew"))->isEnabled());
-    if (QAction *assets = bar->tool(QStringLiteral("tc_tb")))
+    if (QAction *assets = bar->tool(QStringLiteral("tc_tb"))) {
         EXPECT_FALSE(assets->isVisible());
+    }
 
     NavigationTree *store = m.tree(QStringLiteral("kho"));
     m.openNodeMenu(store, store->findUnit(storeRoot()), QPoint(10, 10));
@@ -471,7 +472,7 @@ TEST(NavigationTreeTest, RightButtonAndMenuKeyAskForTheNodeMenu)
     EXPECT_EQ(asked, QList<QTreeWidgetItem *>{unit});
     EXPECT_EQ(tree.currentItem(), unit);
     tree.setCurrentItem(root);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), tree.viewport()->mapToGlobal(QPoint(1, 1)));
     QCoreApplication::sendEvent(tree.viewport(), &key);
     EXPECT_EQ(asked, (QList<QTreeWidgetItem *>{unit, root}));
 }
