@@ -298,17 +298,19 @@ TEST_P(ChooserTest, AStoredCaptionReachesOnlyThatWindowsNextGridBuild)
 
 TEST_P(ChooserTest, AFailedWriteIsShownAndNothingIsClaimedStored)
 {
-    // The driver's own text for the missing table, in the one-line form of the failed operation.
-    const auto failure = [this](const QString &operation) {
-        switch (GetParam()) {
-        case Backend::Sqlite:
-            return QStringLiteral("no such table: Config (1)-") + operation;
-        case Backend::Postgres:
-            return QStringLiteral("relation \"config\" does not exist (42P01)-") + operation;
-        case Backend::SqlServer:
-            break;
+    // The message: the driver's text for the missing table in the one-line form of the failed
+    // operation. A server's text goes on with the statement it prepared (a numbered name), so only
+    // its first line is fixed.
+    const auto expectFailure = [this](const QString &shown, const QString &operation) {
+        if (GetParam() == Backend::Sqlite) {
+            EXPECT_EQ(shown, QStringLiteral("no such table: Config (1)-") + operation);
+            return;
         }
-        return t->db().exec(QStringLiteral("DELETE FROM Config")).error().line(operation);
+        const QString firstLine = GetParam() == Backend::Postgres
+            ? QStringLiteral("ERROR:  relation \"config\" does not exist\n")
+            : QStringLiteral("Invalid object name 'Config'");
+        EXPECT_TRUE(shown.startsWith(firstLine) && shown.endsWith(QStringLiteral(")-") + operation))
+            << shown.toStdString();
     };
     const struct {
         SheetOption::Button button;
@@ -326,7 +328,8 @@ TEST_P(ChooserTest, AFailedWriteIsShownAndNothingIsClaimedStored)
         if (c.edit)
             chooser->grid()->editText(2, 2, "Tên mới");
         QTest::mouseClick(chooser->button(c.button), Qt::LeftButton);
-        ASSERT_EQ(t->messages->texts(), QStringList({failure(c.operation)}));
+        ASSERT_EQ(t->messages->shown.size(), 1);
+        expectFailure(t->messages->last(), c.operation);
         EXPECT_EQ(t->messages->shown[0].caption, t->session.messageCaption());
         EXPECT_EQ(t->messages->shown[0].style, StyleError);
         // The dialog stays open with what the user typed.
