@@ -259,6 +259,22 @@ TEST(RecordsetDates, StoredTextReadsAsDateOrNothing)
     }
 }
 
+TEST_P(AccessTest, UnreadableCatalogueOfATrainingDatabaseIsShownNotTakenForNone)
+{
+    t->exec(QStringLiteral("ALTER TABLE Config RENAME TO ConfigCu"));
+    Recordset rs;
+    QString sql = QStringLiteral("select * from udeLop");
+    EXPECT_FALSE(getrecordNienChe(rs, sql));
+    EXPECT_EQ(sql, QStringLiteral("select * from udeLop"));
+    EXPECT_TRUE(rs.empty());
+    ASSERT_EQ(t->messages->shown.size(), 1);
+    const QString shown = t->messages->last();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Không đọc được dữ liệu  ("))
+                && shown.endsWith(QStringLiteral(")-getrecord"))
+                && shown.contains(QLatin1String("config"), Qt::CaseInsensitive))
+        << shown.toStdString();
+}
+
 TEST_P(AccessTest, WithoutADatabaseEveryFigureAndWriteIsAnError)
 {
     t->session.db.reset();
