@@ -150,6 +150,20 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     EXPECT_EQ(logLines(), QStringList{"Tùy chọn hệ thống -> Lưu"});
 }
 
+TEST_F(OptionsTest, AFailedWriteIsShownAndEndsTheSave)
+{
+    auto w = open();
+    w->backupFolder->setText("/srv/saoluu");
+    t->exec("ALTER TABLE Config RENAME TO ConfigCu");
+    t->messages->clear();
+    w->saveButton->click();
+    EXPECT_EQ(t->messages->texts(), QStringList{"no such table: Config (1)-configSet"});
+    EXPECT_EQ(t->messages->shown.value(0).style, StyleError);
+    // Nothing after the failed write was done.
+    EXPECT_EQ(setting(*t, "pathbackup"), "");
+    EXPECT_TRUE(host->calls.isEmpty());
+}
+
 TEST_F(OptionsTest, UncheckingAStudentDatabaseStoresAnEmptyName)
 {
     ASSERT_TRUE(configSet("nienche", "VELMO").ok());
