@@ -19,13 +19,13 @@
 
 namespace kybbench {
 
-namespace {
-
-[[noreturn]] void fail(const QString &text)
+void fail(const QString &text)
 {
     std::fprintf(stderr, "kyb-bench: %s\n", qPrintable(text));
     std::exit(1);
 }
+
+namespace {
 
 // The administrator of the benchmark database gets a password nobody knows: the file is for
 // measuring, not for logging in.

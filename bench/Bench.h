@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -82,6 +84,18 @@ struct Registration {
     static QList<::kybbench::Figure> id(::kybbench::Context &);                                                        \
     static const ::kybbench::Registration id##_registration(name, about, id);                                          \
     static QList<::kybbench::Figure> id(::kybbench::Context &context)
+
+// Ends the run with `text` on the error output.
+[[noreturn]] void fail(const QString &text);
+
+// The value of a result a measure cannot go on without: an error ends the run, as a figure made
+// from a failed read would be no figure at all.
+template <typename T> T valueOrFail(qlts::Result<T> result)
+{
+    if (!result)
+        fail(result.error().line(QStringLiteral("kyb-bench")));
+    return std::move(result.value());
+}
 
 // Keeps the optimiser from dropping work whose result nobody reads.
 void keep(double value);

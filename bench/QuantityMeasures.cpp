@@ -41,15 +41,16 @@ KYB_BENCH_MEASURE(storeStockAllMeasure, "storestock-all",
 {
     context.large();
     const Timing reference = bareStatement(context, QStringLiteral("aggregate SQL"), qlts::storeStockAllSql(), 4);
-    const Timing set = context.time(QStringLiteral("set-based"), [] { keep(qlts::storeStockAll().size()); });
-    QStringList assets = qlts::storeStockAll().keys();
+    const Timing set =
+        context.time(QStringLiteral("set-based"), [] { keep(valueOrFail(qlts::storeStockAll()).size()); });
+    QStringList assets = valueOrFail(qlts::storeStockAll()).keys();
     std::sort(assets.begin(), assets.end());
     const Timing perAsset = context.time(
         QStringLiteral("per asset"),
         [&] {
             double sum = 0;
             for (const QString &asset : assets)
-                sum += qlts::storeStock(asset);
+                sum += valueOrFail(qlts::storeStock(asset));
             keep(sum);
         },
         slowRuns(context));
@@ -63,8 +64,9 @@ KYB_BENCH_MEASURE(heldAllMeasure, "held-all",
     context.large();
     const Timing reference =
         bareStatement(context, QStringLiteral("aggregate SQL"), qlts::heldQuantityAllSql(false), 4);
-    const Timing set = context.time(QStringLiteral("set-based"), [] { keep(qlts::heldQuantityAll().size()); });
-    QList<qlts::HeldKey> keys = qlts::heldQuantityAll().keys();
+    const Timing set =
+        context.time(QStringLiteral("set-based"), [] { keep(valueOrFail(qlts::heldQuantityAll()).size()); });
+    QList<qlts::HeldKey> keys = valueOrFail(qlts::heldQuantityAll()).keys();
     std::sort(keys.begin(), keys.end(),
               [](const auto &a, const auto &b) { return std::tie(a.unit, a.asset) < std::tie(b.unit, b.asset); });
     const Timing perPair = context.time(
@@ -72,14 +74,14 @@ KYB_BENCH_MEASURE(heldAllMeasure, "held-all",
         [&] {
             double sum = 0;
             for (const qlts::HeldKey &k : keys)
-                sum += qlts::heldQuantity(k.asset, k.unit);
+                sum += valueOrFail(qlts::heldQuantity(k.asset, k.unit));
             keep(sum);
         },
         slowRuns(context));
     const Timing personReference =
         bareStatement(context, QStringLiteral("aggregate SQL per person"), qlts::heldQuantityAllSql(true), 4);
     const Timing perPerson =
-        context.time(QStringLiteral("set-based"), [] { keep(qlts::heldQuantityAll(true).size()); });
+        context.time(QStringLiteral("set-based"), [] { keep(valueOrFail(qlts::heldQuantityAll(true)).size()); });
     return {{QStringLiteral("held-all (set-based, %1 holder-asset pairs)").arg(keys.size()), set, reference},
             {QStringLiteral("held-all (one query per holder and asset)"), perPair, reference},
             {QStringLiteral("held-all (set-based, per person)"), perPerson, personReference}};

@@ -813,7 +813,8 @@ void frmKho::queueLabels()
         if (!g->rowSelected(r) || g->cellText(r, ColCode).isEmpty())
             continue;
         const double quantity = qBound(0.0, g->cellValue(r, ColQuantity), 32767.0);
-        queueLabel(g->cellText(r, ColCode), qint16(quantity), {}, {});
+        if (!succeeded(queueLabel(g->cellText(r, ColCode), qint16(quantity), {}, {}), QStringLiteral("queueLabel")))
+            return;
     }
 }
 

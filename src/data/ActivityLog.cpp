@@ -21,6 +21,8 @@ void writeLog(const QString &text, const QDateTime &when)
     Session &s = Session::current();
     if (!s.db)
         return;
+    // The log is a record for the administrator: a write that fails must not stop or bother the user
+    // in the middle of the work it records.
     (void)s.db->exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
                      {logTimestamp(when), HelperService::toDisplayText(text), s.user});
 }

@@ -2,7 +2,6 @@
 
 #include "platform/Access.h"
 #include "platform/Database.h"
-#include "platform/Session.h"
 
 namespace qlts {
 
@@ -14,20 +13,24 @@ QString configGet(const QString &key, const QString &defaultValue)
     return rs.text(QStringLiteral("VarValue"));
 }
 
-void configSet(const QString &key, const QString &value)
+Status configSet(const QString &key, const QString &value)
 {
-    Database *db = Session::current().db.get();
+    auto db = mainDatabase();
     if (!db)
-        return;
-    auto updated = db->exec(QStringLiteral("UPDATE Config SET VarValue = ? WHERE VarName = ?"), {value, key});
-    if (updated && updated.value() == 0)
-        (void)db->exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, ?)"), {key, value});
+        return db.error();
+    auto updated = db.value()->exec(QStringLiteral("UPDATE Config SET VarValue = ? WHERE VarName = ?"), {value, key});
+    if (!updated || updated.value() > 0)
+        return statusOf(updated);
+    return statusOf(
+        db.value()->exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, ?)"), {key, value}));
 }
 
-void configRemove(const QString &key)
+Status configRemove(const QString &key)
 {
-    if (Database *db = Session::current().db.get())
-        (void)db->exec(QStringLiteral("DELETE FROM Config WHERE VarName = ?"), {key});
+    auto db = mainDatabase();
+    if (!db)
+        return db.error();
+    return statusOf(db.value()->exec(QStringLiteral("DELETE FROM Config WHERE VarName = ?"), {key}));
 }
 
 } // namespace qlts

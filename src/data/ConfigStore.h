@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 namespace qlts {
@@ -8,9 +10,9 @@ namespace qlts {
 
 // The value of a key; `defaultValue` when the key has no row, empty text when its value is NULL.
 QString configGet(const QString &key, const QString &defaultValue = {});
-// Stores a value, adding the row when the key is new. Errors are ignored.
-void configSet(const QString &key, const QString &value);
-// Removes a key. Errors are ignored.
-void configRemove(const QString &key);
+// Stores a value, adding the row when the key is new.
+Status configSet(const QString &key, const QString &value);
+// Removes a key; a key without a row is no error.
+Status configRemove(const QString &key);
 
 } // namespace qlts

@@ -184,32 +184,56 @@ QList<ListItem> localityItems()
     return items;
 }
 
-Status renameCode(const QString &kind, const QString &oldCode, const QString &newCode)
+namespace {
+
+// The real name of `field` in `table` (the dictionary may spell it in other letters), or empty when
+// the table has no such column: only a real column may go into a statement.
+QString realColumn(Database &db, const QString &table, const QString &field)
 {
-    Database *db = mainDb();
-    if (!db)
-        return Error{QStringLiteral("Chưa mở cơ sở dữ liệu"), QStringLiteral("-1")};
-    auto q = db->query(QStringLiteral("select Tab, TenField from MSysFields where kieu = ? order by stt"), {kind});
+    const QStringList columns = db.columns(table);
+    const auto real = std::find_if(columns.begin(), columns.end(),
+                                   [&](const QString &c) { return c.compare(field, Qt::CaseInsensitive) == 0; });
+    return real == columns.end() ? QString() : *real;
+}
+
+// The tables and fields where the field dictionary keeps a code of `kind`, in its order.
+Result<QList<QPair<QString, QString>>> dictionaryTargets(Database &db, const QString &kind)
+{
+    auto q = db.query(QStringLiteral("select Tab, TenField from MSysFields where kieu = ? order by stt"), {kind});
     if (!q)
         return q.error();
     QList<QPair<QString, QString>> targets;
     while (q->next())
         targets.append({q->value(0).toString(), q->value(1).toString()});
-    for (const auto &[table, field] : targets) {
-        // The dictionary names the table and the field; both must really exist before they go
-        // into a statement.
-        const QStringList columns = db->columns(table);
-        const auto real = std::find_if(columns.begin(), columns.end(),
-                                       [&](const QString &c) { return c.compare(field, Qt::CaseInsensitive) == 0; });
-        if (real == columns.end())
-            return Error{QStringLiteral("Không có trường %1 trong bảng %2").arg(field, table), QStringLiteral("-1")};
-        auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + *real
-                              + QStringLiteral(" = ? where ") + *real + QStringLiteral(" = ?"),
-                          {newCode, oldCode});
-        if (!r)
-            return r.error();
-    }
-    return {};
+    return targets;
+}
+
+} // namespace
+
+Status renameCode(const QString &kind, const QString &oldCode, const QString &newCode)
+{
+    auto main = mainDatabase();
+    if (!main)
+        return main.error();
+    Database *db = main.value();
+    auto targets = dictionaryTargets(*db, kind);
+    if (!targets)
+        return targets.error();
+    // Every table or none: a code renamed in some tables only would cut the rows of the others off.
+    return db->transaction([&]() -> Status {
+        for (const auto &[table, field] : targets.value()) {
+            const QString column = realColumn(*db, table, field);
+            if (column.isEmpty())
+                return Error{QStringLiteral("Không có trường %1 trong bảng %2").arg(field, table),
+                             QStringLiteral("-1")};
+            auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column
+                                  + QStringLiteral(" = ? where ") + column + QStringLiteral(" = ?"),
+                              {newCode, oldCode});
+            if (!r)
+                return r.error();
+        }
+        return {};
+    });
 }
 
 } // namespace qlts

@@ -40,7 +40,8 @@ QList<ListItem> criteriaItems(const QString &group, int *defaultIndex = nullptr)
 QList<ListItem> localityItems();
 
 // Renames a code everywhere the field dictionary MSysFields says a code of that kind is kept.
-// Stops at the first failing statement and returns its error.
+// Runs in one transaction: on the first failing statement every table keeps the old code and the
+// error is returned.
 Status renameCode(const QString &kind, const QString &oldCode, const QString &newCode);
 
 } // namespace qlts

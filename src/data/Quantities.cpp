@@ -1,7 +1,7 @@
 #include "Quantities.h"
 
+#include "platform/Access.h"
 #include "platform/Database.h"
-#include "platform/Session.h"
 
 #include <QSqlQuery>
 
@@ -19,18 +19,33 @@ const QString kSignedLines = QStringLiteral("SELECT COALESCE(") + kSignedSum
                      " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
                      " WHERE ct.MaVT = ?");
 
-double number(const QString &sql, const QVariantList &params)
+Result<QVariant> scalarMain(const QString &sql, const QVariantList &params)
 {
-    Database *db = Session::current().db.get();
+    auto db = mainDatabase();
     if (!db)
-        return 0;
-    auto r = db->scalar(sql, params);
-    return r ? r.value().toDouble() : 0.0;
+        return db.error();
+    return db.value()->scalar(sql, params);
+}
+
+Result<double> number(const QString &sql, const QVariantList &params)
+{
+    auto r = scalarMain(sql, params);
+    if (!r)
+        return r.error();
+    return r.value().toDouble();
+}
+
+Result<QSqlQuery> queryMain(const QString &sql)
+{
+    auto db = mainDatabase();
+    if (!db)
+        return db.error();
+    return db.value()->query(sql);
 }
 
 } // namespace
 
-double heldQuantity(const QString &asset, const QString &unit, const QString &person)
+Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person)
 {
     QString sql = kSignedLines + QStringLiteral(" AND cp.MaDV = ?");
     QVariantList params{asset, unit};
@@ -41,20 +56,24 @@ double heldQuantity(const QString &asset, const QString &unit, const QString &pe
     return number(sql, params);
 }
 
-double storeStock(const QString &asset, bool ownedOnly)
+Result<double> storeStock(const QString &asset, bool ownedOnly)
 {
-    Database *db = Session::current().db.get();
-    if (!db)
-        return 0;
-    auto owned = db->scalar(QStringLiteral("SELECT COALESCE(SoLuong, 0) FROM udeVatTu WHERE MaVt = ?"), {asset});
-    if (!owned || !owned.value().isValid())
-        return 0;
-    const double disposed =
+    auto owned = scalarMain(QStringLiteral("SELECT COALESCE(SoLuong, 0) FROM udeVatTu WHERE MaVt = ?"), {asset});
+    if (!owned)
+        return owned.error();
+    if (!owned.value().isValid())
+        return 0.0; // not in the register
+    auto disposed =
         number(QStringLiteral("SELECT COALESCE(SUM(SoLuong), 0) FROM udeThanhLyCT WHERE MaVT = ?"), {asset});
-    const double base = owned.value().toDouble() - disposed;
+    if (!disposed)
+        return disposed;
+    const double base = owned.value().toDouble() - disposed.value();
     if (base <= 0 || ownedOnly)
         return base;
-    return base - number(kSignedLines, {asset});
+    auto held = number(kSignedLines, {asset});
+    if (!held)
+        return held;
+    return base - held.value();
 }
 
 QString storeStockAllSql()
@@ -88,15 +107,12 @@ QString heldQuantityAllSql(bool perPerson)
     return sql + QStringLiteral("vt.MaVt");
 }
 
-QHash<QString, double> storeStockAll(bool ownedOnly)
+Result<QHash<QString, double>> storeStockAll(bool ownedOnly)
 {
-    QHash<QString, double> out;
-    Database *db = Session::current().db.get();
-    if (!db)
-        return out;
-    auto q = db->query(storeStockAllSql());
+    auto q = queryMain(storeStockAllSql());
     if (!q)
-        return out;
+        return q.error();
+    QHash<QString, double> out;
     while (q->next()) {
         const double base = q->value(1).toDouble() - q->value(2).toDouble();
         out.insert(q->value(0).toString(), base <= 0 || ownedOnly ? base : base - q->value(3).toDouble());
@@ -109,38 +125,33 @@ size_t qHash(const HeldKey &key, size_t seed)
     return qHashMulti(seed, key.unit, key.person, key.asset);
 }
 
-QHash<HeldKey, double> heldQuantityAll(bool perPerson)
+Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson)
 {
-    QHash<HeldKey, double> out;
-    Database *db = Session::current().db.get();
-    if (!db)
-        return out;
-    auto q = db->query(heldQuantityAllSql(perPerson));
+    auto q = queryMain(heldQuantityAllSql(perPerson));
     if (!q)
-        return out;
+        return q.error();
+    QHash<HeldKey, double> out;
     while (q->next())
         out.insert({q->value(0).toString(), perPerson ? q->value(1).toString() : QString(), q->value(2).toString()},
                    q->value(3).toDouble());
     return out;
 }
 
-void queueLabel(const QString &asset, qint16 quantity, const QString &unitText, const QString &personText)
+Status queueLabel(const QString &asset, qint16 quantity, const QString &unitText, const QString &personText)
 {
-    Database *db = Session::current().db.get();
-    if (!db)
-        return;
+    auto main = mainDatabase();
+    if (!main)
+        return main.error();
+    Database *db = main.value();
     const int labels = quantity == 0 ? 1 : quantity;
-    db->transaction([&]() -> Status {
+    return db->transaction([&]() -> Status {
         auto updated = db->exec(QStringLiteral("UPDATE InMaVach SET DonVi = ?, CaNhan = ?, SoLuong = ? WHERE MaVT = ?"),
                                 {unitText, personText, labels, asset});
-        if (!updated)
-            return updated.error();
-        if (updated.value() > 0)
-            return {};
-        auto inserted =
+        if (!updated || updated.value() > 0)
+            return statusOf(updated);
+        return statusOf(
             db->exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan, SoLuong) VALUES (?, ?, ?, ?)"),
-                     {asset, unitText, personText, labels});
-        return inserted ? Status() : Status(inserted.error());
+                     {asset, unitText, personText, labels}));
     });
 }
 

@@ -1,26 +1,30 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QHash>
 #include <QString>
 
 namespace qlts {
 
 // No table stores what a holder has or what is left in the store: both come from the voucher and
-// disposal lines. Lines whose asset has no register row count nowhere.
+// disposal lines. Lines whose asset has no register row count nowhere. A figure that could not be
+// read (no database, a failing statement) is an error, never 0: a window would otherwise allow an
+// allocation on a stock it never saw.
 
 // Allocated minus recalled of an asset for one holder (and one person of it, when given). May be
 // negative when more was recalled than allocated.
-double heldQuantity(const QString &asset, const QString &unit, const QString &person = {});
+Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person = {});
 
 // What is in the store: owned minus disposed, and, unless `ownedOnly`, minus what the vouchers hold
 // out. Owned minus disposed of 0 or less is returned as it is.
-double storeStock(const QString &asset, bool ownedOnly = false);
+Result<double> storeStock(const QString &asset, bool ownedOnly = false);
 
 // The same numbers for many assets at once, from one statement each, for the lists that show
 // hundreds of thousands of them. Keys are the codes as the register stores them.
 
 // storeStock(code, ownedOnly) of every asset of the register.
-QHash<QString, double> storeStockAll(bool ownedOnly = false);
+Result<QHash<QString, double>> storeStockAll(bool ownedOnly = false);
 
 // A holder (voucher MaDV), optionally one person of it (line MaCN), and an asset (register MaVt).
 struct HeldKey {
@@ -34,7 +38,7 @@ size_t qHash(const HeldKey &key, size_t seed = 0);
 // heldQuantity(asset, unit) of every holder and asset that some voucher line names (person empty).
 // With `perPerson`, heldQuantity(asset, unit, person) instead, for every person named on a line;
 // lines without a person then count nowhere, as no per-person call can ask for them.
-QHash<HeldKey, double> heldQuantityAll(bool perPerson = false);
+Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 
 // The statements behind the two: one row per asset (code, owned, disposed, net held out), and one
 // row per holder, person and asset (unit, person, code, held).
@@ -43,6 +47,6 @@ QString heldQuantityAllSql(bool perPerson);
 
 // Puts an asset into the label queue (one row per asset; queuing again replaces the values).
 // A quantity of 0 queues one label.
-void queueLabel(const QString &asset, qint16 quantity, const QString &unitText = {}, const QString &personText = {});
+Status queueLabel(const QString &asset, qint16 quantity, const QString &unitText = {}, const QString &personText = {});
 
 } // namespace qlts

@@ -35,15 +35,14 @@ QString BulkInsert::statement(int rows) const
         + QStringLiteral(") VALUES ") + values.join(QStringLiteral(", "));
 }
 
-Status BulkInsert::add(const QVariantList &row)
+void BulkInsert::add(const QVariantList &row)
 {
     if (!m_status)
-        return m_status;
+        return;
     Q_ASSERT(row.size() == m_columns.size());
     m_pending.append(row);
     if (m_pending.size() >= m_rowsPerStatement * m_columns.size())
         m_status = flush(m_rowsPerStatement);
-    return m_status;
 }
 
 Status BulkInsert::finish()
@@ -805,23 +804,20 @@ Status Generator::addAssets()
             QStringLiteral("SN%1").arg(m_rnd.next() & 0xFFFFFFFFu, 8, 16, QLatin1Char('0')).toUpper();
         const QDate warranty = bought.addMonths(12 * m_rnd.between(1, 3));
         auto add = [&](const QString &assetCode, const QString &name, const char *unit, double price,
-                       const QString &spec, const QString &parent) -> Status {
+                       const QString &spec, const QString &parent) {
             m_assets.push_back({assetCode, price, rate, inUse, owned});
-            return rows.add({assetCode, name, QString::fromLatin1(unit), serial, QString::fromLatin1(kind.category),
-                             owned, price, QString::number(bought.year() - m_rnd.below(2)), spec,
-                             m_rnd.pick(kind.origins), bought, inUse, rate, inUse.addYears(kind.lifeYears).addDays(-1),
-                             supplier, warranty, QString(), store, parent});
+            rows.add({assetCode, name, QString::fromLatin1(unit), serial, QString::fromLatin1(kind.category), owned,
+                      price, QString::number(bought.year() - m_rnd.below(2)), spec, m_rnd.pick(kind.origins), bought,
+                      inUse, rate, inUse.addYears(kind.lifeYears).addDays(-1), supplier, warranty, QString(), store,
+                      parent});
         };
         const double price = 1000.0 * m_rnd.between(kind.priceLow, kind.priceHigh);
-        if (Status s = add(code, kind.name, kind.unit, price, kind.spec, QString()); !s)
-            return s;
+        add(code, kind.name, kind.unit, price, kind.spec, QString());
         if (kind.components.isEmpty() || !m_rnd.chance(40))
             continue;
         for (int c = 0; c < kind.components.size() && int(m_assets.size()) < m_shape.assets; ++c) {
-            if (Status s = add(code + QStringLiteral(".%1").arg(c + 1), kind.components.at(c), "DV01",
-                               rounded(price * m_rnd.between(5, 25) / 100.0, -3), QString(), code);
-                !s)
-                return s;
+            add(code + QStringLiteral(".%1").arg(c + 1), kind.components.at(c), "DV01",
+                rounded(price * m_rnd.between(5, 25) / 100.0, -3), QString(), code);
             ++m_counts.components;
         }
     }

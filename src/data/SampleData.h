@@ -82,9 +82,10 @@ public:
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
 
-    // One row, its values in the order of the columns.
-    Status add(const QVariantList &row);
-    // Writes what is still waiting; the first error of any batch is returned here too.
+    // One row, its values in the order of the columns. Once a batch has failed, the rows after it
+    // are dropped: the generators check once, at finish(), instead of at every row.
+    void add(const QVariantList &row);
+    // Writes what is still waiting; the first error of any batch is returned here.
     Status finish();
     int rowsWritten() const { return m_written; }
 

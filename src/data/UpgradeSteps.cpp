@@ -147,11 +147,14 @@ QStringList runUpgradeSteps()
     for (const UpgradeStep &step : upgradeSteps()) {
         if (configGet(step.key, QStringLiteral("0")) != QLatin1String("0"))
             continue;
+        // A step's statements add what older databases lack; on a database that has it already they
+        // fail, which is fine: ignoring their errors is what lets a step run on any database, and a
+        // step whose key could not be stored simply runs again at the next start.
         for (const QString &sql : step.statements(db->backend()))
-            (void)db->exec(sql); // a column or table that exists already is fine
+            (void)db->exec(sql);
         if (step.action)
-            (void)step.action(*db);
-        configSet(step.key, QStringLiteral("1"));
+            (void)step.action(*db); // the same rule as the statements
+        (void)configSet(step.key, QStringLiteral("1"));
         ran.append(step.key);
     }
     db->forgetTableInfo();

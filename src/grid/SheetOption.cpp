@@ -15,8 +15,10 @@
 namespace qlts {
 
 namespace {
+
 const QString ReadAgain = QStringLiteral("Cần đọc lại dữ liệu trên lưới để xem kết quả");
-}
+
+} // namespace
 
 SheetOption::SheetOption(QWidget *parent) : QDialog(parent)
 {
@@ -85,8 +87,9 @@ void SheetOption::setCustomgrid(zxSheet *grid)
 
 void SheetOption::press(Button which)
 {
-    if (m_edited)
-        storeCaptions();
+    // A failed write keeps the dialog open with the user's edits, so nothing typed is lost.
+    if (m_edited && !storeCaptions())
+        return;
     switch (which) {
     case Apply:
         applyVisibility();
@@ -99,7 +102,8 @@ void SheetOption::press(Button which)
             fitColumns(*m_custom);
         break;
     case Reset:
-        removeOverrides();
+        if (!removeOverrides())
+            return;
         break;
     case Close:
         break;
@@ -107,12 +111,16 @@ void SheetOption::press(Button which)
     done(which == Close ? QDialog::Rejected : QDialog::Accepted);
 }
 
-void SheetOption::storeCaptions()
+bool SheetOption::storeCaptions()
 {
-    for (int r = 1; r <= m_grid->rows(); ++r)
-        configSet(m_prefix + m_grid->cellTag(r, 2), m_grid->cellText(r, 2));
+    for (int r = 1; r <= m_grid->rows(); ++r) {
+        if (!succeeded(configSet(m_prefix + m_grid->cellTag(r, 2), m_grid->cellText(r, 2)),
+                       QStringLiteral("configSet")))
+            return false;
+    }
     showInfo(ReadAgain);
     m_edited = false;
+    return true;
 }
 
 void SheetOption::applyVisibility()
@@ -135,11 +143,14 @@ void SheetOption::showAll()
     m_custom->setRedraw(true);
 }
 
-void SheetOption::removeOverrides()
+bool SheetOption::removeOverrides()
 {
-    for (int r = 1; r <= m_grid->rows(); ++r)
-        configRemove(m_prefix + m_grid->cellTag(r, 2));
+    for (int r = 1; r <= m_grid->rows(); ++r) {
+        if (!succeeded(configRemove(m_prefix + m_grid->cellTag(r, 2)), QStringLiteral("configRemove")))
+            return false;
+    }
     showInfo(ReadAgain);
+    return true;
 }
 
 } // namespace qlts

@@ -27,14 +27,14 @@ public:
     QPushButton *button(Button which) const { return m_buttons[which]; }
 
     // A button click: stores the captions when something was edited, runs the button's action and
-    // closes the dialog.
+    // closes the dialog. When a caption cannot be stored, shows the error and stays open.
     void press(Button which);
 
 private:
-    void storeCaptions();
+    bool storeCaptions();
     void applyVisibility();
     void showAll();
-    void removeOverrides();
+    bool removeOverrides();
 
     zxSheet *m_grid;
     QPointer<zxSheet> m_custom;

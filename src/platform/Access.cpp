@@ -58,16 +58,15 @@ bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVar
 {
     auto &db = trainingDb(creditBased);
     if (!db) {
-        // The catalogue lives in the configuration store of the main database.
+        // The catalogue lives in the configuration store of the main database. A failed read of it
+        // is shown and ends the read here: it must not pass for a school without that database.
         Recordset config;
-        QString catalogue;
-        if (Session::current().db || openConnection()) {
-            if (config.open(*Session::current().db, QStringLiteral("select VarValue from Config where VarName = ?"),
-                            {creditBased ? QStringLiteral("tinchi") : QStringLiteral("nienche")})
-                && !config.empty())
-                catalogue = config.text(QStringLiteral("VarValue"));
+        if (!getrecord(config, QStringLiteral("select VarValue from Config where VarName = ?"),
+                       {creditBased ? QStringLiteral("tinchi") : QStringLiteral("nienche")})) {
+            rs.close();
+            return false;
         }
-        openTrainingDatabase(creditBased, catalogue);
+        openTrainingDatabase(creditBased, config.empty() ? QString() : config.text(QStringLiteral("VarValue")));
     }
     if (!db) {
         sql = kEmptyStatement;
@@ -100,6 +99,13 @@ bool openConnection()
     }
     s.db = std::move(db.value());
     return true;
+}
+
+Result<Database *> mainDatabase()
+{
+    if (Database *db = Session::current().db.get())
+        return db;
+    return Error{QStringLiteral("Chưa mở cơ sở dữ liệu"), QStringLiteral("-1")};
 }
 
 bool openTrainingDatabase(bool creditBased, const QString &catalogue)

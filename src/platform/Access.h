@@ -9,6 +9,8 @@
 
 namespace qlts {
 
+class Database;
+
 // The access layer every window uses: the main connection of the current session, reading into a
 // recordset, running a statement, and the message operations with the common caption.
 // Statements carry `?` for each value; the values travel in `params`.
@@ -19,6 +21,10 @@ ConnectionSettings resolvedSettings(const ConnectionSettings &settings);
 // Opens a new main connection from the session's connection settings. On failure shows the
 // driver's text in a plain box and returns false.
 bool openConnection();
+
+// The main connection of the current session, or an error when none is open: below the windows a
+// missing database is a failure, never an empty or zero answer.
+Result<Database *> mainDatabase();
 
 // Reads a statement into `rs` on the main connection (opened first when there is none). On failure
 // shows "Không đọc được dữ liệu  (<text> - <number>)-getrecord" and returns false; `rs` is then
@@ -46,6 +52,14 @@ bool askToSaveAndClear(bool &dirty);
 // A failed batch save: a duplicate key reads "Trùng mã khóa dữ liệu-<text>", any other error
 // "<description> (<number>-<text>)". Ends the progress display first.
 void reportFailedBatch(const QString &text, const Error &error);
+// True when `result` succeeded; otherwise shows its error in the one-line form
+// "<text> (<number>)-<operation>", so the caller only has to stop.
+template <typename T> bool succeeded(const Result<T> &result, const QString &operation)
+{
+    if (!result)
+        showError(result.error().line(operation));
+    return result.ok();
+}
 // True when the error is the database refusing a duplicate key.
 bool isDuplicateKey(const Error &error);
 

@@ -18,8 +18,9 @@ struct Error {
     }
 };
 
-// The outcome of an operation that can fail below the windows: a value or an error.
-template <typename T> class Result {
+// The outcome of an operation that can fail below the windows: a value or an error. Dropping one
+// unread is a compiler warning, so an error cannot pass unnoticed as if the operation had worked.
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) { }
     Result(Error error) : m_error(std::move(error)) { }
@@ -37,7 +38,7 @@ private:
     Error m_error;
 };
 
-template <> class Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : m_ok(false), m_error(std::move(error)) { }
@@ -52,5 +53,11 @@ private:
 };
 
 using Status = Result<void>;
+
+// The outcome of an operation whose value the caller does not need (rows touched, say).
+template <typename T> Status statusOf(const Result<T> &result)
+{
+    return result ? Status() : Status(result.error());
+}
 
 } // namespace qlts

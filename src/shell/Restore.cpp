@@ -90,7 +90,8 @@ Status restoreSqlite(const ConnectionSettings &settings, const QString &file)
     if (auto r = d.exec(QStringLiteral("ATTACH DATABASE ? AS bak"), {file}); !r)
         return r.error();
     Status s = copyTables(d);
-    d.exec(QStringLiteral("DETACH DATABASE bak"));
+    // The connection closes on return, which lets go of the backup file whether or not this succeeds.
+    (void)d.exec(QStringLiteral("DETACH DATABASE bak"));
     return s;
 }
 

@@ -257,21 +257,33 @@ void udeOption::save()
         return;
     Session &session = Session::current();
     HelperService &helper = *session.helper;
-    configSet(QStringLiteral("cuoibc"), placeDate->text());
+    // The first write that fails is shown and ends the save.
+    const auto store = [](const QString &key, const QString &value) {
+        return succeeded(configSet(key, value), QStringLiteral("configSet"));
+    };
+    if (!store(QStringLiteral("cuoibc"), placeDate->text()))
+        return;
     session.cuoibc = configGet(QStringLiteral("cuoibc"), defaultPlaceDateLine());
-    configSet(QStringLiteral("cuoibcHT"), flag(systemDate->isChecked()));
+    if (!store(QStringLiteral("cuoibcHT"), flag(systemDate->isChecked())))
+        return;
     helper.writeSetting(Option, QStringLiteral("pathbackup"), backupFolder->text().trimmed());
     helper.writeSetting(Option, QStringLiteral("pathbackupAuto"), flag(autoBackup->isChecked()));
-    configSet(QStringLiteral("inlogo"), flag(printLogo->isChecked()));
-    configSet(QLatin1String(ReportContext::kSuperiorKey), superiorName->text().trimmed());
-    configSet(QLatin1String(ReportContext::kUnitKey), unitName->text().trimmed());
-    configSet(QLatin1String(ReportContext::kAddressKey), unitAddress->text().trimmed());
-    configSet(QStringLiteral("nienche"), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString());
-    configSet(QStringLiteral("tinchi"), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString());
+    if (!store(QStringLiteral("inlogo"), flag(printLogo->isChecked())))
+        return;
+    if (!store(QLatin1String(ReportContext::kSuperiorKey), superiorName->text().trimmed()))
+        return;
+    if (!store(QLatin1String(ReportContext::kUnitKey), unitName->text().trimmed()))
+        return;
+    if (!store(QLatin1String(ReportContext::kAddressKey), unitAddress->text().trimmed()))
+        return;
+    if (!store(QStringLiteral("nienche"), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString()))
+        return;
+    if (!store(QStringLiteral("tinchi"), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString()))
+        return;
     if (CommandCenter *center = CommandCenter::instance(); center && center->host().loadDaotao)
         center->host().loadDaotao();
     helper.writeSetting(Option, QStringLiteral("LogoTruong"), m_logoPath);
-    configSet(QStringLiteral("khauhao"), byPurchase->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    store(QStringLiteral("khauhao"), byPurchase->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 } // namespace qlts

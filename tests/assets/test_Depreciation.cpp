@@ -66,7 +66,7 @@ TEST_P(DepreciationTest, RemainingValueOfARegisteredAsset)
     EXPECT_FALSE(remainingValue(QStringLiteral("NONE")).percent);
 
     // Counting from the in-use date, which this asset lacks: nothing is written off yet.
-    configSet(QStringLiteral("khauhao"), QStringLiteral("1"));
+    ASSERT_TRUE(configSet(QStringLiteral("khauhao"), QStringLiteral("1")).ok());
     r = remainingValue(QStringLiteral("A01"));
     EXPECT_NEAR(*r.percent, 100, 1e-9);
     EXPECT_NEAR(*r.value, 12000000, 1e-6);
@@ -107,7 +107,7 @@ TEST_P(DepreciationTest, CalculatorRatesAndValueLeft)
 
 TEST_P(DepreciationTest, CalculatorWithoutAStartDateGivesZeroRates)
 {
-    configSet(QStringLiteral("khauhao"), QStringLiteral("1"));
+    ASSERT_TRUE(configSet(QStringLiteral("khauhao"), QStringLiteral("1")).ok());
     addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000,
              QStringLiteral("2020-03-15"));
     kybTinhKhauHao calc;

@@ -2,6 +2,8 @@
 
 #include "data/ActivityLog.h"
 #include "data/ConfigStore.h"
+#include "data/Lookups.h"
+#include "data/Quantities.h"
 #include "platform/Access.h"
 #include "platform/Dialect.h"
 
@@ -16,10 +18,10 @@ TEST_P(AccessTest, ConfigKeyWithoutRowGivesDefaultAndSetAddsIt)
     EXPECT_EQ(configGet(QStringLiteral("mformatSo"), QStringLiteral("### ### ### ###")),
               QStringLiteral("### ### ### ###"));
     EXPECT_EQ(t->count(QStringLiteral("Config"), QStringLiteral("VarName = 'mformatSo'")), 0);
-    configSet(QStringLiteral("mformatSo"), QStringLiteral("#,##0"));
+    ASSERT_TRUE(configSet(QStringLiteral("mformatSo"), QStringLiteral("#,##0")).ok());
     EXPECT_EQ(t->count(QStringLiteral("Config"), QStringLiteral("VarName = 'mformatSo'")), 1);
     EXPECT_EQ(configGet(QStringLiteral("mformatSo"), QStringLiteral("x")), QStringLiteral("#,##0"));
-    configSet(QStringLiteral("mformatSo"), QStringLiteral("0"));
+    ASSERT_TRUE(configSet(QStringLiteral("mformatSo"), QStringLiteral("0")).ok());
     EXPECT_EQ(t->count(QStringLiteral("Config"), QStringLiteral("VarName = 'mformatSo'")), 1);
     EXPECT_EQ(configGet(QStringLiteral("mformatSo")), QStringLiteral("0"));
 }
@@ -33,7 +35,7 @@ TEST_P(AccessTest, NullConfigValueReadsEmptyNotDefault)
 TEST_P(AccessTest, HostileTextRoundTripsUnchanged)
 {
     const QString nasty = QStringLiteral("O'Brien's \"máy\" 50%; DROP TABLE x--");
-    configSet(nasty, nasty);
+    ASSERT_TRUE(configSet(nasty, nasty).ok());
     EXPECT_EQ(configGet(nasty), nasty);
 
     Recordset rs;
@@ -156,7 +158,7 @@ TEST_P(AccessTest, LogRowKeepsDayFirstTimestampAndUser)
 
 TEST_P(AccessTest, UnopenableTrainingDatabaseGivesEmptyRecordset)
 {
-    configSet(QStringLiteral("tinchi"), QStringLiteral("khong_co_csdl_nay"));
+    ASSERT_TRUE(configSet(QStringLiteral("tinchi"), QStringLiteral("khong_co_csdl_nay")).ok());
     t->messages->clear();
     Recordset rs;
     QString sql = QStringLiteral("select * from udeLop");
@@ -255,4 +257,38 @@ TEST(RecordsetDates, StoredTextReadsAsDateOrNothing)
         EXPECT_EQ(rs.dateTime(QStringLiteral("NgayMua")), c.expected) << c.stored;
         EXPECT_EQ(rs.date(QStringLiteral("NgayMua")), c.expected.date()) << c.stored;
     }
+}
+
+TEST_P(AccessTest, UnreadableCatalogueOfATrainingDatabaseIsShownNotTakenForNone)
+{
+    t->exec(QStringLiteral("ALTER TABLE Config RENAME TO ConfigCu"));
+    Recordset rs;
+    QString sql = QStringLiteral("select * from udeLop");
+    EXPECT_FALSE(getrecordNienChe(rs, sql));
+    EXPECT_EQ(sql, QStringLiteral("select * from udeLop"));
+    EXPECT_TRUE(rs.empty());
+    ASSERT_EQ(t->messages->shown.size(), 1);
+    const QString shown = t->messages->last();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Không đọc được dữ liệu  ("))
+                && shown.endsWith(QStringLiteral(")-getrecord"))
+                && shown.contains(QLatin1String("config"), Qt::CaseInsensitive))
+        << shown.toStdString();
+}
+
+TEST_P(AccessTest, WithoutADatabaseEveryFigureAndWriteIsAnError)
+{
+    t->session.db.reset();
+    const QString a01 = QStringLiteral("A01"), unit = QStringLiteral("7");
+    const std::pair<const char *, Error> outcomes[] = {
+        {"storeStock", storeStock(a01).error()},
+        {"heldQuantity", heldQuantity(a01, unit).error()},
+        {"storeStockAll", storeStockAll().error()},
+        {"heldQuantityAll", heldQuantityAll().error()},
+        {"queueLabel", queueLabel(a01, 1).error()},
+        {"configSet", configSet(a01, unit).error()},
+        {"configRemove", configRemove(a01).error()},
+        {"renameCode", renameCode(QStringLiteral("LO"), a01, unit).error()},
+    };
+    for (const auto &[name, error] : outcomes)
+        EXPECT_EQ(error.line(QStringLiteral("x")), QStringLiteral("Chưa mở cơ sở dữ liệu (-1)-x")) << name;
 }

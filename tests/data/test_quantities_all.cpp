@@ -45,18 +45,19 @@ TEST_P(QuantitiesAllTest, StoreStockOfEveryAssetMatchesTheOneAssetForm)
     const QStringList assets = column(*t, QStringLiteral("SELECT MaVt FROM udeVatTu"));
     ASSERT_GT(assets.size(), 300);
     for (bool ownedOnly : {false, true}) {
-        const QHash<QString, double> all = storeStockAll(ownedOnly);
+        const QHash<QString, double> all = valueOf(storeStockAll(ownedOnly));
         EXPECT_EQ(all.size(), assets.size());
         for (const QString &asset : assets) {
             ASSERT_TRUE(all.contains(asset)) << asset.toStdString();
-            EXPECT_DOUBLE_EQ(all.value(asset), storeStock(asset, ownedOnly))
+            EXPECT_DOUBLE_EQ(all.value(asset), valueOf(storeStock(asset, ownedOnly)))
                 << asset.toStdString() << " ownedOnly " << ownedOnly;
         }
     }
     // The odd rows took the paths they were meant to.
-    EXPECT_DOUBLE_EQ(storeStockAll().value(QStringLiteral("ODD1")), -3);
-    EXPECT_DOUBLE_EQ(storeStockAll().value(QStringLiteral("ODD2")), 0);
-    EXPECT_FALSE(storeStockAll().contains(QStringLiteral("GHOST")));
+    const QHash<QString, double> all = valueOf(storeStockAll());
+    EXPECT_DOUBLE_EQ(all.value(QStringLiteral("ODD1")), -3);
+    EXPECT_DOUBLE_EQ(all.value(QStringLiteral("ODD2")), 0);
+    EXPECT_FALSE(all.contains(QStringLiteral("GHOST")));
 }
 
 TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
@@ -65,8 +66,8 @@ TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
     const QString pairs =
         QStringLiteral("SELECT DISTINCT cp.MaDV, ct.MaCN, vt.MaVt FROM udeCapPhatCT ct"
                        " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
-    const QHash<HeldKey, double> byUnit = heldQuantityAll();
-    const QHash<HeldKey, double> byPerson = heldQuantityAll(true);
+    const QHash<HeldKey, double> byUnit = valueOf(heldQuantityAll());
+    const QHash<HeldKey, double> byPerson = valueOf(heldQuantityAll(true));
     QSet<HeldKey> units, persons;
     auto q = t->db().query(pairs);
     ASSERT_TRUE(q.ok()) << q.error().text.toStdString();
@@ -82,12 +83,12 @@ TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
     EXPECT_EQ(byPerson.size(), persons.size());
     for (const HeldKey &k : units) {
         ASSERT_TRUE(byUnit.contains(k)) << k.unit.toStdString() << " " << k.asset.toStdString();
-        EXPECT_DOUBLE_EQ(byUnit.value(k), heldQuantity(k.asset, k.unit))
+        EXPECT_DOUBLE_EQ(byUnit.value(k), valueOf(heldQuantity(k.asset, k.unit)))
             << k.unit.toStdString() << " " << k.asset.toStdString();
     }
     for (const HeldKey &k : persons) {
         ASSERT_TRUE(byPerson.contains(k)) << k.person.toStdString() << " " << k.asset.toStdString();
-        EXPECT_DOUBLE_EQ(byPerson.value(k), heldQuantity(k.asset, k.unit, k.person))
+        EXPECT_DOUBLE_EQ(byPerson.value(k), valueOf(heldQuantity(k.asset, k.unit, k.person)))
             << k.unit.toStdString() << " " << k.person.toStdString() << " " << k.asset.toStdString();
     }
     EXPECT_DOUBLE_EQ(byUnit.value({QStringLiteral("U9"), QString(), QStringLiteral("ODD1")}), 2);

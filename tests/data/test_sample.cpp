@@ -108,7 +108,7 @@ TEST_P(SampleDataTest, NoHolderEverHoldsLessThanNothingAndTheStoreNeverRunsShort
         ++checked;
     }
     EXPECT_GT(checked, 200);
-    const QHash<QString, double> stock = storeStockAll();
+    const QHash<QString, double> stock = valueOf(storeStockAll());
     for (auto it = stock.cbegin(); it != stock.cend(); ++it)
         EXPECT_GE(it.value(), 0) << it.key().toStdString();
 }

@@ -90,8 +90,8 @@ TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
 
 TEST_P(SchemaTest, AnyValueOtherThanZeroSkipsItsStep)
 {
-    configSet(QStringLiteral("22.11.0"), QStringLiteral("2"));
-    configSet(QStringLiteral("21.10.0"), QStringLiteral("0"));
+    ASSERT_TRUE(configSet(QStringLiteral("22.11.0"), QStringLiteral("2")).ok());
+    ASSERT_TRUE(configSet(QStringLiteral("21.10.0"), QStringLiteral("0")).ok());
     EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("21.10.0")});
     EXPECT_EQ(configGet(QStringLiteral("22.11.0")), QStringLiteral("2"));
 }
@@ -185,6 +185,29 @@ TEST_P(SchemaTest, CodeRenameFollowsTheFieldDictionary)
     t->exec(QStringLiteral(
         "INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaLoai=MaLoai;--', 'TT', 1)"));
     EXPECT_FALSE(renameCode(QStringLiteral("TT"), QStringLiteral("a"), QStringLiteral("b")).ok());
+}
+
+TEST_P(SchemaTest, CodeRenameThatFailsHalfWayLeavesEveryTableAsItWas)
+{
+    // The dictionary names the voucher lines first, then the register, whose codes are unique.
+    t->exec(
+        QStringLiteral("INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeCapPhatCT', 'MaVT', 'VT', 1)"));
+    t->exec(QStringLiteral("INSERT INTO MSysFields (Tab, TenField, kieu, stt) VALUES ('udeVatTu', 'MaVt', 'VT', 2)"));
+    t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt) VALUES ('A')"));
+    t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt) VALUES ('B')"));
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) VALUES (1, 'A', 1)"));
+    const QString lineCode = QStringLiteral("select MaVT from udeCapPhatCT");
+
+    // 'B' is taken: the register refuses it after the lines took it.
+    EXPECT_FALSE(renameCode(QStringLiteral("VT"), QStringLiteral("A"), QStringLiteral("B")).ok());
+    EXPECT_EQ(t->scalar(lineCode).toString(), QStringLiteral("A"));
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'A'")), 1);
+
+    // The register is gone (renamed): its statement fails after the lines took the new code.
+    t->exec(QStringLiteral("ALTER TABLE udeVatTu RENAME TO udeVatTuCu"));
+    EXPECT_FALSE(renameCode(QStringLiteral("VT"), QStringLiteral("A"), QStringLiteral("C")).ok());
+    EXPECT_EQ(t->scalar(lineCode).toString(), QStringLiteral("A"));
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTuCu"), QStringLiteral("MaVt = 'A'")), 1);
 }
 
 TEST(EmbeddedDatabase, CreatedWithHashedAdministratorPasswordAndNeverOverwritten)

@@ -68,9 +68,10 @@ QString pdfText(const QString &pdf)
 TEST(PrintGrid, TwoThousandRowsPrintWithHeaderBandRowsInOrderAndPageNumbers)
 {
     test::TestSession t;
-    configSet(QString::fromLatin1(ReportContext::kSuperiorKey), QStringLiteral("Bộ Giáo dục và Đào tạo"));
-    configSet(QString::fromLatin1(ReportContext::kUnitKey), QStringLiteral("Trường Đại học Sư phạm"));
-    configSet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày 13 tháng 12 năm 2026"));
+    ASSERT_TRUE(
+        configSet(QString::fromLatin1(ReportContext::kSuperiorKey), QStringLiteral("Bộ Giáo dục và Đào tạo")).ok());
+    ASSERT_TRUE(configSet(QString::fromLatin1(ReportContext::kUnitKey), QStringLiteral("Trường Đại học Sư phạm")).ok());
+    ASSERT_TRUE(configSet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày 13 tháng 12 năm 2026")).ok());
     ReportOptions o;
     o.set(QStringLiteral("layRep_ThongKe"), QStringLiteral("Tổng số: [H]+[A] tài sản"));
     o.set(QStringLiteral("Rep_Giamdoc"), true);

@@ -385,7 +385,7 @@ TEST_P(MainWindowTest, FrameYearBoxGroupsAndCaption)
         EXPECT_EQ(groups->itemText(i), captions[i]);
     EXPECT_EQ(groups->currentIndex(), 0);
 
-    configSet(QStringLiteral("tinchi"), QStringLiteral("qlts_tinchi"));
+    ASSERT_TRUE(configSet(QStringLiteral("tinchi"), QStringLiteral("qlts_tinchi")).ok());
     zxMain &withCredits = main();
     ASSERT_EQ(withCredits.groupMenu()->count(), 5);
     EXPECT_EQ(withCredits.groupMenu()->itemText(4), QStringLiteral("Sinh viên-Tín chỉ"));

@@ -48,10 +48,10 @@ protected:
 
 TEST_F(OptionsTest, LoadShowsEveryStoredSetting)
 {
-    configSet("khauhao", "1");
-    configSet("cuoibc", "Huế, ngày ... tháng ... năm 20...");
-    configSet("inlogo", "1");
-    configSet("nienche", "VELMO");
+    ASSERT_TRUE(configSet("khauhao", "1").ok());
+    ASSERT_TRUE(configSet("cuoibc", "Huế, ngày ... tháng ... năm 20...").ok());
+    ASSERT_TRUE(configSet("inlogo", "1").ok());
+    ASSERT_TRUE(configSet("nienche", "VELMO").ok());
     t->session.helper->writeSetting("Option", "pathbackup", "/srv/saoluu");
     t->session.helper->writeSetting("Option", "pathbackupAuto", "1");
     auto w = open();
@@ -88,7 +88,7 @@ TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
         {"Đà Nẵng, ngày     tháng    năm", "Đà Nẵng, ngày 05 tháng 03 năm 2024"},
         {"Không dấu phẩy", " ngày 05 tháng 03 năm 2024"},
     };
-    configSet("cuoibcHT", "1");
+    ASSERT_TRUE(configSet("cuoibcHT", "1").ok());
     for (const auto &c : cases) {
         t->session.cuoibc = QString::fromUtf8(c.shared);
         auto w = open();
@@ -99,8 +99,8 @@ TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
 
 TEST_F(OptionsTest, SharedLineNotLoadedYetComesFromTheStore)
 {
-    configSet("cuoibc", "Vinh, ngày     tháng    năm");
-    configSet("cuoibcHT", "1");
+    ASSERT_TRUE(configSet("cuoibc", "Vinh, ngày     tháng    năm").ok());
+    ASSERT_TRUE(configSet("cuoibcHT", "1").ok());
     t->session.cuoibc.clear();
     EXPECT_EQ(open()->placeDate->text(), "Vinh, ngày 05 tháng 03 năm 2024");
 }
@@ -151,9 +151,23 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     EXPECT_EQ(logLines(), QStringList{"Tùy chọn hệ thống -> Lưu"});
 }
 
+TEST_F(OptionsTest, AFailedWriteIsShownAndEndsTheSave)
+{
+    auto w = open();
+    w->backupFolder->setText("/srv/saoluu");
+    t->exec("ALTER TABLE Config RENAME TO ConfigCu");
+    t->messages->clear();
+    w->saveButton->click();
+    EXPECT_EQ(t->messages->texts(), QStringList{"no such table: Config (1)-configSet"});
+    EXPECT_EQ(t->messages->shown.value(0).style, StyleError);
+    // Nothing after the failed write was done.
+    EXPECT_EQ(setting(*t, "pathbackup"), "");
+    EXPECT_TRUE(host->calls.isEmpty());
+}
+
 TEST_F(OptionsTest, UncheckingAStudentDatabaseStoresAnEmptyName)
 {
-    configSet("nienche", "VELMO");
+    ASSERT_TRUE(configSet("nienche", "VELMO").ok());
     auto w = open();
     w->nienCheBox->setChecked(false);
     EXPECT_FALSE(w->nienCheName->isEnabled());

@@ -38,6 +38,17 @@ private:
     QString m_pgDatabase;
 };
 
+// The value of a result the test expects to succeed; otherwise fails the test with the error's text
+// and gives an empty value.
+template <typename T> T valueOf(const Result<T> &result)
+{
+    if (!result) {
+        ADD_FAILURE() << result.error().line(QStringLiteral("test")).toStdString();
+        return T{};
+    }
+    return result.value();
+}
+
 // Base of a test that runs once on each reachable backend.
 class DbTest : public ::testing::TestWithParam<Backend> {
 protected:
