@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 #include "assets/AssetWindows.h"
-#include "org/zxTochuc.h"
+#include "org/OrgWindows.h"
+#include "shell/ShellWindows.h"
 #include "shell/Startup.h"
 #include "shell/Vietnamese.h"
+#include "shell/WindowRegistry.h"
 
 #include <QApplication>
 
@@ -17,7 +19,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kybzemo"));
     QApplication::setOrganizationName(QStringLiteral("kybzemo"));
     qlts::installVietnamese(app);
-    qlts::registerAssetWindows();
-    qlts::registerOrganizationWindows();
+    // Each subsystem registers its windows; the commands open them by name.
+    qlts::WindowRegistry &windows = qlts::WindowRegistry::instance();
+    qlts::registerShellWindows(windows);
+    qlts::registerAssetWindows(windows);
+    qlts::registerOrganizationWindows(windows);
     return qlts::runProgram(app);
 }

@@ -1,15 +1,26 @@
 #include "AssetWindows.h"
 
 #include "frmKho.h"
+#include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
 
 #include <QApplication>
 
 namespace qlts {
 
-void registerAssetWindows()
+void registerAssetWindows(WindowRegistry &registry)
 {
-    frmKho::registerWindow();
+    registry.add(QStringLiteral("frmKho"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new frmKho;
+        w->setTenVT(p.value(QStringLiteral("tenVT")).toString());
+        w->setVmaDV(p.value(QStringLiteral("vmaDV")).toString());
+        const QString parentCode = p.value(QStringLiteral("mavtChiTiet")).toString();
+        if (parentCode.isEmpty())
+            w->load();
+        else
+            w->setMavtChiTiet(parentCode);
+        return w;
+    });
 }
 
 zxMain *mainFrame()

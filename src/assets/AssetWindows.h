@@ -4,10 +4,11 @@ class QWidget;
 
 namespace qlts {
 
+class WindowRegistry;
 class zxMain;
 
-// Registers the asset register's windows with the window registry ("frmKho").
-void registerAssetWindows();
+// The asset windows: the register "frmKho".
+void registerAssetWindows(WindowRegistry &registry);
 
 // The running main window, or null (tests, scripted tasks); the owner of the asset dialogs.
 zxMain *mainFrame();

@@ -153,21 +153,6 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
 
 frmKho::~frmKho() = default;
 
-void frmKho::registerWindow()
-{
-    WindowRegistry::instance().add(QStringLiteral("frmKho"), [](const QVariantMap &p) -> QWidget * {
-        auto *w = new frmKho;
-        w->setTenVT(p.value(QStringLiteral("tenVT")).toString());
-        w->setVmaDV(p.value(QStringLiteral("vmaDV")).toString());
-        const QString parentCode = p.value(QStringLiteral("mavtChiTiet")).toString();
-        if (parentCode.isEmpty())
-            w->load();
-        else
-            w->setMavtChiTiet(parentCode);
-        return w;
-    });
-}
-
 QString frmKho::windowName() const
 {
     return objectName() + m_storeRootId;

@@ -84,9 +84,6 @@ public:
     frmKho *componentsWindow() const { return m_components; }
     kybTinhKhauHao *calculator() const { return m_calculator; }
 
-    // Registers frmKho with the window registry.
-    static void registerWindow();
-
 protected:
     void runCommand(const QString &command, bool checked) override;
     QString windowName() const override;

@@ -215,12 +215,4 @@ void zxTochuc::finish()
     reject();
 }
 
-void registerOrganizationWindows()
-{
-    WindowRegistry::instance().add(QStringLiteral("zxTochuc"), [](const QVariantMap &p) -> QWidget * {
-        auto *tree = qobject_cast<NavigationTree *>(p.value(QStringLiteral("tree")).value<QObject *>());
-        return new zxTochuc(tree, p.value(QStringLiteral("unitId")).toInt(), p.value(QStringLiteral("luu")).toInt());
-    });
-}
-
 } // namespace qlts

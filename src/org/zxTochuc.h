@@ -51,7 +51,4 @@ private:
     zxTxCombo *m_position;
 };
 
-// Makes the window registry open zxTochuc for the main window's "tcedit".
-void registerOrganizationWindows();
-
 } // namespace qlts

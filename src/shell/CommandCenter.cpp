@@ -89,31 +89,11 @@ QString plainCaption(QString caption)
     return caption.remove(QLatin1Char('&'));
 }
 
-void registerShellWindows()
-{
-    WindowRegistry &reg = WindowRegistry::instance();
-    if (!reg.has(QStringLiteral("udeOption")))
-        reg.add(QStringLiteral("udeOption"), [](const QVariantMap &) { return new udeOption; });
-    if (!reg.has(QStringLiteral("sysPass")))
-        reg.add(QStringLiteral("sysPass"), [](const QVariantMap &) { return new sysPass; });
-    if (!reg.has(QStringLiteral("udeFormat"))) {
-        reg.add(QStringLiteral("udeFormat"), [](const QVariantMap &) {
-            auto *w = new udeFormat;
-            QObject::connect(w->grid(), &zxSheet::gridMenu, w, [w](int col) {
-                if (CommandCenter *center = CommandCenter::instance())
-                    center->checkGridMenu(w->grid(), col, -1, 15, QStringLiteral("udeFormat"));
-            });
-            return w;
-        });
-    }
-}
-
 } // namespace
 
 CommandCenter::CommandCenter(QObject *parent) : QObject(parent), m_previous(g_current)
 {
     g_current = this;
-    registerShellWindows();
 }
 
 CommandCenter::~CommandCenter()

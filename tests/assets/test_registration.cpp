@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        registerAssetWindows();
+        registerAssetWindows(WindowRegistry::instance());
         t->exec(
             QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho chính', 0, 0, 1)"));
         branch = t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();

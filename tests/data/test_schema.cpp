@@ -74,7 +74,7 @@ TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
     const int shipped = t->count(QStringLiteral("udeSysFields"));
     ASSERT_GT(shipped, 0);
     t->exec(QStringLiteral("DELETE FROM udeSysFields"));
-    configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0"));
+    ASSERT_TRUE(configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0")));
     EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
     EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), shipped);
 
@@ -82,7 +82,7 @@ TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
     t->exec(QStringLiteral("DELETE FROM udeSysFields"));
     t->exec(QStringLiteral("INSERT INTO udeSysFields (tab, TenField, TenGoi, kieu, hidden, stt) "
                            "VALUES ('udehososv', 'HoTen', 'Tên', '202', 0, 1)"));
-    configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0"));
+    ASSERT_TRUE(configSet(QStringLiteral("3.3.udeSysFields"), QStringLiteral("0")));
     EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
     EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), 1);
     EXPECT_EQ(configGet(QStringLiteral("3.3.udeSysFields")), QStringLiteral("1"));

@@ -58,9 +58,9 @@ protected:
 
 TEST_P(GridHelpers, StandardSetUpAppliesRightsLayoutAndCaptionOverrides)
 {
-    configSet(captionOverrideKey("frmKho1", "grdList", "TenVT"), "Tên thiết bị");
-    configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), ""); // empty: keeps the caption
-    configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác"); // another window's
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "TenVT"), "Tên thiết bị"));
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "DVT"), "")); // empty: keeps the caption
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho2", "grdList", "MaVt"), "Mã khác")); // another window's
     {
         zxSheet saved;
         addAssetColumns(saved);
@@ -277,7 +277,7 @@ TEST_P(ChooserTest, ApplyWithoutATickedBoxHidesEveryColumnAndShowAllShowsThemAga
 
 TEST_P(ChooserTest, ResetAfterAnEditStoresThenRemovesTheCaptions)
 {
-    configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ");
+    ASSERT_TRUE(configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ"));
     chooser->grid()->editText(2, 2, "Tên mới");
     chooser->press(SheetOption::Reset);
     for (const char *key : {"MaVt", "TenVT", "DVT", "NgayMua"})

@@ -1,6 +1,7 @@
 // The organization window: siblings in the position list, renumbering, renaming in the tree, the
 // log lines of its buttons, and opening it from the main window.
 #include "grid/zxControls.h"
+#include "org/OrgWindows.h"
 #include "org/zxTochuc.h"
 #include "shell/NavigationTree.h"
 #include "shell/WindowRegistry.h"
@@ -151,7 +152,7 @@ TEST_P(TochucTest, StoreTreeKeepsTheCountWhenRenamed)
 
 TEST_P(TochucTest, MainWindowOpensItForTheSelectedUnit)
 {
-    registerOrganizationWindows();
+    registerOrganizationWindows(WindowRegistry::instance());
     QTreeWidgetItem *node = tree->findUnit(siblings[0]);
     tree->selectNode(node);
     main->chooseNode(tree, node);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/CommandCenter.h"
+#include "shell/ShellWindows.h"
+#include "shell/WindowRegistry.h"
 #include "shell/ListWindow.h"
 #include "support/TestSession.h"
 
@@ -77,6 +79,7 @@ protected:
     {
         t = std::make_unique<TestSession>();
         host = std::make_unique<TestHost>();
+        registerShellWindows(WindowRegistry::instance());
         center = std::make_unique<CommandCenter>();
         center->attach(host->host());
         attachMessages = t->messages->texts();

@@ -1,0 +1,17 @@
+#include "OrgWindows.h"
+
+#include "shell/NavigationTree.h"
+#include "shell/WindowRegistry.h"
+#include "zxTochuc.h"
+
+namespace qlts {
+
+void registerOrganizationWindows(WindowRegistry &registry)
+{
+    registry.add(QStringLiteral("zxTochuc"), [](const QVariantMap &p) -> QWidget * {
+        auto *tree = qobject_cast<NavigationTree *>(p.value(QStringLiteral("tree")).value<QObject *>());
+        return new zxTochuc(tree, p.value(QStringLiteral("unitId")).toInt(), p.value(QStringLiteral("luu")).toInt());
+    });
+}
+
+} // namespace qlts
