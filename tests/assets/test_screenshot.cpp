@@ -1,5 +1,5 @@
 // Not a check: draws the register window on a sample school for the README. Run it on a display:
-//   xvfb-run -s "-screen 0 1366x768x24" build/tests/test_assets -platform xcb \
+//   xvfb-run -s "-screen 0 1366x768x24" build/tests/test_assets -platform xcb
 //     --gtest_also_run_disabled_tests --gtest_filter='*RegisterScreenshot*'
 // with QLTS_SCREENSHOT naming the picture to write.
 

@@ -109,7 +109,7 @@ TEST(zxCmdBar, BandsShowTheirToolsAndClicksCarryKeyAndState)
     bar.addTool("form:7hslist_doc", "Đọc danh sách kho", 3);
     bar.addTool("form:7hslist_save", "Lưu danh sách kho", 49, {}, zxCmdBar::Button, 2, QKeySequence("Ctrl+S"));
     bar.addTool("form:7hslist_chk", "Chọn", 0, "Chọn tất cả", zxCmdBar::Check);
-    for (const QString &k : {"form:7hslist_doc", "form:7hslist_save", "form:7hslist_chk"})
+    for (const char *k : {"form:7hslist_doc", "form:7hslist_save", "form:7hslist_chk"})
         bar.addToBand("form:7hslist", k);
     bar.addTool("other", "Khác");
     bar.showBand("form:7hslist");

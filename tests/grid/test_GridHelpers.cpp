@@ -280,7 +280,7 @@ TEST_P(ChooserTest, ResetAfterAnEditStoresThenRemovesTheCaptions)
     configSet(captionOverrideKey("frmKho1", "grdList", "MaVt"), "Mã cũ");
     chooser->grid()->editText(2, 2, "Tên mới");
     chooser->press(SheetOption::Reset);
-    for (const QString &key : {"MaVt", "TenVT", "DVT", "NgayMua"})
+    for (const QString key : {"MaVt", "TenVT", "DVT", "NgayMua"})
         EXPECT_EQ(stored(key), "<none>") << key.toStdString();
     EXPECT_EQ(t->messages->texts(), QStringList({ReadAgain, ReadAgain}));
 }

@@ -66,7 +66,7 @@ TEST(SortByFullName, ListWithoutANameColumnOrWithoutNamesIsLeftAlone)
 {
     SheetData s;
     s.addColumn("Ten", "Tên");
-    for (const QString &n : {"B", "A"}) {
+    for (const char *n : {"B", "A"}) {
         s.addRow();
         s.setCellText(s.rows(), 1, n);
     }

@@ -35,7 +35,7 @@ protected:
                         SheetType::ReadOnlyNumber);
         grid->addColumn("mark", "Đánh dấu", 5, SheetAlign::Center, -1, 40, true, 0, {}, 102, SheetType::Mark);
         grid->setRedraw(false);
-        for (const QString &code : {"A01", "A02", "A03"}) {
+        for (const QString code : {"A01", "A02", "A03"}) {
             const int r = grid->addRow(-1, code, 1);
             grid->setCellText(r, 1, code);
             grid->setCellText(r, 2, "Máy " + code);

@@ -198,6 +198,58 @@ TEST_P(MainWindowTest, RemovingAUnitWithChildrenIsRefused)
     EXPECT_NE(m_main->tree(QStringLiteral("kho"))->findUnit(parent), nullptr);
 }
 
+// A unit whose assets or staff a voucher, repair or disposal line names keeps them: deleting them
+// would leave those lines naming records that no longer exist.
+TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
+{
+    const int store = unit(QStringLiteral("Kho A"), 1, storeRoot());
+    asset(QStringLiteral("TS01"), store);
+    asset(QStringLiteral("TS02"), store);
+    const int staffUnit = unit(QStringLiteral("Tổ Toán"), 2);
+    staff(QStringLiteral("NV01"), staffUnit);
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/CP', ?, 1, 0, ?)"),
+            {QDate(2024, 1, 2), QString::number(staffUnit)});
+    const int voucher = t->scalar(QStringLiteral("SELECT MAX(ID) FROM udeCapPhat")).toInt();
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong, MaCN) VALUES (?, 'TS01', 1, 'NV01')"),
+            {voucher});
+    t->exec(QStringLiteral("INSERT INTO udeSua (IDCP, MaVT, NgayCT) VALUES (0, 'TS02', ?)"), {QDate(2024, 3, 1)});
+    t->exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, SoLuong) VALUES (1, 'TS02', 1)"));
+    main();
+    m_main->show();
+    struct Case {
+        QString mode;
+        int id;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("kho"), store,
+         QStringLiteral("Không thể xoá nhóm này: 3 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi tài sản "
+                        "của nhóm")},
+        {QStringLiteral("canbo"), staffUnit,
+         QStringLiteral("Không thể xoá nhóm này: 1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi nhân "
+                        "viên của nhóm")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        NavigationTree *tree = m_main->tree(c.mode);
+        m_main->groupMenu()->setCurrentIndex(c.mode == QLatin1String("kho") ? 0 : 1);
+        QTreeWidgetItem *node = tree->findUnit(c.id);
+        ASSERT_NE(node, nullptr);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        ASSERT_EQ(tree->selectedNode(), node);
+        t->messages->clear();
+        t->messages->answerYes();
+        m_main->removeUnit();
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message});
+        EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {c.id}), 1);
+        EXPECT_NE(tree->findUnit(c.id), nullptr);
+        t->messages->answers.clear();
+    }
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 2);
+    EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), 1);
+}
+
 TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
 {
     struct Case {
@@ -205,12 +257,17 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
         int kind;
         bool answer;
         int assetsLeft, staffLeft;
+        QString question;
     };
+    // The question names what goes with the unit and how many.
+    const QString sure = QStringLiteral("Chắc chắn xoá nhóm này?");
+    const QString assets = QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 tài sản trong nhóm đó\n") + sure;
     const QList<Case> cases = {
-        {QStringLiteral("kho"), 1, true, 0, 1},
-        {QStringLiteral("canbo"), 2, true, 1, 0},
-        {QStringLiteral("phong"), 4, true, 1, 1},
-        {QStringLiteral("kho"), 1, false, 1, 1},
+        {QStringLiteral("kho"), 1, true, 0, 1, assets},
+        {QStringLiteral("canbo"), 2, true, 1, 0,
+         QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 nhân viên trong nhóm đó\n") + sure},
+        {QStringLiteral("phong"), 4, true, 1, 1, sure},
+        {QStringLiteral("kho"), 1, false, 1, 1, assets},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.mode + (c.answer ? QStringLiteral(" yes") : QStringLiteral(" no"))).toStdString());
@@ -226,9 +283,7 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
         t->messages->clear();
         t->messages->answer(c.answer ? AnswerYes : AnswerNo);
         m_main->removeUnit();
-        EXPECT_EQ(
-            t->messages->texts(),
-            QStringList{QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")});
+        EXPECT_EQ(t->messages->texts(), QStringList{c.question});
         EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {id}), c.answer ? 0 : 1);
         EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), c.assetsLeft);
         EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), c.staffLeft);
@@ -420,8 +475,9 @@ TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
     EXPECT_EQ(t->session.treeMode, QStringLiteral("canbo"));
     EXPECT_FALSE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_TRUE(bar->tool(QStringLiteral("tcnew"))->isEnabled());
-    if (QAction *assets = bar->tool(QStringLiteral("tc_tb")))
+    if (QAction *assets = bar->tool(QStringLiteral("tc_tb"))) {
         EXPECT_FALSE(assets->isVisible());
+    }
 
     NavigationTree *store = m.tree(QStringLiteral("kho"));
     m.openNodeMenu(store, store->findUnit(storeRoot()), QPoint(10, 10));
@@ -471,7 +527,7 @@ TEST(NavigationTreeTest, RightButtonAndMenuKeyAskForTheNodeMenu)
     EXPECT_EQ(asked, QList<QTreeWidgetItem *>{unit});
     EXPECT_EQ(tree.currentItem(), unit);
     tree.setCurrentItem(root);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), tree.viewport()->mapToGlobal(QPoint(1, 1)));
     QCoreApplication::sendEvent(tree.viewport(), &key);
     EXPECT_EQ(asked, (QList<QTreeWidgetItem *>{unit, root}));
 }

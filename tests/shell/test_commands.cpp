@@ -50,8 +50,9 @@ TEST(MenuFileTest, ShippedFileDefinesEveryCommandBandAndEntry)
     const QList<MenuFile::Entry> entries = m.entries();
     ASSERT_EQ(entries.size(), m.property("mnucount").toInt());
     for (const MenuFile::Entry &e : entries) {
-        if (e.key != QLatin1String("-"))
+        if (e.key != QLatin1String("-")) {
             EXPECT_NE(m.tool(e.key), nullptr) << e.key.toStdString();
+        }
     }
     EXPECT_EQ(m.entryRights("tcremove"), 4);
 }
