@@ -2,6 +2,7 @@
 
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/TextFold.h"
 
 namespace qlts {
 
@@ -27,11 +28,24 @@ QString viewCondition(Database &db, const AssetView &view, QVariantList &params)
         where = QStringLiteral("MaLoai = ? and ") + topLevel;
         params << code;
     }
-    // The searched column must be one of the register's own columns.
-    if (!view.searchField.isEmpty() && !view.searchText.isEmpty()
-        && db.columns(QStringLiteral("udeVatTu")).contains(view.searchField, Qt::CaseInsensitive)) {
-        where += QStringLiteral(" and udeVatTu.") + view.searchField + QStringLiteral(" like ?");
-        params << QStringLiteral("%") + view.searchText + QStringLiteral("%");
+    if (!view.searchText.isEmpty()) {
+        // Without a chosen column the search looks where users look for an asset; a chosen column
+        // must be one of the register's own.
+        QStringList fields = {QStringLiteral("MaVt"), QStringLiteral("TenVT"), QStringLiteral("SoHieu"),
+                              QStringLiteral("Ghichu")};
+        if (!view.searchField.isEmpty())
+            fields = db.columns(QStringLiteral("udeVatTu")).contains(view.searchField, Qt::CaseInsensitive)
+                ? QStringList{view.searchField}
+                : QStringList();
+        // Case and marks do not count: "may tinh" finds "Máy tính".
+        const QString pattern = QStringLiteral("%") + foldText(view.searchText) + QStringLiteral("%");
+        QStringList tests;
+        for (const QString &field : fields) {
+            tests << QStringLiteral("fold(udeVatTu.") + field + QStringLiteral(") like ?");
+            params << pattern;
+        }
+        if (!tests.isEmpty())
+            where += QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QStringLiteral(")");
     }
     if (view.year != 0) {
         where += QStringLiteral(" and (year(NgayMua) = ?)");

@@ -25,7 +25,8 @@ struct AssetView {
     QString branchOrCategory;
     // Non-empty: the components of this asset instead.
     QString parentCode;
-    // A register column to search in (empty: no search) and the text it must contain.
+    // Text the rows must contain, whatever its case and marks (empty: no search), in one register
+    // column, or in the code, name, serial number or note when no column is given.
     QString searchField;
     QString searchText;
     // Only the assets bought in this year; 0 for every year.

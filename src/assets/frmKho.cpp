@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qlts {
@@ -35,6 +36,8 @@ namespace {
 const QString BandCaption = QStringLiteral("Danh sách kho vat tu");
 constexpr int TotalBack = 12632256;
 constexpr int ComputedBack = 7593215;
+// How long the typing in the search text rests before the list is read again.
+constexpr int SearchPauseMs = 350;
 
 const QList<ListWindow::Command> &commandTable()
 {
@@ -252,7 +255,16 @@ void frmKho::buildSearchBar()
     m_searchColumn->setListIndex(-1);
     m_searchText = new zxSText(bar);
     m_searchText->setObjectName(QStringLiteral("searchText"));
-    connect(m_searchText, &QLineEdit::returnPressed, this, &frmKho::reload);
+    // The list follows the typing after a short pause; Enter reads it at once.
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(SearchPauseMs);
+    connect(m_searchText, &QLineEdit::textEdited, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_searchTimer, &QTimer::timeout, this, &frmKho::reload);
+    connect(m_searchText, &QLineEdit::returnPressed, this, [this] {
+        m_searchTimer->stop();
+        reload();
+    });
     layout->addWidget(label, 0, 0, 1, 2);
     layout->addWidget(m_searchColumn, 1, 0);
     layout->addWidget(m_searchText, 1, 1);

@@ -10,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace qlts {
 
@@ -77,6 +78,8 @@ public:
     // The search bar and the series panel.
     zxTxCombo *searchColumn() const { return m_searchColumn; }
     zxSText *searchText() const { return m_searchText; }
+    // Started by typing in the search text; reads the list when it runs out.
+    QTimer *searchTimer() const { return m_searchTimer; }
     QFrame *seriesPanel() const { return m_series; }
     zxSText *seriesPrefix() const { return m_prefix; }
     zxSText *seriesStart() const { return m_start; }
@@ -150,6 +153,7 @@ private:
 
     zxTxCombo *m_searchColumn = nullptr;
     zxSText *m_searchText = nullptr;
+    QTimer *m_searchTimer = nullptr;
     QFrame *m_series = nullptr;
     zxSText *m_prefix = nullptr;
     zxSText *m_start = nullptr;

@@ -53,6 +53,41 @@ TEST_P(AssetStoreTest, EachViewReadsItsRowsByName)
     }
 }
 
+// A search ignores case and Vietnamese marks, and without a chosen column looks in the code, the
+// name, the serial number and the note.
+TEST_P(AssetStoreTest, SearchFoldsCaseAndMarks)
+{
+    addAsset(QStringLiteral("MT01"), QStringLiteral("Máy tính"), branch1);
+    addAsset(QStringLiteral("DH01"), QStringLiteral("Điều hòa"), branch1);
+    addAsset(QStringLiteral("TU01"), QStringLiteral("Tủ hồ sơ"), branch1);
+    t->exec(QStringLiteral("UPDATE udeVatTu SET SoHieu = 'SN-Ấ77' WHERE MaVt = 'TU01'"));
+    t->exec(QStringLiteral("UPDATE udeVatTu SET Ghichu = 'Phòng Đào tạo' WHERE MaVt = 'DH01'"));
+    struct Case {
+        QString field;
+        QString text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("may tinh"), {"MT01"}},
+        {{}, QStringLiteral("MÁY TÍNH"), {"MT01"}},
+        {{}, QStringLiteral("dieu HOA"), {"DH01"}},
+        {{}, QStringLiteral("sn-a7"), {"TU01"}},
+        {{}, QStringLiteral("dao tao"), {"DH01"}},
+        {{}, QStringLiteral("mt0"), {"MT01"}},
+        {{}, QStringLiteral("ho"), {"DH01", "TU01"}},
+        {QStringLiteral("TenVT"), QStringLiteral("dao tao"), {}},
+        {QStringLiteral("Ghichu"), QStringLiteral("ĐÀO"), {"DH01"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        // Sorted here: how "Đ" sorts among the names is the backend's collation.
+        QStringList found =
+            codesOf(readAssets(t->db(), {QString::number(branch1), {}, c.field, c.text, 0}, {QStringLiteral("MaVt")}));
+        found.sort();
+        EXPECT_EQ(found, c.codes);
+    }
+}
+
 TEST_P(AssetStoreTest, SaveIsAllOrNothingAndNamesTheDuplicate)
 {
     addAsset(QStringLiteral("A01"), QStringLiteral("Tủ"), branch1);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace qlts::test {
 
@@ -495,6 +496,24 @@ TEST_P(RegisterTest, ChangedRowsStayUntilTheUserLetsThemGo)
     EXPECT_EQ(t->messages->texts(), QStringList{ask});
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT TenVT FROM udeVatTu WHERE MaVt = 'A01'")).toString(),
               QStringLiteral("Tủ gỗ"));
+}
+
+TEST_P(RegisterTest, TheListFollowsWhatIsTypedInTheSearchText)
+{
+    addAsset(QStringLiteral("MT01"), QStringLiteral("Máy tính"), branch1);
+    addAsset(QStringLiteral("MC01"), QStringLiteral("Máy chiếu"), branch1);
+    addAsset(QStringLiteral("TU01"), QStringLiteral("Tủ"), branch1);
+    auto w = openRegister(QString::number(branch1));
+    w->show();
+    QTest::keyClicks(w->searchText(), QStringLiteral("may t"));
+    EXPECT_TRUE(w->searchTimer()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return codes(*w) == QStringList{"MT01"}; }, 5000))
+        << codes(*w).join(' ').toStdString();
+    QTest::keyClick(w->searchText(), Qt::Key_Backspace);
+    QTest::keyClick(w->searchText(), Qt::Key_Backspace);
+    QTest::keyClick(w->searchText(), Qt::Key_Return);
+    EXPECT_FALSE(w->searchTimer()->isActive());
+    EXPECT_EQ(codes(*w), (QStringList{"MC01", "MT01"}));
 }
 
 // After a move into another branch, an open register no longer lists the moved assets; its unsaved

@@ -1,5 +1,6 @@
 // The main window: its navigation trees, the current node, the node menu, the unit operations,
 // pending moves, the year box, the groups, the tabs and the caption.
+#include "EditedList.h"
 #include "data/ConfigStore.h"
 #include "grid/zxCmdBar.h"
 #include "shell/CommandCenter.h"
@@ -248,6 +249,29 @@ TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
     }
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 2);
     EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), 1);
+}
+
+// Closing the program asks each window holding unsaved rows; a Cancel keeps the program open and
+// the windows after it unasked.
+TEST_P(MainWindowTest, ClosingTheProgramAsksEachWindowWithChanges)
+{
+    main();
+    int firstSaves = 0, secondSaves = 0;
+    m_main->showChild(new EditedList(firstSaves));
+    m_main->showChild(new EditedList(secondSaves));
+    const QString ask = QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?");
+    t->messages->answer(AnswerCancel);
+    EXPECT_FALSE(m_main->close());
+    EXPECT_EQ(t->messages->texts(), QStringList{ask});
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 2);
+
+    t->messages->clear();
+    t->messages->answerYes();
+    t->messages->answerNo();
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(t->messages->texts(), (QStringList{ask, ask}));
+    EXPECT_EQ(firstSaves + secondSaves, 1);
+    EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)

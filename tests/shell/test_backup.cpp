@@ -1,5 +1,5 @@
+#include "EditedList.h"
 #include "shell/Backup.h"
-#include "shell/ListWindow.h"
 #include "shell/NavigationTree.h"
 #include "shell/Restore.h"
 #include "shell/zxMain.h"
@@ -150,34 +150,6 @@ TEST_P(BackupTest, RestoreAsksFirstAndKeepsTheDataItReplaces)
     ASSERT_TRUE(back.ok()) << back.error().text.toStdString();
     EXPECT_EQ(t->count("udeVatTu"), 2);
 }
-
-namespace {
-
-// A list window holding unsaved rows until its "save" runs.
-class EditedList : public ListWindow {
-public:
-    explicit EditedList(int &saves)
-        : ListWindow(QStringLiteral("zxlist"), QStringLiteral("thu"), QStringLiteral("Thử")), m_saves(saves)
-    {
-        setupCommands({{QStringLiteral("save"), QStringLiteral("Lưu"), 49, {}, 2}});
-    }
-    bool hasUnsavedChanges() const override { return m_changed; }
-
-protected:
-    void runCommand(const QString &command, bool) override
-    {
-        if (command == QLatin1String("save")) {
-            ++m_saves;
-            m_changed = false;
-        }
-    }
-
-private:
-    int &m_saves;
-    bool m_changed = true;
-};
-
-} // namespace
 
 // The open windows show data the restore replaces: they settle their rows and close before it,
 // and the trees show the restored units after it.
