@@ -41,7 +41,7 @@ QString viewCondition(Database &db, const AssetView &view, QVariantList &params)
         const QString pattern = QStringLiteral("%") + foldText(view.searchText) + QStringLiteral("%");
         QStringList tests;
         for (const QString &field : fields) {
-            tests << QStringLiteral("fold(udeVatTu.") + field + QStringLiteral(") like ?");
+            tests << foldedSql(db.backend(), QStringLiteral("udeVatTu.") + field) + QStringLiteral(" like ?");
             params << pattern;
         }
         if (!tests.isEmpty())

@@ -17,6 +17,13 @@ QString foldText(const QString &text)
     return out;
 }
 
+QString foldedSql(Backend backend, const QString &expression)
+{
+    if (backend == Backend::SqlServer)
+        return QStringLiteral("(") + expression + QStringLiteral(" COLLATE Vietnamese_CI_AI)");
+    return QStringLiteral("fold(") + expression + QStringLiteral(")");
+}
+
 QString foldedLettersFrom()
 {
     return QStringLiteral("àÀáÁảẢãÃạẠăĂằẰắẮẳẲẵẴặẶâÂầẦấẤẩẨẫẪậẬèÈéÉẻẺẽẼẹẸêÊềỀếẾểỂễỄệỆìÌíÍỉỈĩĨịỊòÒóÓỏỎõÕọỌôÔồỒốỐổỔỗỖộỘơƠờỜ"
