@@ -1,5 +1,7 @@
 #include "sysRights.h"
 
+#include "RightsStore.h"
+
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
@@ -25,6 +27,11 @@ const sysRights::Right sysRights::rightsTable[3] = {
 namespace {
 
 constexpr int RightIndent = 16;
+
+Database &db()
+{
+    return *Session::current().db;
+}
 
 QString withoutFirstAmpersand(QString caption)
 {
@@ -83,10 +90,11 @@ void sysRights::build()
 void sysRights::CheckUser(const QString &staffCode)
 {
     m_code = staffCode;
-    Recordset rs;
-    getrecord(rs, QStringLiteral("select hoten, account from udeHoSoGV where (upper(mahs)=?)"), {staffCode.toUpper()});
-    m_name->setText(rs.eof() ? QString() : rs.value(QStringLiteral("hoten")).toString());
-    m_account->setText(rs.eof() ? QString() : rs.value(QStringLiteral("account")).toString().toUpper());
+    auto holder = rightsHolder(db(), staffCode);
+    if (!holder)
+        showReadError(holder.error());
+    m_name->setText(holder ? holder->name : QString());
+    m_account->setText(holder ? holder->account : QString());
     load();
 }
 
@@ -103,11 +111,10 @@ void sysRights::load()
                 SheetType::Check);
 
     // The person's stored rights, by function key.
-    QHash<QString, int> stored;
-    Recordset rs;
-    getrecord(rs, QStringLiteral("select menukey, quyen from udeRights where (upper(mahs)=?)"), {m_code.toUpper()});
-    for (; !rs.eof(); rs.moveNext())
-        stored.insert(rs.value(QStringLiteral("menukey")).toString(), rs.value(QStringLiteral("quyen")).toInt());
+    auto read = storedRights(db(), m_code);
+    if (!read)
+        showReadError(read.error());
+    const QHash<QString, int> stored = read ? read.value() : QHash<QString, int>();
 
     const QFont functionFont(QStringLiteral("Arial"), 9);
     QFont rightFont(QStringLiteral("Times New Roman"), 10);
@@ -199,22 +206,13 @@ bool sysRights::save()
     }
     // The person's AccountRight is the user list's to set: saving the rights hands on the stored
     // value unchanged.
-    Recordset person;
-    getrecord(person, QStringLiteral("select AccountRight from udeHoSoGV where (upper(mahs)=?)"), {m_code.toUpper()});
-    const int value = person.eof() ? 0 : person.value(QStringLiteral("AccountRight")).toInt();
-
-    Database &db = *Session::current().db;
-    const Status s = db.transaction([&]() -> Status {
-        if (auto r = db.exec(QStringLiteral("delete from udeRights where (upper(mahs)=?)"), {m_code.toUpper()}); !r)
-            return r.error();
-        for (const auto &row : rows) {
-            if (auto r = db.exec(QStringLiteral("insert into udeRights (mahs, menukey, quyen) values (?, ?, ?)"),
-                                 {m_code, row.first, row.second});
-                !r)
-                return r.error();
-        }
-        return {};
-    });
+    auto holder = rightsHolder(db(), m_code);
+    if (!holder) {
+        showReadError(holder.error());
+        return false;
+    }
+    const int value = holder->accountRight;
+    const Status s = saveRights(db(), m_code, rows);
     if (!s) {
         showError(s.error().line(QStringLiteral("dbquery")));
         return false;

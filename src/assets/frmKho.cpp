@@ -1,5 +1,6 @@
 #include "frmKho.h"
 
+#include "AssetStore.h"
 #include "AssetWindows.h"
 #include "Depreciation.h"
 #include "StoreBranchPrompt.h"
@@ -26,8 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace qlts {
 
@@ -36,6 +37,8 @@ namespace {
 const QString BandCaption = QStringLiteral("Danh sách kho vật tư");
 constexpr int TotalBack = 12632256;
 constexpr int ComputedBack = 7593215;
+// How long the typing in the search text rests before the list is read again.
+constexpr int SearchPauseMs = 350;
 
 const QList<ListWindow::Command> &commandTable()
 {
@@ -107,11 +110,6 @@ bool searchable(const QString &key)
 QString numberText(const QVariant &value)
 {
     return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
-}
-
-bool isCategory(const QString &code)
-{
-    return code.startsWith(QLatin1String("LO"), Qt::CaseInsensitive);
 }
 
 QString duplicateMessage(const QString &code)
@@ -187,7 +185,16 @@ void frmKho::buildSearchBar()
     m_searchColumn->setListIndex(-1);
     m_searchText = new zxSText(bar);
     m_searchText->setObjectName(QStringLiteral("searchText"));
-    connect(m_searchText, &QLineEdit::returnPressed, this, &frmKho::load);
+    // The list follows the typing after a short pause; Enter reads it at once.
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(SearchPauseMs);
+    connect(m_searchText, &QLineEdit::textEdited, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_searchTimer, &QTimer::timeout, this, &frmKho::reload);
+    connect(m_searchText, &QLineEdit::returnPressed, this, [this] {
+        m_searchTimer->stop();
+        reload();
+    });
     layout->addWidget(label, 0, 0, 1, 2);
     layout->addWidget(m_searchColumn, 1, 0);
     layout->addWidget(m_searchText, 1, 1);
@@ -267,7 +274,7 @@ bool frmKho::hasCurrentRow() const
 void frmKho::runCommand(const QString &command, bool)
 {
     if (command == QLatin1String("doc"))
-        load();
+        reload();
     else if (command == QLatin1String("new"))
         addRow();
     else if (command == QLatin1String("del"))
@@ -312,33 +319,25 @@ void frmKho::keyPressEvent(QKeyEvent *event)
 
 // ---- load ---------------------------------------------------------------------------------------
 
-// The condition that chooses the view's rows.
-QString frmKho::listCondition(QVariantList &params) const
+AssetView frmKho::view() const
 {
-    const QString topLevel = QStringLiteral("(MaCT is null or len(MaCT)=0)");
-    QString where;
-    if (componentMode()) {
-        where = QStringLiteral("MaCT = ?");
-        params << m_parentCode;
-    } else if (m_vmaDV.isEmpty()) {
-        where = topLevel;
-    } else if (!isCategory(m_vmaDV)) {
-        where = QStringLiteral("MaDV = ? and ") + topLevel;
-        params << m_vmaDV;
-    } else if (m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) == 0) {
-        where = QStringLiteral("(MaLoai = '' or MaLoai is null) and ") + topLevel;
-    } else {
-        where = QStringLiteral("MaLoai = ? and ") + topLevel;
-        params << m_vmaDV;
-    }
+    AssetView v;
+    v.branchOrCategory = m_vmaDV;
+    v.parentCode = m_parentCode;
     const int chosen = m_searchColumn->listIndex();
     const QString searchKey = chosen >= 0 ? m_searchColumn->itemKey(chosen) : QString();
-    if (!searchKey.isEmpty() && searchable(searchKey) && !m_searchText->text().isEmpty()) {
-        // The key is one of the window's own column names, never the user's text.
-        where += QStringLiteral(" and udeVatTu.") + searchKey + QStringLiteral(" like ?");
-        params << QStringLiteral("%") + m_searchText->text() + QStringLiteral("%");
+    if (searchable(searchKey)) {
+        v.searchField = searchKey;
+        v.searchText = m_searchText->text();
     }
-    return where + yearFilter(QStringLiteral("NgayMua"));
+    v.year = yearFilterValue();
+    return v;
+}
+
+void frmKho::reload()
+{
+    if (settleChanges())
+        load();
 }
 
 void frmKho::load()
@@ -347,29 +346,26 @@ void frmKho::load()
         showError(QStringLiteral("Chọn cây tổ chức <<Kho tài sản>>"));
         return;
     }
-    QVariantList params;
-    const QString where = listCondition(params);
-    Recordset count;
-    if (!getrecord(count, QStringLiteral("select count(*) as n from udeVatTu where ") + where, params))
+    Database &db = *Session::current().db;
+    const AssetView v = view();
+    auto count = countAssets(db, v);
+    if (!count) {
+        showReadError(count.error());
         return; // the list keeps what it showed
+    }
     // Read before the rows: some drivers keep one open statement per connection.
-    QHash<QString, QString> criteria;
-    Recordset names;
-    if (getrecord(names, QStringLiteral("select ma, ten from udeTieuThuc")))
-        for (names.moveFirst(); !names.eof(); names.moveNext())
-            criteria.insert(names.text(QStringLiteral("ma")).toUpper(), names.text(QStringLiteral("ten")));
-
+    auto criteria = criteriaNames(db);
+    if (!criteria) {
+        showReadError(criteria.error());
+        return;
+    }
     // The rows are read once, straight into the grid: a branch may hold tens of thousands.
-    QStringList fields{QStringLiteral("ID")};
+    QStringList fields;
     for (int i = 1; i < ColumnCount; ++i)
         fields << (Columns[i].store == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
-    Database &db = *Session::current().db;
-    auto q = db.query(QStringLiteral("select ") + fields.join(QStringLiteral(", "))
-                          + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by TenVT"),
-                      params);
+    auto q = readAssets(db, v, fields);
     if (!q) {
-        showError(QStringLiteral("Không đọc được dữ liệu  (") + q.error().text + QStringLiteral(" - ")
-                  + q.error().number + QStringLiteral(")-getrecord"));
+        showReadError(q.error());
         return;
     }
 
@@ -379,8 +375,7 @@ void frmKho::load()
     if (componentMode())
         g->title = QStringLiteral("Chi tiết vật tư: ") + m_tenVT;
 
-    count.moveFirst();
-    Progress progress(count.integer(QStringLiteral("n")), windowTitle());
+    Progress progress(count.value(), windowTitle());
     while (q->next()) {
         progress.step();
         const int r = g->addRow(-1, q->value(ColCode - 1).toString(), q->value(0).toLongLong());
@@ -393,7 +388,7 @@ void frmKho::load()
                 break;
             case Store::List: {
                 const QString code = v.toString();
-                g->setCellText(r, col, criteria.value(code.toUpper()));
+                g->setCellText(r, col, criteria->value(code.toUpper()));
                 g->setCellTag(r, col, code);
                 break;
             }
@@ -458,18 +453,20 @@ void frmKho::save()
     zxSheet *g = grid();
     g->endEdit();
     const int last = lastDataRow();
-    const bool categoryView = !componentMode() && isCategory(m_vmaDV);
+    const bool categoryView = !componentMode() && isCategoryCode(m_vmaDV);
+    Database &db = *Session::current().db;
 
     // Where new rows go: the window's branch, the parent asset's branch for a component, or the
     // branch the user picks for a category view.
     QString newBranch = m_vmaDV;
     if (componentMode()) {
-        Recordset parent;
-        if (getrecord(parent, QStringLiteral("select MaDV from udeVatTu where MaVt = ?"), {m_parentCode})
-            && !parent.eof()) {
-            parent.moveFirst();
-            newBranch = parent.text(QStringLiteral("MaDV"));
+        auto branch = assetBranch(db, m_parentCode);
+        if (!branch) {
+            showReadError(branch.error());
+            return;
         }
+        if (!branch->isEmpty())
+            newBranch = branch.value();
     } else if (categoryView) {
         bool anyNew = false;
         for (int r = 1; r <= last && !anyNew; ++r)
@@ -482,109 +479,100 @@ void frmKho::save()
         }
     }
 
-    struct Saved {
-        int row;
-        qint64 id;
-    };
-    QList<Saved> saved;
-    QString stopMessage;
-    QString failedCode;
-    Database &db = *Session::current().db;
-    g->setRedraw(false);
-    std::optional<Progress> progress(std::in_place, last, windowTitle());
-    const Status st = db.transaction([&]() -> Status {
+    // Every row is checked before anything is written: the save is all or nothing.
+    QList<int> rows;
+    QList<AssetRecord> records;
+    {
+        Progress progress(last, windowTitle());
         for (int r = 1; r <= last; ++r) {
-            const QString code = g->cellText(r, ColCode);
-            if (code.trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
-                stopMessage =
-                    QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(" không có mã hoặc tên tài sản");
-                return {};
+            progress.step();
+            if (g->cellText(r, ColCode).trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
+                showError(QStringLiteral("Dòng ") + QString::number(r)
+                          + QStringLiteral(" không có mã hoặc tên tài sản"));
+                return;
             }
-            progress->step();
             if (!g->rowChanged(r))
                 continue;
-            failedCode = code;
-            Recordset rs;
-            if (Status s = rs.open(db, QStringLiteral("select * from udeVatTu where ID = ?"), {g->rowData(r)}); !s)
-                return s;
-            const bool isNew = rs.empty();
-            if (isNew) {
-                Recordset same;
-                if (Status s = same.open(db, QStringLiteral("select ID from udeVatTu where MaVt = ?"), {code}); !s)
-                    return s;
-                if (!same.empty()) {
-                    stopMessage = duplicateMessage(code);
-                    return {};
-                }
-                rs.addNew();
-            } else {
-                rs.moveFirst();
+            QString problem;
+            AssetRecord record = recordOf(r, problem);
+            if (!problem.isEmpty()) {
+                showError(problem);
+                return;
             }
-            for (int i = 1; i < ColumnCount; ++i) {
-                const ColumnDef &c = Columns[i];
-                const int col = i + 1;
-                const QString field = QString::fromLatin1(c.key);
-                const QString text = g->cellText(r, col);
-                switch (c.store) {
-                case Store::None:
-                    break;
-                case Store::List:
-                    rs.setValue(field, g->cellTag(r, col));
-                    break;
-                case Store::Date: {
-                    if (text.trimmed().isEmpty()) {
-                        rs.setValue(field, QDate::currentDate());
-                        break;
-                    }
-                    const QDate d = parseDate(text);
-                    if (!d.isValid()) {
-                        stopMessage = QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(": <<") + text
-                            + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
-                            + QStringLiteral(" không phải là ngày (ngày/tháng/năm)");
-                        return {};
-                    }
-                    rs.setValue(field, d);
-                    break;
-                }
-                case Store::Number:
-                    rs.setValue(field, g->cellValue(r, col));
-                    break;
-                case Store::Text:
-                    rs.setValue(field, text);
-                    break;
-                }
-            }
+            const bool isNew = record.id <= 0;
             if (componentMode()) {
-                rs.setValue(QStringLiteral("MaCT"), m_parentCode);
+                record.fields.insert(QStringLiteral("MaCT"), m_parentCode);
                 if (isNew)
-                    rs.setValue(QStringLiteral("MaDV"), newBranch);
+                    record.fields.insert(QStringLiteral("MaDV"), newBranch);
             } else if (!categoryView || isNew) {
                 // A changed row of a category view keeps the branch it is registered in.
-                rs.setValue(QStringLiteral("MaDV"), newBranch);
+                record.fields.insert(QStringLiteral("MaDV"), newBranch);
             }
-            if (Status s = rs.update(); !s)
-                return s;
-            saved.append({r, rs.value(QStringLiteral("ID")).toLongLong()});
+            rows.append(r);
+            records.append(record);
         }
-        return {};
-    });
-    progress.reset();
-    if (st) {
-        for (const Saved &s : saved) {
-            g->setRowData(s.row, s.id);
-            g->setRowChanged(s.row, false);
-        }
+    }
+    if (records.isEmpty())
+        return;
+    auto saved = saveAssets(db, records);
+    if (!saved) {
+        // Nothing of this save stays in the database; every row keeps its changes on screen.
+        reportFailedBatch(QStringLiteral("save"), saved.error());
+        return;
+    }
+    if (!saved->duplicateCode.isEmpty()) {
+        showError(duplicateMessage(saved->duplicateCode));
+        return;
+    }
+    g->setRedraw(false);
+    for (int i = 0; i < rows.size(); ++i) {
+        g->setRowData(rows[i], saved->ids.value(i));
+        g->setRowChanged(rows[i], false);
     }
     g->setRedraw(true);
-    if (!st) {
-        // Nothing of this save stays in the database; every row keeps its changes on screen.
-        if (isDuplicateKey(st.error()))
-            showError(duplicateMessage(failedCode));
-        else
-            reportFailedBatch(QStringLiteral("save"), st.error());
-    } else if (!stopMessage.isEmpty()) {
-        showError(stopMessage);
+}
+
+AssetRecord frmKho::recordOf(int r, QString &problem) const
+{
+    const zxSheet *g = grid();
+    AssetRecord record;
+    record.id = g->rowData(r);
+    record.code = g->cellText(r, ColCode);
+    for (int i = 1; i < ColumnCount; ++i) {
+        const ColumnDef &c = Columns[i];
+        const int col = i + 1;
+        const QString field = QString::fromLatin1(c.key);
+        const QString text = g->cellText(r, col);
+        switch (c.store) {
+        case Store::None:
+            break;
+        case Store::List:
+            record.fields.insert(field, g->cellTag(r, col));
+            break;
+        case Store::Date: {
+            if (text.trimmed().isEmpty()) {
+                record.fields.insert(field, QDate::currentDate());
+                break;
+            }
+            const QDate d = parseDate(text);
+            if (!d.isValid()) {
+                problem = QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(": <<") + text
+                    + QStringLiteral(">> ở cột ") + QString::fromUtf8(c.caption)
+                    + QStringLiteral(" không phải là ngày (ngày/tháng/năm)");
+                return record;
+            }
+            record.fields.insert(field, d);
+            break;
+        }
+        case Store::Number:
+            record.fields.insert(field, g->cellValue(r, col));
+            break;
+        case Store::Text:
+            record.fields.insert(field, text);
+            break;
+        }
     }
+    return record;
 }
 
 // ---- rows ---------------------------------------------------------------------------------------
@@ -601,7 +589,7 @@ void frmKho::addRow()
     g->setCellText(r, ColQuantity, QStringLiteral("1"));
     if (componentMode())
         g->setCellText(r, ColCode, m_parentCode + QLatin1Char('.') + QString::number(r));
-    if (isCategory(m_vmaDV) && m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) != 0 && !componentMode()) {
+    if (isCategoryCode(m_vmaDV) && m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) != 0 && !componentMode()) {
         // A row added in a category view belongs to that category.
         g->setCellText(r, ColCategory, criteriaName(m_vmaDV));
         g->setCellTag(r, ColCategory, m_vmaDV);
@@ -621,26 +609,20 @@ void frmKho::deleteRow()
     const int r = g->row();
     if (!askQuestion(QStringLiteral("Chắc chắn xóa hồ sơ này?")))
         return;
-    const QString code = g->cellText(r, ColCode);
     const qint64 id = g->rowData(r);
-    bool used = false;
-    Database &db = *Session::current().db;
-    const Status st = db.transaction([&]() -> Status {
-        auto lines = db.scalar(QStringLiteral("select count(*) from udeCapPhatCT where MaVT = ?"), {code});
-        if (!lines)
-            return lines.error();
-        used = lines.value().toInt() > 0;
-        if (used || id <= 0)
-            return {};
-        auto removed = db.exec(QStringLiteral("delete from udeVatTu where ID = ?"), {id});
-        return removed ? Status() : Status(removed.error());
-    });
-    if (!st) {
-        showError(st.error().line(QStringLiteral("dbquery")));
+    auto use = deleteAsset(*Session::current().db, id, g->cellText(r, ColCode));
+    if (!use) {
+        showError(use.error().line(QStringLiteral("dbquery")));
         return;
     }
-    if (used) {
+    if (use->voucherLines > 0) {
         showError(QStringLiteral("Tài sản đã được cấp phát, không thể xóa"));
+        return;
+    }
+    if (use->components > 0) {
+        // Every view of the components goes through their parent: they would be lost with it.
+        showError(QStringLiteral("Tài sản có ") + QString::number(use->components)
+                  + QStringLiteral(" thành phần cấu tạo, không thể xóa. Hãy xóa các thành phần trước."));
         return;
     }
     if (id > 0) {
@@ -680,6 +662,53 @@ void frmKho::cancelMove()
     s.pendingMoveKind = Session::MoveKind::None;
 }
 
+QList<int> frmKho::fillRows(int from, int col) const
+{
+    const zxSheet *g = grid();
+    QList<int> selected;
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (g->rowSelected(r))
+            selected.append(r);
+    }
+    QList<int> rows;
+    if (selected.size() > 1) {
+        rows = selected;
+    } else {
+        for (int r = from; r <= lastDataRow(); ++r)
+            rows.append(r);
+    }
+    // A stored asset keeps its code: its vouchers, repairs and disposals name it by that code.
+    if (col == ColCode)
+        rows.removeIf([g](int r) { return g->rowData(r) > 0; });
+    return rows;
+}
+
+bool frmKho::writeCells(int col, const QList<CellWrite> &writes)
+{
+    zxSheet *g = grid();
+    int stored = 0;
+    for (const CellWrite &w : writes) {
+        if (g->rowData(w.row) > 0 && (g->cellText(w.row, col) != w.text || g->cellTag(w.row, col) != w.tag))
+            ++stored;
+    }
+    if (stored > 1
+        && !askQuestion(QStringLiteral("Thao tác này sẽ thay đổi ") + QString::number(stored)
+                        + QStringLiteral(" tài sản đã lưu. Chắc chắn tiếp tục?")))
+        return false;
+    g->setRedraw(false);
+    for (const CellWrite &w : writes) {
+        g->setCellText(w.row, col, w.text);
+        g->setCellData(w.row, col, w.data);
+        g->setCellTag(w.row, col, w.tag);
+        g->setRowChanged(w.row, true);
+        if (col == ColQuantity || col == ColCost)
+            updateAmount(w.row);
+    }
+    updateTotals();
+    g->setRedraw(true);
+    return true;
+}
+
 void frmKho::fillDown()
 {
     zxSheet *g = grid();
@@ -689,18 +718,14 @@ void frmKho::fillDown()
         showError(QStringLiteral("Xác định ô (cell) Copy"));
         return;
     }
-    const int last = lastDataRow();
-    g->setRedraw(false);
-    for (int r = row; r < last; ++r) {
-        g->setCellText(r + 1, col, g->cellText(r, col));
-        g->setCellData(r + 1, col, g->cellData(r, col));
-        g->setCellTag(r + 1, col, g->cellTag(r, col));
-        g->setRowChanged(r + 1, true);
-        if (col == ColQuantity || col == ColCost)
-            updateAmount(r + 1);
+    if (row > lastDataRow())
+        return;
+    QList<CellWrite> writes;
+    for (int r : fillRows(row + 1, col)) {
+        if (r != row)
+            writes.append({r, g->cellText(row, col), g->cellData(row, col), g->cellTag(row, col)});
     }
-    updateTotals();
-    g->setRedraw(true);
+    writeCells(col, writes);
 }
 
 void frmKho::runSeries()
@@ -713,12 +738,13 @@ void frmKho::runSeries()
         double start = m_start->text().trimmed().toDouble(&ok);
         if (!ok)
             start = 0;
-        g->setRedraw(false);
-        for (int r = row; r <= lastDataRow(); ++r) {
-            g->setCellText(r, col, m_prefix->text() + QString::number(start + (r - row), 'g', 15) + m_suffix->text());
-            g->setRowChanged(r, true);
+        QList<CellWrite> writes;
+        for (int r : fillRows(row, col)) {
+            const QString number = QString::number(start + writes.size(), 'g', 15);
+            writes.append({r, m_prefix->text() + number + m_suffix->text(), g->cellData(r, col), g->cellTag(r, col)});
         }
-        g->setRedraw(true);
+        if (!writeCells(col, writes))
+            return; // the panel stays open for another try
     }
     closeSeries();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AssetStore.h"
 #include "kybTinhKhauHao.h"
 #include "shell/ListWindow.h"
 
@@ -9,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace qlts {
 
@@ -62,8 +64,12 @@ public:
     // The top-level store unit the window was opened under (its layout and name carry it).
     QString storeRootId() const { return m_storeRootId; }
 
-    // "doc": reads the list again.
+    // Reads the list.
     void load();
+    // "doc" and Enter in the search text: asks to save changed rows first, then reads the list.
+    void reload();
+    void reloadData() override { load(); }
+    bool listsMovedRecords(Session::MoveKind kind) const override { return kind == Session::MoveKind::Assets; }
 
     // Which store branch new rows saved from a category view go to: the prompt by default;
     // returns the branch id, 0 to cancel the save.
@@ -72,6 +78,8 @@ public:
     // The search bar and the series panel.
     zxTxCombo *searchColumn() const { return m_searchColumn; }
     zxSText *searchText() const { return m_searchText; }
+    // Started by typing in the search text; reads the list when it runs out.
+    QTimer *searchTimer() const { return m_searchTimer; }
     QFrame *seriesPanel() const { return m_series; }
     zxSText *seriesPrefix() const { return m_prefix; }
     zxSText *seriesStart() const { return m_start; }
@@ -95,7 +103,10 @@ private:
     void setupGrid();
     void buildSearchBar();
     void buildSeriesPanel();
-    QString listCondition(QVariantList &params) const;
+    AssetView view() const;
+    // The fields of a changed row as they are stored; `problem` gets the message for a cell that
+    // cannot be stored.
+    AssetRecord recordOf(int row, QString &problem) const;
     void addTotalRow();
     void updateTotals();
     void updateAmount(int row);
@@ -105,6 +116,19 @@ private:
     void deleteRow();
     void startMove();
     void cancelMove();
+    // What a fill-down or a series writes into one cell.
+    struct CellWrite {
+        int row;
+        QString text;
+        qint64 data;
+        QString tag;
+    };
+    // The rows a fill-down or a series writes: the selected data rows when several are selected,
+    // else the rows from `from` to the last; never the code cell of a stored asset.
+    QList<int> fillRows(int from, int col) const;
+    // Writes the cells of column `col`, asking first when more than one stored asset changes.
+    // False when the user said No.
+    bool writeCells(int col, const QList<CellWrite> &writes);
     void fillDown();
     void computeRates();
     void openComponents();
@@ -126,6 +150,7 @@ private:
 
     zxTxCombo *m_searchColumn = nullptr;
     zxSText *m_searchText = nullptr;
+    QTimer *m_searchTimer = nullptr;
     QFrame *m_series = nullptr;
     zxSText *m_prefix = nullptr;
     zxSText *m_start = nullptr;

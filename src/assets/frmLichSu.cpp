@@ -1,10 +1,12 @@
 #include "frmLichSu.h"
 
+#include "AssetStore.h"
 #include "AssetWindows.h"
 #include "data/Lookups.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
+#include "platform/Database.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "shell/zxMain.h"
@@ -59,6 +61,20 @@ void setCondition(zxSheet &g, int row, int col, const QString &code)
 {
     g.setCellText(row, col, criteriaName(code));
     g.setCellTag(row, col, code);
+}
+
+Database &db()
+{
+    return *Session::current().db;
+}
+
+// The rows read, or none after showing why they could not be read.
+Recordset readShown(Result<Recordset> read)
+{
+    if (read)
+        return std::move(read.value());
+    showReadError(read.error());
+    return {};
 }
 
 } // namespace
@@ -197,8 +213,8 @@ void frmLichSu::vatTu(const QString &code)
     m_serial->clear();
     m_purchase->clear();
     m_supplier->clear();
-    Recordset rs;
-    if (getrecord(rs, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code}) && !rs.eof()) {
+    Recordset rs = readShown(assetRecord(db(), code));
+    if (!rs.eof()) {
         rs.moveFirst();
         m_heading->setText(rs.text(QStringLiteral("TenVT")).toUpper());
         m_serial->setText(rs.text(QStringLiteral("SoHieu")));
@@ -215,14 +231,8 @@ void frmLichSu::fillUsage()
     zxSheet &g = *m_usage;
     g.setRedraw(false);
     g.clear();
-    Recordset rs;
-    const QString sql = QStringLiteral(
-        "SELECT l.SoLuong, l.TinhTrang, l.MucDich, l.GhiChu, l.ConLai, l.GiatriConLai, l.MaCN, l.ID as IDCT,"
-        " h.SoCT, h.NgayCT, h.MaDV, h.Loai, h.ID, h.isCapPhat"
-        " FROM udeCapPhatCT l INNER JOIN udeCapPhat h ON l.MaCP = h.ID"
-        " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
-        " WHERE v.MaVt = ? ORDER BY h.NgayCT, h.isCapPhat DESC, h.ID, l.ID");
-    if (getrecord(rs, sql, {m_code})) {
+    Recordset rs = readShown(usageRows(db(), m_code));
+    {
         Session::current().helper->beginProgress(rs.count(), windowTitle());
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             Session::current().helper->advanceProgress();
@@ -267,29 +277,16 @@ void frmLichSu::fillRepairs()
         g.setCellText(r, 8, numberText(rs.number(QStringLiteral("Tien"))));
         g.setCellText(r, 9, rs.text(QStringLiteral("GhiChu")));
     };
-    Recordset held;
-    if (getrecord(held,
-                  QStringLiteral("SELECT s.MaVT, s.NgayCT, s.NguoiSua, s.LyDo, s.TinhTrang, s.GhiChu, s.Tien,"
-                                 " h.MaDV, l.MaCN, h.Loai"
-                                 " FROM udeCapPhat h INNER JOIN udeSua s ON h.ID = s.IDCP"
-                                 " INNER JOIN udeCapPhatCT l ON h.ID = l.MaCP AND s.MaVT = l.MaVT"
-                                 " WHERE s.MaVT = ?"),
-                  {m_code})) {
-        for (held.moveFirst(); !held.eof(); held.moveNext()) {
-            const QString table =
-                held.integer(QStringLiteral("Loai")) == 0 ? QStringLiteral("udeHoSoGV") : QStringLiteral("udeHoSoSV");
-            addRepair(held, unitName(held.text(QStringLiteral("MaDV")).toInt()),
-                      personName(held.text(QStringLiteral("MaCN")), table));
-        }
+    Recordset held = readShown(repairsWhileHeld(db(), m_code));
+    for (held.moveFirst(); !held.eof(); held.moveNext()) {
+        const QString table =
+            held.integer(QStringLiteral("Loai")) == 0 ? QStringLiteral("udeHoSoGV") : QStringLiteral("udeHoSoSV");
+        addRepair(held, unitName(held.text(QStringLiteral("MaDV")).toInt()),
+                  personName(held.text(QStringLiteral("MaCN")), table));
     }
-    Recordset inStore;
-    if (getrecord(inStore,
-                  QStringLiteral("SELECT MaVT, NgayCT, NguoiSua, LyDo, TinhTrang, GhiChu, Tien FROM udeSua"
-                                 " WHERE IDCP = 0 AND MaVT = ?"),
-                  {m_code})) {
-        for (inStore.moveFirst(); !inStore.eof(); inStore.moveNext())
-            addRepair(inStore, QStringLiteral("Sửa tại kho"), QString());
-    }
+    Recordset inStore = readShown(repairsInStore(db(), m_code));
+    for (inStore.moveFirst(); !inStore.eof(); inStore.moveNext())
+        addRepair(inStore, QStringLiteral("Sửa tại kho"), QString());
     g.setRedraw(true);
 }
 
@@ -298,23 +295,12 @@ void frmLichSu::fillDisposal()
     zxSheet &g = *m_disposal;
     g.setRedraw(false);
     g.clear();
-    QString sql = QStringLiteral("SELECT l.SoLuong, l.TinhTrang, l.DonGia, l.LyDo, l.ID as IDTLCT, v.MaVt,"
-                                 " h.SoCT, h.NgayCT, h.NguoiTL, h.ID"
-                                 " FROM udeThanhLyCT l INNER JOIN udeThanhLy h ON l.IDTL = h.ID"
-                                 " INNER JOIN udeVatTu v ON l.MaVT = v.MaVt"
-                                 " WHERE h.ID > 0 AND l.MaVT = ?");
-    QVariantList params{m_code};
-    sql += yearFilter(QStringLiteral("h.NgayCT"));
     const Session &s = Session::current();
     bool numeric = false;
     const qlonglong node = s.nodeId.toLongLong(&numeric);
-    if (s.treeMode == QLatin1String("kho") && numeric && node != 0) {
-        sql += QStringLiteral(" AND v.MaDV = ?");
-        params << QString::number(node);
-    }
-    sql += QStringLiteral(" ORDER BY h.SoCT, h.NgayCT");
-    Recordset rs;
-    if (getrecord(rs, sql, params) && !rs.eof()) {
+    const qlonglong branch = s.treeMode == QLatin1String("kho") && numeric ? node : 0;
+    Recordset rs = readShown(disposalRows(db(), m_code, yearFilterValue(), branch));
+    if (!rs.eof()) {
         rs.moveFirst();
         const int r = g.addRow(-1, m_code, rs.integer(QStringLiteral("IDTLCT")));
         g.setCellText(r, 2, rs.text(QStringLiteral("SoCT")));

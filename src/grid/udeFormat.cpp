@@ -1,5 +1,6 @@
 #include "udeFormat.h"
 
+#include "FieldDictionaryStore.h"
 #include "zxCmdBar.h"
 #include "zxModSheet.h"
 #include "zxSheet.h"
@@ -8,7 +9,6 @@
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/HelperService.h"
-#include "platform/Recordset.h"
 #include "platform/Session.h"
 
 #include <QAction>
@@ -21,8 +21,6 @@ namespace qlts {
 namespace {
 
 const QString Band = QStringLiteral("format");
-const QStringList FlagFields = {QStringLiteral("ViewList"), QStringLiteral("trich"), QStringLiteral("noview"),
-                                QStringLiteral("noin")};
 constexpr int HeaderBackColor = 15329760;
 constexpr int FieldIndent = 16;
 
@@ -124,13 +122,12 @@ void udeFormat::buildGrid()
     addBlockHeader(mainTable, m_students ? QStringLiteral("Hồ sơ sinh viên") : QStringLiteral("Hồ sơ giảng viên"),
                    true);
     addFieldRows(mainTable);
-    Recordset tabs;
-    if (getrecord(tabs, QStringLiteral("select * from udeSysTabs where loai = ? order by stt"), {m_students ? 0 : 1})) {
-        for (tabs.moveFirst(); !tabs.eof(); tabs.moveNext()) {
-            const QString table = tabs.text(QStringLiteral("tabname"));
-            addBlockHeader(table, tabs.text(QStringLiteral("TenGoi")), false);
-            addFieldRows(table);
-        }
+    auto tabs = dictionaryTabs(*Session::current().db, m_students);
+    if (!tabs)
+        showReadError(tabs.error());
+    for (const DictionaryTab &tab : tabs ? tabs.value() : QList<DictionaryTab>()) {
+        addBlockHeader(tab.table, tab.title, false);
+        addFieldRows(tab.table);
     }
     g.setRedraw(true);
 }
@@ -153,17 +150,19 @@ void udeFormat::addBlockHeader(const QString &table, const QString &title, bool 
 void udeFormat::addFieldRows(const QString &table)
 {
     zxSheet &g = *m_grid;
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table}))
+    auto fields = dictionaryFields(*Session::current().db, table);
+    if (!fields) {
+        showReadError(fields.error());
         return;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    }
+    for (const DictionaryField &f : fields.value()) {
         const int row = g.addRow(-1, table);
         g.setCellIndent(row, 1, FieldIndent);
-        g.setCellText(row, 1, rs.text(QStringLiteral("TenField")));
-        g.setCellText(row, 2, rs.text(QStringLiteral("TenGoi")));
-        g.setCellText(row, 3, rs.text(QStringLiteral("bosung")));
-        for (int i = 0; i < FlagFields.size(); ++i)
-            g.setCellText(row, 4 + i, rs.flag(FlagFields[i]) ? QStringLiteral("1") : QStringLiteral("0"));
+        g.setCellText(row, 1, f.field);
+        g.setCellText(row, 2, f.caption);
+        g.setCellText(row, 3, f.extra);
+        for (int i = 0; i < DictionaryFlagCount; ++i)
+            g.setCellText(row, 4 + i, f.flags[i] ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
@@ -190,34 +189,27 @@ void udeFormat::moveRow(bool up)
 void udeFormat::saveDictionary()
 {
     zxSheet &g = *m_grid;
-    HelperService &helper = *Session::current().helper;
-    helper.beginProgress(g.rows(), QStringLiteral("Lưu dữ liệu"));
+    // Each field row keeps its table as row key; its place in the grid is its new order.
+    QList<DictionaryField> fields;
     for (int row = 2; row <= g.rows(); ++row) {
-        if (g.cellIndent(row, 1) > 0) {
-            Recordset rs;
-            Status status =
-                rs.open(*Session::current().db,
-                        QStringLiteral("select * from udeSysFields where tab = ? and TenField = ? and hidden = 0"),
-                        {g.rowKey(row), g.cellText(row, 1)});
-            if (status && !rs.empty()) {
-                rs.moveFirst();
-                rs.setValue(QStringLiteral("TenGoi"), g.cellText(row, 2));
-                rs.setValue(QStringLiteral("bosung"), g.cellText(row, 3));
-                for (int i = 0; i < FlagFields.size(); ++i)
-                    rs.setValue(FlagFields[i], g.cellValue(row, 4 + i) == 1 ? 1 : 0);
-                rs.setValue(QStringLiteral("stt"), row);
-                status = rs.update();
-            }
-            if (!status) {
-                helper.endProgress();
-                showError(status.error().text + QStringLiteral(" (") + status.error().number
-                          + QStringLiteral("-udeFormat)"));
-                return;
-            }
-        }
-        helper.advanceProgress();
+        if (g.cellIndent(row, 1) == 0)
+            continue;
+        DictionaryField f;
+        f.table = g.rowKey(row);
+        f.field = g.cellText(row, 1);
+        f.caption = g.cellText(row, 2);
+        f.extra = g.cellText(row, 3);
+        for (int i = 0; i < DictionaryFlagCount; ++i)
+            f.flags[i] = g.cellValue(row, 4 + i) == 1;
+        f.order = row;
+        fields.append(f);
     }
+    HelperService &helper = *Session::current().helper;
+    helper.beginProgress(fields.size(), QStringLiteral("Lưu dữ liệu"));
+    const Status status = saveDictionaryFields(*Session::current().db, fields);
     helper.endProgress();
+    if (!status)
+        showError(status.error().text + QStringLiteral(" (") + status.error().number + QStringLiteral("-udeFormat)"));
 }
 
 void udeFormat::closeEvent(QCloseEvent *event)

@@ -1,11 +1,12 @@
 #include "zxModSheet.h"
 
+#include "FieldDictionaryStore.h"
 #include "zxControls.h"
 #include "zxSheet.h"
 
 #include "data/ConfigStore.h"
 #include "platform/Access.h"
-#include "platform/Recordset.h"
+#include "platform/Database.h"
 #include "platform/Session.h"
 
 #include <QAbstractItemView>
@@ -99,19 +100,20 @@ bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &ali
 int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font,
                          const QStringList &except)
 {
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table}))
+    auto fields = dictionaryFields(*Session::current().db, table);
+    if (!fields) {
+        showReadError(fields.error());
         return 0;
+    }
     int added = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (except.contains(rs.text(QStringLiteral("TenField")), Qt::CaseInsensitive))
+    for (const DictionaryField &f : fields.value()) {
+        if (except.contains(f.field, Qt::CaseInsensitive))
             continue;
-        const QString kind = rs.text(QStringLiteral("kieu"));
         int type = 0, align = 0;
-        if (!columnForFieldKind(kind, staffList, type, align))
+        if (!columnForFieldKind(f.kind, staffList, type, align))
             continue;
-        grid.addColumn(rs.text(QStringLiteral("TenField")), rs.text(QStringLiteral("TenGoi")), 5, align, -1, -1, true,
-                       0, {}, 102, type, 0, false, kind, {}, 1, true, true, -1, -1, font);
+        grid.addColumn(f.field, f.caption, 5, align, -1, -1, true, 0, {}, 102, type, 0, false, f.kind, {}, 1, true,
+                       true, -1, -1, font);
         ++added;
     }
     return added;

@@ -1,12 +1,12 @@
 #include "zxTochuc.h"
 
 #include "data/ActivityLog.h"
+#include "data/OrgStore.h"
 #include "grid/zxControls.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
 #include "shell/NavigationTree.h"
-#include "shell/OrganizationUnits.h"
 #include "shell/WindowRegistry.h"
 
 #include <QFormLayout>
@@ -23,12 +23,6 @@ namespace {
 
 const QString kSave = QStringLiteral("Lưu");
 const QString kDone = QStringLiteral("Xong");
-
-Status execOn(Database &db, const QString &sql, const QVariantList &params)
-{
-    auto r = db.exec(sql, params);
-    return r ? Status() : Status(r.error());
-}
 
 } // namespace
 
@@ -70,8 +64,16 @@ zxTochuc::zxTochuc(NavigationTree *tree, int unitId, int flag, QWidget *owner)
 
 void zxTochuc::load()
 {
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeTochuc where id = ?"), {m_id}) || rs.empty())
+    Session &s = Session::current();
+    if (!s.db && !openConnection())
+        return;
+    auto unit = unitRecord(*s.db, m_id);
+    if (!unit) {
+        showReadError(unit.error());
+        return;
+    }
+    Recordset &rs = unit.value();
+    if (rs.empty())
         return;
     rs.moveFirst();
     m_openedName = rs.text(QStringLiteral("TenDV"));
@@ -82,16 +84,13 @@ void zxTochuc::load()
         m_kind = rs.integer(QStringLiteral("loai"));
 
     // The siblings in the same tree, in their order.
-    Recordset siblings;
-    if (!getrecord(
-            siblings,
-            QStringLiteral("select id, tendv from udeTochuc where COALESCE(macha, 0) = ? and loai = ? and id <> ? "
-                           "order by stt, id"),
-            {m_parent, m_kind, m_id}))
+    auto siblings = siblingUnits(*s.db, m_parent, m_kind, m_id);
+    if (!siblings) {
+        showReadError(siblings.error());
         return;
-    for (siblings.moveFirst(); !siblings.eof(); siblings.moveNext())
-        m_position->addItem(siblings.text(QStringLiteral("tendv")), -1, false, -1, siblings.text(QStringLiteral("id")),
-                            siblings.text(QStringLiteral("id")));
+    }
+    for (const UnitName &sibling : siblings.value())
+        m_position->addItem(sibling.name, -1, false, -1, QString::number(sibling.id), QString::number(sibling.id));
     m_position->setCurrentIndex(-1);
 }
 
@@ -107,15 +106,7 @@ bool zxTochuc::eventFilter(QObject *watched, QEvent *event)
 
 QList<int> zxTochuc::newOrder(const QList<int> &siblings, int unit, int before)
 {
-    QList<int> out;
-    for (int id : siblings) {
-        if (id == unit)
-            continue;
-        if (id == before)
-            out.append(unit);
-        out.append(id);
-    }
-    return out;
+    return unitOrderBefore(siblings, unit, before);
 }
 
 void zxTochuc::logButton(const QString &caption)
@@ -136,43 +127,13 @@ bool zxTochuc::save()
     Session &s = Session::current();
     if (!s.db && !openConnection())
         return false;
-    Database &db = *s.db;
-    bool moved = false;
-    const Status st = db.transaction([&]() -> Status {
-        int position = 0;
-        if (before > 0) {
-            auto q = db.query(
-                QStringLiteral("select id from udeTochuc where COALESCE(macha, 0) = ? and COALESCE(luu, 0) = ? "
-                               "and loai = ? and id <> ? order by stt, id"),
-                {m_parent, m_flag, m_kind, m_id});
-            if (!q)
-                return q.error();
-            QList<int> siblings;
-            while (q->next())
-                siblings.append(q->value(0).toInt());
-            const QList<int> order = newOrder(siblings, m_id, before);
-            for (int i = 0; i < order.size(); ++i) {
-                if (order[i] == m_id) {
-                    position = i + 1;
-                    continue;
-                }
-                if (Status u =
-                        execOn(db, QStringLiteral("update udeTochuc set stt = ? where id = ?"), {i + 1, order[i]});
-                    !u)
-                    return u;
-            }
-        }
-        moved = position > 0;
-        if (moved)
-            return execOn(db, QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ?, stt = ? where id = ?"),
-                          {name, m_note->text(), position, m_id});
-        return execOn(db, QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ? where id = ?"),
-                      {name, m_note->text(), m_id});
-    });
-    if (!st) {
-        showError(st.error().text + QStringLiteral(" (") + st.error().number + QStringLiteral("-zxTochuc)-luudulieu"));
+    auto saved = saveUnit(*s.db, {m_id, m_parent, m_flag, m_kind, name, m_note->text(), before});
+    if (!saved) {
+        showError(saved.error().text + QStringLiteral(" (") + saved.error().number
+                  + QStringLiteral("-zxTochuc)-luudulieu"));
         return false;
     }
+    const bool moved = saved.value();
     updateTree(moved);
     logButton(kSave);
     accept();

@@ -43,8 +43,7 @@ bool readInto(Database &db, Recordset &rs, const QString &sql, const QVariantLis
     if (s)
         return true;
     rs.close();
-    showError(QStringLiteral("Không đọc được dữ liệu  (") + s.error().text + QStringLiteral(" - ") + s.error().number
-              + QStringLiteral(")-") + operation);
+    showReadError(s.error(), operation);
     return false;
 }
 
@@ -145,6 +144,12 @@ bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params)
     return getrecordTraining(false, rs, sql, params);
 }
 
+void showReadError(const Error &error, const QString &operation)
+{
+    showError(QStringLiteral("Không đọc được dữ liệu  (") + error.text + QStringLiteral(" - ") + error.number
+              + QStringLiteral(")-") + operation);
+}
+
 bool dbquery(const QString &sql, const QVariantList &params)
 {
     Session &s = Session::current();
@@ -176,9 +181,20 @@ bool askQuestion(const QString &text)
     return yes;
 }
 
+const QString kChangedQuestion = QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?");
+
 bool askToSave(bool dirty)
 {
-    return dirty && askQuestion(QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+    return dirty && askQuestion(kChangedQuestion);
+}
+
+int askToSaveOrCancel(bool dirty)
+{
+    if (!dirty)
+        return AnswerNo;
+    const int answer = message(kChangedQuestion, StyleQuestionCancel);
+    QCoreApplication::processEvents();
+    return answer == AnswerYes || answer == AnswerNo ? answer : AnswerCancel;
 }
 
 bool askToSaveAndClear(bool &dirty)

@@ -30,6 +30,8 @@ Result<Database *> mainDatabase();
 // shows "Không đọc được dữ liệu  (<text> - <number>)-getrecord" and returns false; `rs` is then
 // empty, so callers may go on reading it.
 bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params = {});
+// Shows a failed read as getrecord does: "Không đọc được dữ liệu  (<text> - <number>)-<operation>".
+void showReadError(const Error &error, const QString &operation = QStringLiteral("getrecord"));
 
 // The same on the optional training databases named by the configuration keys "tinchi" and
 // "nienche". When that database cannot be opened, the statement is replaced by
@@ -49,6 +51,9 @@ void showError(const QString &text);
 bool askQuestion(const QString &text);
 bool askToSave(bool dirty);
 bool askToSaveAndClear(bool &dirty);
+// Asks "Dữ liệu có thay đổi. Lưu lại không?" with Yes, No and Cancel when `dirty` is set; gives
+// AnswerYes, AnswerNo or AnswerCancel (AnswerNo without a question when nothing changed).
+int askToSaveOrCancel(bool dirty);
 // A failed batch save: a duplicate key reads "Trùng mã khóa dữ liệu-<text>", any other error
 // "<description> (<number>-<text>)". Ends the progress display first.
 void reportFailedBatch(const QString &text, const Error &error);

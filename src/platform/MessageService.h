@@ -5,7 +5,14 @@
 namespace qlts {
 
 // Message box styles and answers, with the values the windows have always used.
-enum MessageStyle { StyleError = 16, StyleQuestion = 36, StyleInformation = 64, StylePlain = 0 };
+// StyleQuestionCancel asks with Yes, No and Cancel.
+enum MessageStyle {
+    StyleError = 16,
+    StyleQuestion = 36,
+    StyleQuestionCancel = 35,
+    StyleInformation = 64,
+    StylePlain = 0
+};
 enum MessageAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
 // Everything that reaches the user as a message, a question, an input box or a progress bar goes

@@ -7,6 +7,7 @@
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
+#include "platform/MessageService.h"
 #include "platform/Session.h"
 
 #include <QAction>
@@ -108,6 +109,30 @@ void ListWindow::clickTool(const QString &word, bool checked)
              + QString(caption).remove(QLatin1Char('&')));
 }
 
+bool ListWindow::hasUnsavedChanges() const
+{
+    if (!m_masks.contains(QStringLiteral("save")))
+        return false;
+    for (int r = 1; r <= m_grid->rows(); ++r) {
+        if (m_grid->rowChanged(r))
+            return true;
+    }
+    return false;
+}
+
+bool ListWindow::settleChanges()
+{
+    switch (askToSaveOrCancel(hasUnsavedChanges())) {
+    case AnswerYes:
+        doToolBar(QStringLiteral("save"), false);
+        return !hasUnsavedChanges();
+    case AnswerNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -127,6 +152,10 @@ void ListWindow::activated()
 
 void ListWindow::closeEvent(QCloseEvent *event)
 {
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
     writeLog(HelperService::toDisplayText(windowTitle()) + QStringLiteral(" -> Đóng cửa sổ"));
     dropBand();
     if (CommandCenter *center = CommandCenter::instance())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandCenter.h"
+#include "platform/Session.h"
 
 #include <QHash>
 #include <QList>
@@ -48,6 +49,22 @@ public:
     void doToolBar(const QString &command, bool checked) override;
     // A click on the window's own command bar: DoToolBar, then the activity-log line.
     void clickTool(const QString &word, bool checked = false);
+
+    // True when the window holds rows changed since they were read or saved, and saves them with
+    // its "save" command.
+    virtual bool hasUnsavedChanges() const;
+    // Before the window closes or reads its rows again: with changes, asks whether to save them.
+    // Yes saves (a save that fails keeps the window as it is), No lets them go, Cancel stops.
+    // True when the window may go on.
+    bool settleChanges();
+    // Reads the rows again without asking, after the data changed under the window.
+    virtual void reloadData() { }
+    // True when moving records of `kind` into another unit changes what the window lists.
+    virtual bool listsMovedRecords(Session::MoveKind kind) const
+    {
+        Q_UNUSED(kind);
+        return false;
+    }
 
 protected:
     // Reads the rights on the menu key and registers the band with the commands they allow.

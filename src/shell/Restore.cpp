@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
+#include "zxMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -141,10 +142,14 @@ Status restoreFrom(const ConnectionSettings &settings, const QString &file)
     return notABackup(file);
 }
 
-bool restoreDatabase(const QString &file)
+bool restoreDatabase(const QString &file, zxMain *frame)
 {
     if (!askQuestion(QStringLiteral("Phục hồi dữ liệu từ tệp ") + QDir::toNativeSeparators(file)
                      + QStringLiteral("?\nToàn bộ dữ liệu hiện có sẽ được thay bằng dữ liệu của bản sao lưu này.")))
+        return false;
+    // The open windows show the data about to be replaced; their unsaved rows are saved (or let go)
+    // now, before the restore, never written over the restored data.
+    if (frame && !frame->closeChildren())
         return false;
     Session &s = Session::current();
     // The data as it is now goes next to the chosen file first, so that a wrong choice can be undone.
@@ -164,6 +169,8 @@ bool restoreDatabase(const QString &file)
     else
         s.db->forgetTableInfo();
     QApplication::restoreOverrideCursor();
+    if (frame)
+        frame->reloadTrees();
     if (!r) {
         showError(QStringLiteral("Không phục hồi được dữ liệu: ") + r.error().text);
         return false;
@@ -181,7 +188,7 @@ void runRestoreCommand(QWidget *parent)
     const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Chọn bản sao lưu"), folder,
                                                       QStringLiteral("Bản sao lưu (*.bak)"));
     if (!file.isEmpty())
-        restoreDatabase(file);
+        restoreDatabase(file, qobject_cast<zxMain *>(parent));
 }
 
 } // namespace qlts

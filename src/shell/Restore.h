@@ -15,9 +15,13 @@ namespace qlts {
 // DATABASE with REPLACE. A file that is not a backup of this program changes nothing.
 Status restoreFrom(const ConnectionSettings &settings, const QString &file);
 
-// The running program's restore of `file`: asks for confirmation, backs up the present data next
-// to the chosen file first, restores and reopens the main connection. True when restored.
-bool restoreDatabase(const QString &file);
+class zxMain;
+
+// The running program's restore of `file`: asks for confirmation, closes the child windows of
+// `frame` (each asking first when it holds unsaved rows; one kept open stops the restore), backs
+// up the present data next to the chosen file, restores, reopens the main connection and reads
+// the trees again. True when restored.
+bool restoreDatabase(const QString &file, zxMain *frame = nullptr);
 
 // The command "sys_restore" (administrator only): chooses a backup file and restores it.
 void runRestoreCommand(QWidget *parent);

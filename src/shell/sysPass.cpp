@@ -1,5 +1,6 @@
 #include "sysPass.h"
 
+#include "AccountStore.h"
 #include "ColourScheme.h"
 #include "data/ActivityLog.h"
 #include "platform/Access.h"
@@ -71,13 +72,14 @@ bool sysPass::changePassword()
     }
     m_hint->hide();
     Session &s = Session::current();
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeHosoGV where account = ?"), {s.user}) || rs.empty()) {
+    auto found = findAccount(*s.db, s.user);
+    if (!found)
+        showReadError(found.error());
+    if (!found || !found.value()) {
         showError(QStringLiteral("Không xác định được người sử dụng"));
         return false;
     }
-    rs.moveFirst();
-    if (!verifyPassword(rs.text(QStringLiteral("matkhau")), m_old->text())) {
+    if (!verifyPassword(found.value()->passwordHash, m_old->text())) {
         showInfo(QStringLiteral("Mật khẩu cũ không đúng"));
         return false;
     }
@@ -86,8 +88,7 @@ bool sysPass::changePassword()
         showError(QStringLiteral("Không mã hoá được mật khẩu"));
         return false;
     }
-    rs.setValue(QStringLiteral("matkhau"), stored);
-    if (Status st = rs.update(); !st) {
+    if (Status st = setPasswordHash(*s.db, s.user, stored); !st) {
         showError(st.error().line(QStringLiteral("doimatkhau")));
         return false;
     }

@@ -1,8 +1,10 @@
 #include "udeLogin.h"
 
+#include "AccountStore.h"
 #include "ConnectionSettingsStore.h"
 #include "data/ActivityLog.h"
 #include "platform/Access.h"
+#include "platform/Database.h"
 #include "platform/HelperService.h"
 #include "platform/PasswordHash.h"
 #include "platform/Session.h"
@@ -149,17 +151,14 @@ bool udeLogin::login()
 
 bool udeLogin::checkAccount(const QString &account)
 {
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udehosogv where Account = ?"), {account}) || rs.empty()) {
+    auto found = findAccount(*Session::current().db, account);
+    if (!found)
+        showReadError(found.error());
+    if (!found || !found.value() || !verifyPassword(found.value()->passwordHash, m_password->text())) {
         failed();
         return false;
     }
-    rs.moveFirst();
-    if (!verifyPassword(rs.text(QStringLiteral("MatKhau")), m_password->text())) {
-        failed();
-        return false;
-    }
-    Session::current().staffCode = rs.text(QStringLiteral("MaHS"));
+    Session::current().staffCode = found.value()->staffCode;
     return true;
 }
 

@@ -2,16 +2,18 @@
 
 #include "Backup.h"
 #include "CommandCenter.h"
+#include "ListWindow.h"
 #include "NavigationTree.h"
-#include "OrganizationUnits.h"
 #include "WindowRegistry.h"
 #include "data/ActivityLog.h"
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
+#include "data/OrgStore.h"
 #include "data/UpgradeSteps.h"
 #include "grid/SheetData.h"
 #include "grid/zxCmdBar.h"
 #include "platform/Access.h"
+#include "platform/Database.h"
 #include "platform/HelperService.h"
 
 #include <QApplication>
@@ -102,6 +104,43 @@ const QList<MenuTool> &nodeMenuTools()
         {"tcremove", QStringLiteral("Xoá bộ phận")},    {"tc_doc", QStringLiteral("Nạp lại")},
     };
     return tools;
+}
+
+// The main connection: the trees exist only after the login opened it.
+Database &mainDb()
+{
+    return *Session::current().db;
+}
+
+// What a unit of each kind keeps: assets, staff, other people; rooms keep nothing.
+QString memberWord(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("tài sản");
+    case 2:
+        return QStringLiteral("nhân viên");
+    case 3:
+        return QStringLiteral("người");
+    default:
+        return {};
+    }
+}
+
+QString unitRemovalQuestion(int kind, int members)
+{
+    const QString confirm = QStringLiteral("Chắc chắn xoá nhóm này?");
+    if (members <= 0)
+        return confirm;
+    return QStringLiteral("Xoá nhóm sẽ xoá toàn bộ ") + QString::number(members) + QLatin1Char(' ') + memberWord(kind)
+        + QStringLiteral(" trong nhóm đó\n") + confirm;
+}
+
+QString unitInUseMessage(int kind, int lines)
+{
+    return QStringLiteral("Không thể xoá nhóm này: ") + QString::number(lines)
+        + QStringLiteral(" dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi ") + memberWord(kind)
+        + QStringLiteral(" của nhóm");
 }
 
 bool isOrganizationMode(const QString &mode)
@@ -314,19 +353,35 @@ void zxMain::changeEvent(QEvent *event)
     }
 }
 
-bool zxMain::unloadChildren()
+bool zxMain::closeChildren()
 {
     m_closing = true;
-    m_mdi->closeAllSubWindows();
-    const bool allClosed = m_mdi->subWindowList().isEmpty();
+    bool allClosed = true;
+    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
+        // A Cancel on one window's question stops the others from being asked.
+        if (!window->close()) {
+            allClosed = false;
+            break;
+        }
+    }
     m_closing = false;
-    return allClosed;
+    return allClosed && m_mdi->subWindowList().isEmpty();
+}
+
+QList<ListWindow *> zxMain::windowsListingMoved(Session::MoveKind kind) const
+{
+    QList<ListWindow *> out;
+    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
+        if (auto *list = qobject_cast<ListWindow *>(window->widget()); list && list->listsMovedRecords(kind))
+            out.append(list);
+    }
+    return out;
 }
 
 void zxMain::closeEvent(QCloseEvent *event)
 {
     // A child window that keeps unsaved work open stops the shutdown before anything else runs.
-    if (!unloadChildren()) {
+    if (!closeChildren()) {
         event->ignore();
         return;
     }
@@ -374,6 +429,14 @@ void zxMain::reloadTree(const QString &mode)
 {
     if (NavigationTree *t = tree(mode); t && isOrganizationMode(mode))
         loadOrganizationTree(*t);
+}
+
+void zxMain::reloadTrees()
+{
+    loadTreeKho();
+    loadTreeCanBo();
+    loadTreeDaoTao();
+    loadTreePhongHoc();
 }
 
 NavigationTree *zxMain::currentTree() const
@@ -425,14 +488,25 @@ void zxMain::offerPendingMoves(NavigationTree *t, QTreeWidgetItem *node)
         showWaiting(true);
         return;
     }
+    // An open list holding unsaved rows of the moved records would write them back into their old
+    // unit: it saves or lets them go first, and reads its rows again after the move.
+    const QList<ListWindow *> lists = windowsListingMoved(s.pendingMoveKind);
+    for (ListWindow *list : lists) {
+        if (!list->settleChanges()) {
+            showWaiting(true);
+            return;
+        }
+    }
     const int unitId = c.nodeId.toInt();
-    if (Status st = moveIntoUnit(s.pendingMoveKind, s.pendingMoves, unitId); !st) {
+    if (Status st = moveIntoUnit(mainDb(), s.pendingMoveKind, s.pendingMoves, unitId); !st) {
         showError(st.error().line(QStringLiteral("chuyennhom")));
         showWaiting(true);
         return;
     }
     const bool assets = s.pendingMoveKind == Session::MoveKind::Assets;
     cancelMove();
+    for (ListWindow *list : lists)
+        list->reloadData();
     if (assets) {
         // The asset counts of the store tree changed.
         loadTreeKho();
@@ -542,7 +616,7 @@ void zxMain::addUnit()
     if (name.isEmpty())
         return;
     const int parentId = c.isUnit ? c.nodeId.toInt() : 0;
-    auto id = insertUnit(parentId, name, c.nodeFlag, t->unitKind());
+    auto id = insertUnit(mainDb(), parentId, name, c.nodeFlag, t->unitKind());
     if (!id) {
         showError(id.error().line(QStringLiteral("thembophan")));
         return;
@@ -591,7 +665,7 @@ void zxMain::removeUnit()
     if (!c.isUnit || !isOrganizationMode(t->mode()))
         return;
     const int id = c.nodeId.toInt();
-    auto children = hasChildUnits(id);
+    auto children = hasChildUnits(mainDb(), id);
     if (!children) {
         showError(children.error().line(QStringLiteral("xoabophan")));
         return;
@@ -600,10 +674,25 @@ void zxMain::removeUnit()
         showError(QStringLiteral("Phải xoá các nhóm con"));
         return;
     }
-    if (!askQuestion(QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")))
+    const int kind = t->unitKind();
+    auto contents = unitContents(mainDb(), id, kind);
+    if (!contents) {
+        showError(contents.error().line(QStringLiteral("xoabophan")));
         return;
-    if (Status st = deleteUnit(id, t->unitKind()); !st) {
-        showError(st.error().line(QStringLiteral("xoabophan")));
+    }
+    if (contents->namingLines > 0) {
+        showError(unitInUseMessage(kind, contents->namingLines));
+        return;
+    }
+    if (!askQuestion(unitRemovalQuestion(kind, contents->members)))
+        return;
+    auto removed = deleteUnit(mainDb(), id, kind);
+    if (!removed) {
+        showError(removed.error().line(QStringLiteral("xoabophan")));
+        return;
+    }
+    if (removed->namingLines > 0) {
+        showError(unitInUseMessage(kind, removed->namingLines));
         return;
     }
     writeLog(QStringLiteral("Xóa nút: ") + zxTreeView::nodeText(node));
@@ -633,7 +722,7 @@ void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
         return;
     const int id = from.nodeId.toInt();
     m_moving = true;
-    if (Status st = setUnitParent(id, to.nodeId.toInt()); !st)
+    if (Status st = setUnitParent(mainDb(), id, to.nodeId.toInt()); !st)
         showError(st.error().line(QStringLiteral("chuyennhom")));
     loadTreeKho();
     if (QTreeWidgetItem *moved = t->findUnit(id)) {

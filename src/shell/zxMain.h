@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace qlts {
 
+class ListWindow;
+
 class NavigationTree;
 
 // The main window: the MDI frame with its tabs, the left panel whose groups each show one
@@ -52,6 +54,11 @@ public:
     void loadTreeDaoTao();
     void loadTreePhongHoc();
     void reloadTree(const QString &mode);
+    // The four organization trees read again (after the data under them was replaced).
+    void reloadTrees();
+    // Closes every child window, each asking first when it holds unsaved rows; stops at the first
+    // that stays open. True when none is left.
+    bool closeChildren();
 
     // Node choice: sets the current node and offers the pending moves to it.
     void chooseNode(NavigationTree *tree, QTreeWidgetItem *node);
@@ -97,7 +104,8 @@ private:
     void offerPendingMoves(NavigationTree *tree, QTreeWidgetItem *node);
     void showWaiting(bool waiting);
     NavigationTree *currentTree() const;
-    bool unloadChildren();
+    // The open list windows whose lists a move of `kind` changes.
+    QList<ListWindow *> windowsListingMoved(Session::MoveKind kind) const;
 
     QVBoxLayout *m_top = nullptr;
     QWidget *m_commandBar = nullptr;

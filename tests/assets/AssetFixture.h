@@ -1,11 +1,14 @@
 #pragma once
 
 #include "assets/frmKho.h"
+#include "grid/zxCmdBar.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "support/TestSession.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTest>
 #include <memory>
 
 namespace qlts::test {
@@ -61,6 +64,42 @@ protected:
     {
         w.grid()->selectCell(row, col);
         writeEditorAnswer(*w.grid(), text, key);
+    }
+
+    // A click on a tool of the window's own command bar, as the user clicks it.
+    static void clickTool(ListWindow &w, const QString &word)
+    {
+        QWidget *button = w.commandBar()->widgetForAction(w.commandBar()->tool(w.toolKey(word)));
+        ASSERT_NE(button, nullptr) << word.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // A click on a cell of the grid (with Ctrl or Shift to extend the selection).
+    static void clickCell(zxSheet &g, int row, int col, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPoint centre = g.cellRectPixels(row, col).center();
+        const QPoint at =
+            g.parentWidget() ? g.viewport()->mapFrom(g.parentWidget(), centre) : g.viewport()->mapFrom(&g, centre);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    // Types into a cell as the user does: a click, the first key opens the editor, Enter ends it.
+    // The text begins with a plain letter.
+    static void typeInto(zxSheet &g, int row, int col, const QString &text)
+    {
+        clickCell(g, row, col);
+        QTest::keyClick(&g, text.at(0).toLatin1());
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        for (const QChar c : text.mid(1)) {
+            // QTest's key names cover ASCII only; a Vietnamese letter arrives as text.
+            if (c.unicode() < 128)
+                QTest::keyClick(editor, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate commits on the next turn of the loop
     }
 
     int branch1 = 0;

@@ -1,10 +1,14 @@
 #include "AssetFixture.h"
 
 #include "grid/zxControls.h"
+#include "shell/NavigationTree.h"
+#include "shell/zxMain.h"
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace qlts::test {
 
@@ -122,7 +126,8 @@ TEST_P(RegisterTest, NewRowsAreSavedWithTheirFieldsAndEmptyDatesAsToday)
     EXPECT_FALSE(g.isEditing());
 }
 
-TEST_P(RegisterTest, DuplicateCodeStopsTheSaveAndKeepsTheRowsBeforeIt)
+// The save is all or nothing: a duplicate anywhere leaves every row unsaved and marked as changed.
+TEST_P(RegisterTest, DuplicateCodeStopsTheWholeSave)
 {
     addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch2);
     auto w = openRegister(QString::number(branch1));
@@ -136,13 +141,16 @@ TEST_P(RegisterTest, DuplicateCodeStopsTheSaveAndKeepsTheRowsBeforeIt)
     }
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Mã <<A01>> đã tồn tại, không lưu được.")});
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'B01'")), 1);
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'C01'")), 0);
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'A01'")), 1);
-    EXPECT_FALSE(g.rowChanged(1));
-    EXPECT_TRUE(g.rowChanged(2));
-    EXPECT_TRUE(g.rowChanged(3));
-    EXPECT_EQ(g.rowData(3), 0);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 1);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_TRUE(g.rowChanged(r));
+        EXPECT_EQ(g.rowData(r), 0);
+    }
+    // Once the code is mended, the same save stores all three.
+    g.editText(2, frmKho::ColCode, QStringLiteral("A02"));
+    w->doToolBar(QStringLiteral("save"), false);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 4);
+    EXPECT_FALSE(g.rowChanged(2));
 }
 
 TEST_P(RegisterTest, RowWithoutCodeOrNameStopsTheSave)
@@ -157,7 +165,8 @@ TEST_P(RegisterTest, RowWithoutCodeOrNameStopsTheSave)
     g.editText(2, frmKho::ColCode, QStringLiteral("X2"));
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_EQ(t->messages->last(), QStringLiteral("Dòng 2 không có mã hoặc tên tài sản"));
-    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 1);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 0);
+    EXPECT_TRUE(g.rowChanged(1));
 }
 
 TEST_P(RegisterTest, DateThatIsNoDateIsRefusedWithoutLosingTheRow)
@@ -259,7 +268,10 @@ TEST_P(RegisterTest, SeriesAndFillDownWriteFromTheCurrentRowDown)
     EXPECT_FALSE(w->seriesPanel()->isHidden());
     w->seriesPrefix()->setText(QStringLiteral("PC-"));
     w->seriesStart()->setText(QStringLiteral("7"));
+    t->messages->answerYes();
     w->runSeries();
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Thao tác này sẽ thay đổi 4 tài sản đã lưu. Chắc chắn tiếp tục?")});
     QStringList serials;
     for (int r = 1; r <= 5; ++r)
         serials << g.cellText(r, frmKho::ColSerial);
@@ -271,6 +283,7 @@ TEST_P(RegisterTest, SeriesAndFillDownWriteFromTheCurrentRowDown)
     g.setCellText(3, frmKho::ColCategory, QStringLiteral("Máy tính"));
     g.setCellTag(3, frmKho::ColCategory, QStringLiteral("LO01"));
     g.selectCell(3, frmKho::ColCategory);
+    t->messages->answerYes();
     w->doToolBar(QStringLiteral("copy"), false);
     for (int r = 4; r <= 5; ++r)
         EXPECT_EQ(g.cellTag(r, frmKho::ColCategory), QStringLiteral("LO01"));
@@ -384,6 +397,166 @@ TEST_P(RegisterTest, CommandsTheUserLacksAreLeftOutAndRefused)
 }
 
 QLTS_ON_ALL_BACKENDS(RegisterTest);
+
+TEST_P(RegisterTest, DeleteRefusesAnAssetWithComponents)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy tính"), branch1);
+    addAsset(QStringLiteral("A01.1"), QStringLiteral("Màn hình"), branch1, {}, QStringLiteral("A01"));
+    addAsset(QStringLiteral("A01.2"), QStringLiteral("Chuột"), branch1, {}, QStringLiteral("A01"));
+    auto w = openRegister(QString::number(branch1));
+    w->show();
+    clickCell(*w->grid(), 1, frmKho::ColName);
+    t->messages->answerYes();
+    clickTool(*w, QStringLiteral("del"));
+    EXPECT_EQ(
+        t->messages->texts(),
+        (QStringList{QStringLiteral("Chắc chắn xóa hồ sơ này?"),
+                     QStringLiteral("Tài sản có 2 thành phần cấu tạo, không thể xóa. Hãy xóa các thành phần trước.")}));
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 3);
+    EXPECT_EQ(codes(*w), QStringList{"A01"});
+}
+
+TEST_P(RegisterTest, FillDownAndSeriesWriteOnlyTheChosenRowsAndNeverAStoredCode)
+{
+    for (int i = 1; i <= 5; ++i)
+        addAsset(QStringLiteral("A0%1").arg(i), QStringLiteral("Máy %1").arg(i), branch1);
+    auto w = openRegister(QString::number(branch1));
+    w->resize(1200, 500);
+    w->show();
+    zxSheet &g = *w->grid();
+    auto serials = [&] {
+        QStringList out;
+        for (int r = 1; r <= 5; ++r)
+            out << g.cellText(r, frmKho::ColSerial);
+        return out;
+    };
+    const QString askTwo = QStringLiteral("Thao tác này sẽ thay đổi 2 tài sản đã lưu. Chắc chắn tiếp tục?");
+
+    // Rows 2 and 4 chosen with the mouse: the series numbers those two only.
+    clickCell(g, 2, frmKho::ColSerial);
+    clickCell(g, 4, frmKho::ColSerial, Qt::ControlModifier);
+    clickTool(*w, QStringLiteral("tang"));
+    w->seriesPrefix()->setText(QStringLiteral("PC-"));
+    w->seriesStart()->setText(QStringLiteral("7"));
+    t->messages->answerYes();
+    QPushButton *run = nullptr;
+    for (QPushButton *b : w->seriesPanel()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Phát sinh"))
+            run = b;
+    ASSERT_NE(run, nullptr);
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(t->messages->texts(), QStringList{askTwo});
+    EXPECT_EQ(serials(), (QStringList{"", "PC-7", "", "PC-8", ""}));
+    for (int r : {1, 3, 5})
+        EXPECT_FALSE(g.rowChanged(r)) << r;
+
+    // Filling the code column down leaves every stored code as it is, without a question.
+    t->messages->clear();
+    clickCell(g, 1, frmKho::ColCode);
+    clickTool(*w, QStringLiteral("copy"));
+    EXPECT_TRUE(t->messages->texts().isEmpty());
+    EXPECT_EQ(codes(*w), (QStringList{"A01", "A02", "A03", "A04", "A05"}));
+    EXPECT_FALSE(g.rowChanged(3));
+
+    // Filling row 1's empty serial down would change two stored assets: No changes nothing.
+    clickCell(g, 1, frmKho::ColSerial);
+    t->messages->answerNo();
+    clickTool(*w, QStringLiteral("copy"));
+    EXPECT_EQ(t->messages->texts(), QStringList{askTwo});
+    EXPECT_EQ(serials(), (QStringList{"", "PC-7", "", "PC-8", ""}));
+    EXPECT_FALSE(g.rowChanged(5));
+}
+
+TEST_P(RegisterTest, ChangedRowsStayUntilTheUserLetsThemGo)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Tủ"), branch1);
+    addAsset(QStringLiteral("A02"), QStringLiteral("Bàn"), branch1);
+    auto w = openRegister(QString::number(branch1));
+    w->show();
+    zxSheet &g = *w->grid();
+    const QString ask = QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?");
+    typeInto(g, 1, frmKho::ColName, QStringLiteral("Bàn mới"));
+    ASSERT_TRUE(g.rowChanged(1));
+
+    // Cancel on reading again and on closing: the typed name stays on screen.
+    t->messages->answer(AnswerCancel);
+    clickTool(*w, QStringLiteral("doc"));
+    t->messages->answer(AnswerCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(t->messages->texts(), (QStringList{ask, ask}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(g.cellText(1, frmKho::ColName), QStringLiteral("Bàn mới"));
+
+    // Enter in the search text, answered No: the list is read again and the typing let go.
+    t->messages->clear();
+    t->messages->answerNo();
+    QTest::keyClick(w->searchText(), Qt::Key_Return);
+    EXPECT_EQ(t->messages->texts(), QStringList{ask});
+    EXPECT_EQ(g.cellText(1, frmKho::ColName), QStringLiteral("Bàn"));
+    EXPECT_FALSE(g.rowChanged(1));
+
+    // Closing with a change, answered Yes: saved first, then closed.
+    typeInto(g, 2, frmKho::ColName, QStringLiteral("Tủ gỗ"));
+    t->messages->clear();
+    t->messages->answerYes();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(t->messages->texts(), QStringList{ask});
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT TenVT FROM udeVatTu WHERE MaVt = 'A01'")).toString(),
+              QStringLiteral("Tủ gỗ"));
+}
+
+TEST_P(RegisterTest, TheListFollowsWhatIsTypedInTheSearchText)
+{
+    addAsset(QStringLiteral("MT01"), QStringLiteral("Máy tính"), branch1);
+    addAsset(QStringLiteral("MC01"), QStringLiteral("Máy chiếu"), branch1);
+    addAsset(QStringLiteral("TU01"), QStringLiteral("Tủ"), branch1);
+    auto w = openRegister(QString::number(branch1));
+    w->show();
+    QTest::keyClicks(w->searchText(), QStringLiteral("may t"));
+    EXPECT_TRUE(w->searchTimer()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return codes(*w) == QStringList{"MT01"}; }, 5000))
+        << codes(*w).join(' ').toStdString();
+    QTest::keyClick(w->searchText(), Qt::Key_Backspace);
+    QTest::keyClick(w->searchText(), Qt::Key_Backspace);
+    QTest::keyClick(w->searchText(), Qt::Key_Return);
+    EXPECT_FALSE(w->searchTimer()->isActive());
+    EXPECT_EQ(codes(*w), (QStringList{"MC01", "MT01"}));
+}
+
+// After a move into another branch, an open register no longer lists the moved assets; its unsaved
+// rows are settled before the move, so that a later save cannot carry them back.
+TEST_P(RegisterTest, MovedAssetsLeaveTheOpenRegister)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Tủ"), branch1);
+    addAsset(QStringLiteral("A02"), QStringLiteral("Bàn"), branch1);
+    zxMain main;
+    main.show();
+    auto *w = new frmKho;
+    w->setVmaDV(QString::number(branch1));
+    w->load();
+    main.showChild(w);
+    zxSheet &g = *w->grid();
+    typeInto(g, 2, frmKho::ColName, QStringLiteral("Tủ gỗ"));
+    clickCell(g, 2, frmKho::ColCode);
+    clickTool(*w, QStringLiteral("chuyen"));
+    ASSERT_EQ(t->session.pendingMoves, QStringList{"A01"});
+
+    NavigationTree *tree = main.tree(QStringLiteral("kho"));
+    QTreeWidgetItem *target = tree->findUnit(branch2);
+    ASSERT_NE(target, nullptr);
+    t->messages->clear();
+    t->messages->answerYes(); // move
+    t->messages->answerYes(); // save the typed name first
+    tree->selectNode(target);
+    main.chooseNode(tree, target);
+    ASSERT_EQ(t->messages->texts().size(), 2);
+    EXPECT_TRUE(t->messages->texts().at(0).startsWith(QStringLiteral("Chắc chắn chuyển vào nhóm: ")));
+    EXPECT_EQ(t->messages->texts().at(1), QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE MaVt = 'A01'")).toInt(), branch2);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT TenVT FROM udeVatTu WHERE MaVt = 'A01'")).toString(),
+              QStringLiteral("Tủ gỗ"));
+    EXPECT_EQ(codes(*w), QStringList{"A02"});
+}
 
 // Two seats save the same new code at once: the program's own check passed on both, the
 // database's unique index stops the second. Simulated on the embedded database with a trigger that

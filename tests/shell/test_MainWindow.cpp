@@ -1,5 +1,6 @@
 // The main window: its navigation trees, the current node, the node menu, the unit operations,
 // pending moves, the year box, the groups, the tabs and the caption.
+#include "EditedList.h"
 #include "data/ConfigStore.h"
 #include "grid/zxCmdBar.h"
 #include "shell/CommandCenter.h"
@@ -198,6 +199,81 @@ TEST_P(MainWindowTest, RemovingAUnitWithChildrenIsRefused)
     EXPECT_NE(m_main->tree(QStringLiteral("kho"))->findUnit(parent), nullptr);
 }
 
+// A unit whose assets or staff a voucher, repair or disposal line names keeps them: deleting them
+// would leave those lines naming records that no longer exist.
+TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
+{
+    const int store = unit(QStringLiteral("Kho A"), 1, storeRoot());
+    asset(QStringLiteral("TS01"), store);
+    asset(QStringLiteral("TS02"), store);
+    const int staffUnit = unit(QStringLiteral("Tổ Toán"), 2);
+    staff(QStringLiteral("NV01"), staffUnit);
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, NgayCT, isCapPhat, Loai, MaDV) VALUES ('1/CP', ?, 1, 0, ?)"),
+            {QDate(2024, 1, 2), QString::number(staffUnit)});
+    const int voucher = t->scalar(QStringLiteral("SELECT MAX(ID) FROM udeCapPhat")).toInt();
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong, MaCN) VALUES (?, 'TS01', 1, 'NV01')"),
+            {voucher});
+    t->exec(QStringLiteral("INSERT INTO udeSua (IDCP, MaVT, NgayCT) VALUES (0, 'TS02', ?)"), {QDate(2024, 3, 1)});
+    t->exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, SoLuong) VALUES (1, 'TS02', 1)"));
+    main();
+    m_main->show();
+    struct Case {
+        QString mode;
+        int id;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("kho"), store,
+         QStringLiteral("Không thể xoá nhóm này: 3 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi tài sản "
+                        "của nhóm")},
+        {QStringLiteral("canbo"), staffUnit,
+         QStringLiteral("Không thể xoá nhóm này: 1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi nhân "
+                        "viên của nhóm")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        NavigationTree *tree = m_main->tree(c.mode);
+        m_main->groupMenu()->setCurrentIndex(c.mode == QLatin1String("kho") ? 0 : 1);
+        QTreeWidgetItem *node = tree->findUnit(c.id);
+        ASSERT_NE(node, nullptr);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        ASSERT_EQ(tree->selectedNode(), node);
+        t->messages->clear();
+        t->messages->answerYes();
+        m_main->removeUnit();
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message});
+        EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {c.id}), 1);
+        EXPECT_NE(tree->findUnit(c.id), nullptr);
+        t->messages->answers.clear();
+    }
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 2);
+    EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), 1);
+}
+
+// Closing the program asks each window holding unsaved rows; a Cancel keeps the program open and
+// the windows after it unasked.
+TEST_P(MainWindowTest, ClosingTheProgramAsksEachWindowWithChanges)
+{
+    main();
+    int firstSaves = 0, secondSaves = 0;
+    m_main->showChild(new EditedList(firstSaves));
+    m_main->showChild(new EditedList(secondSaves));
+    const QString ask = QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?");
+    t->messages->answer(AnswerCancel);
+    EXPECT_FALSE(m_main->close());
+    EXPECT_EQ(t->messages->texts(), QStringList{ask});
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 2);
+
+    t->messages->clear();
+    t->messages->answerYes();
+    t->messages->answerNo();
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(t->messages->texts(), (QStringList{ask, ask}));
+    EXPECT_EQ(firstSaves + secondSaves, 1);
+    EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
 TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
 {
     struct Case {
@@ -205,12 +281,17 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
         int kind;
         bool answer;
         int assetsLeft, staffLeft;
+        QString question;
     };
+    // The question names what goes with the unit and how many.
+    const QString sure = QStringLiteral("Chắc chắn xoá nhóm này?");
+    const QString assets = QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 tài sản trong nhóm đó\n") + sure;
     const QList<Case> cases = {
-        {QStringLiteral("kho"), 1, true, 0, 1},
-        {QStringLiteral("canbo"), 2, true, 1, 0},
-        {QStringLiteral("phong"), 4, true, 1, 1},
-        {QStringLiteral("kho"), 1, false, 1, 1},
+        {QStringLiteral("kho"), 1, true, 0, 1, assets},
+        {QStringLiteral("canbo"), 2, true, 1, 0,
+         QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 nhân viên trong nhóm đó\n") + sure},
+        {QStringLiteral("phong"), 4, true, 1, 1, sure},
+        {QStringLiteral("kho"), 1, false, 1, 1, assets},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.mode + (c.answer ? QStringLiteral(" yes") : QStringLiteral(" no"))).toStdString());
@@ -226,9 +307,7 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
         t->messages->clear();
         t->messages->answer(c.answer ? AnswerYes : AnswerNo);
         m_main->removeUnit();
-        EXPECT_EQ(
-            t->messages->texts(),
-            QStringList{QStringLiteral("Xoá nhóm sẽ xoá toàn bộ nhân viên trong nhóm đó\nChắc chắn xoá nhóm này?")});
+        EXPECT_EQ(t->messages->texts(), QStringList{c.question});
         EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {id}), c.answer ? 0 : 1);
         EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), c.assetsLeft);
         EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), c.staffLeft);

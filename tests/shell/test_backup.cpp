@@ -1,5 +1,8 @@
+#include "EditedList.h"
 #include "shell/Backup.h"
+#include "shell/NavigationTree.h"
 #include "shell/Restore.h"
+#include "shell/zxMain.h"
 #include "support/TestSession.h"
 
 #include "platform/HelperService.h"
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -145,6 +149,37 @@ TEST_P(BackupTest, RestoreAsksFirstAndKeepsTheDataItReplaces)
     Status back = restoreFrom(t->session.connection, folder.path() + "/truoc_phuc_hoi/" + kept.first());
     ASSERT_TRUE(back.ok()) << back.error().text.toStdString();
     EXPECT_EQ(t->count("udeVatTu"), 2);
+}
+
+// The open windows show data the restore replaces: they settle their rows and close before it,
+// and the trees show the restored units after it.
+TEST_P(BackupTest, RestoreClosesTheWindowsFirstAndReadsTheTreesAgain)
+{
+    QTemporaryDir folder;
+    auto made = backupTo(t->session.connection, folder.path(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    ASSERT_TRUE(made.ok()) << made.error().text.toStdString();
+    t->exec("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho mới', 1, 0, 1)");
+    const int added = t->scalar("SELECT MAX(id) FROM udeTochuc").toInt();
+    zxMain main;
+    ASSERT_NE(main.tree("kho")->findUnit(added), nullptr);
+    int saves = 0;
+    main.showChild(new EditedList(saves));
+    const QString ask = "Dữ liệu có thay đổi. Lưu lại không?";
+
+    t->messages->answerYes();
+    t->messages->answer(AnswerCancel);
+    EXPECT_FALSE(restoreDatabase(made.value(), &main));
+    EXPECT_EQ(t->messages->texts().last(), ask);
+    EXPECT_EQ(t->count("udeTochuc", "id = ?", {added}), 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+
+    t->messages->answerYes();
+    t->messages->answerYes();
+    EXPECT_TRUE(restoreDatabase(made.value(), &main));
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(t->count("udeTochuc", "id = ?", {added}), 0);
+    EXPECT_EQ(main.tree("kho")->findUnit(added), nullptr);
 }
 
 QLTS_ON_ALL_BACKENDS(BackupTest);

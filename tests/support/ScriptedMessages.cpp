@@ -5,7 +5,7 @@ namespace qlts::test {
 int ScriptedMessages::showMessage(const QString &text, const QString &caption, int style)
 {
     shown.append({text, caption, style});
-    if (style == StyleQuestion)
+    if (style == StyleQuestion || style == StyleQuestionCancel)
         return answers.isEmpty() ? AnswerNo : answers.takeFirst();
     return AnswerOk;
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Recordset.h"
+#include "platform/Result.h"
+#include "platform/Session.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qlts {
+
+class Database;
+
+// The rows of udeTochuc behind the organization trees and the organization window, and the
+// records that belong to a unit. It lives below the shell so that both the main window's trees
+// and the organization window reach it.
+
+// udeTochuc.loai of a tree word: "kho" 1, "canbo" 2, "daotao" 3, "phong" 4; 0 for others.
+int unitKindOf(const QString &treeMode);
+
+// Adds a unit as the last child of `parentId` (0: at the top, numbered after every unit) and
+// returns its id.
+Result<int> insertUnit(Database &db, int parentId, const QString &name, int flag, int kind);
+
+// True when some unit has `id` as its parent.
+Result<bool> hasChildUnits(Database &db, int id);
+
+// What deleting a unit would take with it: the records kept in it (the assets of a store unit,
+// the staff of a staff unit, the people of an other-persons unit; rooms keep nothing) and the
+// voucher, repair and disposal lines that name those records.
+struct UnitContents {
+    int members = 0;
+    int namingLines = 0;
+};
+Result<UnitContents> unitContents(Database &db, int id, int kind);
+
+// Deletes the unit and the records kept in it, in one transaction, unless some voucher, repair
+// or disposal line names one of those records; gives the contents found (nothing was deleted
+// when their namingLines is above 0).
+Result<UnitContents> deleteUnit(Database &db, int id, int kind);
+
+// Makes `parentId` the parent of unit `id`.
+Status setUnitParent(Database &db, int id, int parentId);
+
+// Moves assets (asset codes) or staff members (staff codes) into unit `unitId`, in one transaction.
+Status moveIntoUnit(Database &db, Session::MoveKind kind, const QStringList &codes, int unitId);
+
+// The unit's own row.
+Result<Recordset> unitRecord(Database &db, int id);
+
+// A unit as the organization window lists its neighbours.
+struct UnitName {
+    int id = 0;
+    QString name;
+};
+// The other units under the same parent in the same tree, in their order.
+Result<QList<UnitName>> siblingUnits(Database &db, int parentId, int kind, int id);
+
+// `siblings` in order with `unit` taken out and put back just before `before`.
+QList<int> unitOrderBefore(const QList<int> &siblings, int unit, int before);
+
+// What the organization window changes of a unit.
+struct UnitEdit {
+    int id = 0;
+    int parentId = 0;
+    int flag = 0;
+    int kind = 0;
+    QString name;
+    QString note;
+    int before = 0; // a sibling to place the unit before; 0 keeps its place
+};
+// Stores the name and note and, when `before` names a sibling, renumbers the siblings so that
+// the unit comes just before it, all in one transaction. True when the unit changed place.
+Result<bool> saveUnit(Database &db, const UnitEdit &edit);
+
+} // namespace qlts
