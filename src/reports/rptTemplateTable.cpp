@@ -210,9 +210,9 @@ void rptTemplate::layoutTable()
         f.height = rowHeight;
         f.tag = col.number;
         f.canGrow = true;
+        // Texts wrap at spaces; numbers and dates stay on one line (fetch decides per record),
+        // shrinking when they must.
         f.fitText = true;
-        // Numbers and dates stay on one line (shrinking if need be); other texts wrap at spaces.
-        f.multiLine = true; // set per record: numbers and dates never wrap
         f.paddingX *= m_fontScale;
         f.valign = VAlign::Middle;
         f.border.left = true;
