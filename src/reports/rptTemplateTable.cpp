@@ -19,6 +19,20 @@ bool isCheckColumn(int type)
     return type == 6 || type == 11;
 }
 
+// A number or a date written in a text column ("1 250 000", "15/02/2020", "12,5 %"): it must not
+// break at its spaces either.
+bool looksLikeNumberOrDate(const QString &text)
+{
+    bool digit = false;
+    for (QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringLiteral(" .,/-+%").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
 // Column types whose texts never wrap: numbers (quantities, money, ordinals) and dates.
 bool isNumberOrDate(int type)
 {
@@ -196,9 +210,9 @@ void rptTemplate::layoutTable()
         f.height = rowHeight;
         f.tag = col.number;
         f.canGrow = true;
+        // Texts wrap at spaces; numbers and dates stay on one line (fetch decides per record),
+        // shrinking when they must.
         f.fitText = true;
-        // Numbers and dates stay on one line (shrinking if need be); other texts wrap at spaces.
-        f.multiLine = !isNumberOrDate(col.type);
         f.paddingX *= m_fontScale;
         f.valign = VAlign::Middle;
         f.border.left = true;
@@ -373,6 +387,7 @@ void rptTemplate::fetch(bool &endOfData)
         f.transparent = false;
         f.font = m_fonts[size_t(row.font[size_t(cell.visibleIndex)])];
         f.align = isOrdinalKey(col.key) ? HAlign::Center : valueAlignment(col.valueAlign);
+        f.multiLine = !isNumberOrDate(col.type) && !looksLikeNumberOrDate(text);
         if (&f == m_nameField && cell.marker < 1000) {
             name->align = HAlign::Left;
             name->font = f.font;

@@ -279,3 +279,33 @@ TEST(ReportTable, ExtraLastColumnPrintsEmptyAndClosesTheTable)
     EXPECT_TRUE(cells[0]->control.border.left && cells[0]->control.border.right && cells[0]->control.border.bottom);
     EXPECT_FALSE(doc.find(QStringLiteral("F2"))[0]->control.border.right);
 }
+
+TEST(ReportTable, NumbersAndDatesNeverWrapWhateverTheColumnType)
+{
+    // Narrow columns: a text column holding amounts and dates, a number column, a text column.
+    const QStringList texts = {QStringLiteral("1 250 000 000"), QStringLiteral("15/02/2020"),
+                               QStringLiteral("Máy chiếu Epson EB-X41")};
+    std::vector<Col> cols = {column(1, QStringLiteral("A"), 30), column(2, QStringLiteral("B"), 30, true, {}, 1),
+                             column(3, QStringLiteral("C"), 60)};
+    ReportOptions o;
+    o.set(QStringLiteral("layRep_VuaTrang"), false);
+    auto t = tableOf(gridOf(cols, 2, [&](int r, int c) { return c == 3 ? texts[2] : texts[r]; }), o);
+    const ReportDocument doc = runReport(t->report());
+    const auto cells = detailCells(doc);
+    ASSERT_EQ(cells.size(), 6u);
+    const double own = GridSnapshot::Cell().font.pointSizeF(); // the cells' own size, 10 when unset
+    const double size = own > 0 ? own : 10;
+    for (const PlacedControl *p : cells) {
+        const ReportControl &c = p->control;
+        const QFontMetricsF &fm = ReportText::metrics(ReportText::deviceFont(c.font));
+        for (const QString &line : c.text.split(QLatin1Char('\n')))
+            EXPECT_LE(fm.horizontalAdvance(line), c.width - 2 * c.paddingX) << line.toStdString();
+        if (c.tag == 3) {
+            EXPECT_TRUE(c.text.contains(QLatin1Char('\n'))); // words wrap
+            EXPECT_EQ(c.font.pointSizeF(), size);
+        } else {
+            EXPECT_FALSE(c.text.contains(QLatin1Char('\n'))) << c.text.toStdString();
+            EXPECT_LT(c.font.pointSizeF(), size); // shrunk to fit its cell
+        }
+    }
+}
