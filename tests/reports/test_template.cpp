@@ -406,10 +406,10 @@ TEST(ReportTemplate, ReportNameStandsBelowTheHeadingBlock)
 TEST(ReportTemplate, DateLineCarriesTheDayOfPrintingWhenTheSystemDateIsTaken)
 {
     test::TestSession t;
-    configSet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày 01 tháng 02 năm 2020"));
+    ASSERT_TRUE(configSet(QStringLiteral("cuoibc"), QStringLiteral("Đà Nẵng, ngày 01 tháng 02 năm 2020")));
     for (const char *systemDate : {"1", "0"}) {
         SCOPED_TRACE(systemDate);
-        configSet(QStringLiteral("cuoibcHT"), QString::fromLatin1(systemDate));
+        ASSERT_TRUE(configSet(QStringLiteral("cuoibcHT"), QString::fromLatin1(systemDate)));
         const ReportContext c = ReportContext::fromSession();
         auto report =
             BuildReport(QDir(t.session.programFolder).filePath(QStringLiteral("x.brt")), nineRows(), {}, {}, {}, 0, c);
