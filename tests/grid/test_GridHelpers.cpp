@@ -109,6 +109,7 @@ TEST_P(GridHelpers, DictionaryKindsBecomeColumnsOfTheirType)
         {"7", false, false, 0, 0},
         {"DT", true, true, SheetType::List, SheetAlign::Left},
     };
+    t->exec("delete from udeSysFields"); // this test makes its own dictionary
     for (int i = 0; i < cases.size(); ++i) {
         insertField(*t, "udeHosoGV", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
         insertField(*t, "udehososv", "F" + cases[i].kind, "Cột " + cases[i].kind, cases[i].kind, 10 - i);
@@ -294,6 +295,49 @@ TEST_P(ChooserTest, AStoredCaptionReachesOnlyThatWindowsNextGridBuild)
     EXPECT_EQ(grid->columnHeader(1), "Mã tài sản");
     setUp(15, "udeKho2", "frmKho2");
     EXPECT_EQ(grid->columnHeader(1), "Mã ");
+}
+
+TEST_P(ChooserTest, AFailedWriteIsShownAndNothingIsClaimedStored)
+{
+    // The message: the driver's text for the missing table in the one-line form of the failed
+    // operation. A server's text goes on with the statement it prepared (a numbered name), so only
+    // its first line is fixed.
+    const auto expectFailure = [this](const QString &shown, const QString &operation) {
+        if (GetParam() == Backend::Sqlite) {
+            EXPECT_EQ(shown, QStringLiteral("no such table: Config (1)-") + operation);
+            return;
+        }
+        const QString firstLine = GetParam() == Backend::Postgres
+            ? QStringLiteral("ERROR:  relation \"config\" does not exist\n")
+            : QStringLiteral("Invalid object name 'Config'");
+        EXPECT_TRUE(shown.startsWith(firstLine) && shown.endsWith(QStringLiteral(")-") + operation))
+            << shown.toStdString();
+    };
+    const struct {
+        SheetOption::Button button;
+        bool edit;
+        QString operation;
+    } cases[] = {
+        {SheetOption::Apply, true, QStringLiteral("configSet")},
+        {SheetOption::Reset, false, QStringLiteral("configRemove")},
+    };
+    t->exec(QStringLiteral("ALTER TABLE Config RENAME TO ConfigCu"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operation.toStdString());
+        chooser->setCustomgrid(grid);
+        t->messages->clear(); // the captions could not be read either
+        if (c.edit)
+            chooser->grid()->editText(2, 2, "Tên mới");
+        QTest::mouseClick(chooser->button(c.button), Qt::LeftButton);
+        ASSERT_EQ(t->messages->shown.size(), 1);
+        expectFailure(t->messages->last(), c.operation);
+        EXPECT_EQ(t->messages->shown[0].caption, t->session.messageCaption());
+        EXPECT_EQ(t->messages->shown[0].style, StyleError);
+        // The dialog stays open with what the user typed.
+        EXPECT_EQ(chooser->result(), QDialog::Rejected);
+        EXPECT_EQ(chooser->edited(), c.edit);
+        EXPECT_EQ(chooser->grid()->cellText(2, 2), c.edit ? "Tên mới" : "Tên tài sản");
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(GridHelpers);
