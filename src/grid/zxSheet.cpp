@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace qlts {
 
 namespace {

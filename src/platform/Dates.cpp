@@ -88,6 +88,13 @@ QDateTime parseStoredDateTime(QStringView text)
     return readStored(text, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
+QDate parseStoredDate(QStringView text)
+{
+    QDate date;
+    QTime time;
+    return readStored(text, &date, &time) ? date : QDate();
+}
+
 QDateTime storedDateTime(const QVariant &value)
 {
     if (value.isNull())
@@ -113,11 +120,8 @@ QDate storedDate(const QVariant &value)
         return value.toDateTime().date();
     case QMetaType::QDate:
         return value.toDate();
-    default: {
-        QDate date;
-        QTime time;
-        return readStored(textOf(value), &date, &time) ? date : QDate();
-    }
+    default:
+        return parseStoredDate(textOf(value));
     }
 }
 
@@ -144,11 +148,7 @@ QDate parseTypedDate(QStringView text)
 QDate parseDate(QStringView text)
 {
     const QStringView t = text.trimmed();
-    if (!looksStored(t))
-        return parseTypedDate(t);
-    QDate date;
-    QTime time;
-    return readStored(t, &date, &time) ? date : QDate();
+    return looksStored(t) ? parseStoredDate(t) : parseTypedDate(t);
 }
 
 QString formatDate(const QDate &date)

@@ -17,6 +17,7 @@ namespace qlts {
 // server drivers hand back. Read by hand: long lists read thousands of dates, and the library's
 // general parsers consult the time zone on every call.
 QDateTime parseStoredDateTime(QStringView text); // invalid when it is not that form or no real date
+QDate parseStoredDate(QStringView text); // the same, without the time zone look-up a QDateTime costs
 QDateTime storedDateTime(const QVariant &value); // invalid when null or no date
 QDate storedDate(const QVariant &value);
 

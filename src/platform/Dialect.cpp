@@ -80,11 +80,10 @@ void sqliteYear(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    bool ok = false;
-    const int year = textOf(argv[0]).left(4).toInt(&ok);
-    if (!ok)
+    const QDate date = parseStoredDate(textOf(argv[0]));
+    if (!date.isValid())
         return sqlite3_result_null(context);
-    sqlite3_result_int(context, year);
+    sqlite3_result_int(context, date.year());
 }
 
 // NOCASE that folds every letter, not only A to Z, so that "MÁY" matches "máy" as it does on

@@ -10,7 +10,9 @@
 #include <QFormLayout>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -120,6 +122,18 @@ TEST(zxLich, TypedDatesAreTakenOnReturnOrLeavingAndImpossibleOnesRefusedByTheBox
     EXPECT_EQ(picked.at(0).at(0).toString(), "05/03/2024");
     EXPECT_EQ(picked.at(1).at(0).toString(), "29/02/2024");
     EXPECT_EQ(messages->texts().size(), 1);
+
+    // The calendar is a help: its button opens it on the box's date, the keys choose a day.
+    QTest::mouseClick(box->button(), Qt::LeftButton);
+    ASSERT_TRUE(box->calendar()->isVisible());
+    EXPECT_EQ(box->calendar()->selectedDate(), QDate(2024, 2, 29));
+    auto *days = box->calendar()->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_FALSE(box->calendar()->isVisible());
+    EXPECT_EQ(box->dateText(), "01/03/2024");
+    ASSERT_EQ(picked.count(), 3);
 }
 
 TEST(zxTreeView, NodesAreFoundByKeyAndIndexAndKeepTheirHiddenValues)

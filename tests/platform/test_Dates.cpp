@@ -80,6 +80,8 @@ TEST(Dates, TypedAndStoredFormsAreReadByTheirOwnParsersOnly)
     EXPECT_FALSE(parseTypedDate(u"2024-03-15").isValid());
     EXPECT_EQ(parseStoredDateTime(u"2024-03-15 10:20:30"), QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
     EXPECT_FALSE(parseStoredDateTime(u"15/03/2024").isValid());
+    EXPECT_EQ(parseStoredDate(u"2024-03-15 10:20:30"), QDate(2024, 3, 15));
+    EXPECT_FALSE(parseStoredDate(u"2024-02-30").isValid());
 }
 
 TEST(Dates, DriverValuesOfEveryKindGiveTheirDate)
