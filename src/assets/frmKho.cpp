@@ -18,6 +18,7 @@
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "shell/CommandCenter.h"
+#include "shell/Rights.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
 
@@ -42,23 +43,26 @@ constexpr int SearchPauseMs = 350;
 
 const QList<ListWindow::Command> &commandTable()
 {
+    // One command a line.
+    // clang-format off
     static const QList<ListWindow::Command> table = {
-        {QStringLiteral("doc"), QStringLiteral("Đọc danh sách kho"), 3, {}, 0, true},
-        {QStringLiteral("new"), QStringLiteral("Thêm mới tài sản "), 19, {}, 2, false, false, 78, 2},
-        {QStringLiteral("del"), QStringLiteral("Xóa một tài sản"), 47, {}, 4},
-        {QStringLiteral("save"), QStringLiteral("Lưu danh sách kho"), 49, {}, 2, true, false, 83, 2},
-        {QStringLiteral("chuyen"), QStringLiteral("Chuyển nhóm tài sản"), 73, {}, 2},
-        {QStringLiteral("hchuyen"), QStringLiteral("Hủy chuyển nhóm tài sản"), 88, {}, 2, true},
-        {QStringLiteral("copy"), QStringLiteral("Copy cột từ dòng hiện tại"), 46, {}, 2, true},
-        {QStringLiteral("tang"), QStringLiteral("Phát sinh tăng dần theo cột"), 105, {}, 2, true},
-        {QStringLiteral("bh"), QStringLiteral("Bảo hành - sửa chữa"), 17, {}, 0, true},
-        {QStringLiteral("ct"), QStringLiteral("Các thành phần cấu tạo"), 146, {}, 0, true},
-        {QStringLiteral("tinh"), QStringLiteral("Tính khấu hao"), 148, {}, 2},
-        {QStringLiteral("xem"), QStringLiteral("Xem khấu hao"), 147, {}, 0, true},
-        {QStringLiteral("ls"), QStringLiteral("Lịch sử tài sản"), 15, {}, 0, true},
-        {QStringLiteral("chonin"), QStringLiteral("Chọn in tem mã vạch"), 54, {}, 0, true},
-        {QStringLiteral("excel"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), 87, {}, 2},
+        {.word = QStringLiteral("doc"), .caption = QStringLiteral("Đọc danh sách kho"), .icon = 3, .separatorAfter = true},
+        {.word = QStringLiteral("new"), .caption = QStringLiteral("Thêm mới tài sản "), .icon = 19, .mask = RightEdit, .keyCode = 'N', .modifier = ListWindow::CtrlKey},
+        {.word = QStringLiteral("del"), .caption = QStringLiteral("Xóa một tài sản"), .icon = 47, .mask = RightDelete},
+        {.word = QStringLiteral("save"), .caption = QStringLiteral("Lưu danh sách kho"), .icon = 49, .mask = RightEdit, .separatorAfter = true, .keyCode = 'S', .modifier = ListWindow::CtrlKey},
+        {.word = QStringLiteral("chuyen"), .caption = QStringLiteral("Chuyển nhóm tài sản"), .icon = 73, .mask = RightEdit},
+        {.word = QStringLiteral("hchuyen"), .caption = QStringLiteral("Hủy chuyển nhóm tài sản"), .icon = 88, .mask = RightEdit, .separatorAfter = true},
+        {.word = QStringLiteral("copy"), .caption = QStringLiteral("Copy cột từ dòng hiện tại"), .icon = 46, .mask = RightEdit, .separatorAfter = true},
+        {.word = QStringLiteral("tang"), .caption = QStringLiteral("Phát sinh tăng dần theo cột"), .icon = 105, .mask = RightEdit, .separatorAfter = true},
+        {.word = QStringLiteral("bh"), .caption = QStringLiteral("Bảo hành - sửa chữa"), .icon = 17, .separatorAfter = true},
+        {.word = QStringLiteral("ct"), .caption = QStringLiteral("Các thành phần cấu tạo"), .icon = 146, .separatorAfter = true},
+        {.word = QStringLiteral("tinh"), .caption = QStringLiteral("Tính khấu hao"), .icon = 148, .mask = RightEdit},
+        {.word = QStringLiteral("xem"), .caption = QStringLiteral("Xem khấu hao"), .icon = 147, .separatorAfter = true},
+        {.word = QStringLiteral("ls"), .caption = QStringLiteral("Lịch sử tài sản"), .icon = 15, .separatorAfter = true},
+        {.word = QStringLiteral("chonin"), .caption = QStringLiteral("Chọn in tem mã vạch"), .icon = 54, .separatorAfter = true},
+        {.word = QStringLiteral("excel"), .caption = QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), .icon = 87, .mask = RightEdit},
     };
+    // clang-format on
     return table;
 }
 
@@ -71,32 +75,35 @@ struct ColumnDef {
     int type;
     int align;
     int width;
-    bool masked;
-    int back;
-    Store store;
+    bool masked = false; // shown with the number mask
+    int back = -1; // back colour, -1 for the grid's own
+    Store store = Store::None;
 };
 
+// One column a line.
+// clang-format off
 const ColumnDef Columns[] = {
-    {"tt1", "TT", SheetType::Ordinal, SheetAlign::Center, 40, false, -1, Store::None},
-    {"MaVt", "Mã ", SheetType::Text, SheetAlign::Center, 80, false, -1, Store::Text},
-    {"TenVT", "Tên tài sản", SheetType::Text, SheetAlign::Left, 220, false, -1, Store::Text},
-    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 60, false, -1, Store::List},
-    {"SoHieu", "Số hiệu", SheetType::Text, SheetAlign::Left, 90, false, -1, Store::Text},
-    {"MaLoai", "Tên loại", SheetType::List, SheetAlign::Left, 130, false, -1, Store::List},
-    {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 70, true, -1, Store::Number},
-    {"GiaGoc", "Đơn Giá gốc", SheetType::Number, SheetAlign::Right, 100, true, ComputedBack, Store::Number},
-    {"TT", "Thành tiền", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, true, ComputedBack, Store::None},
-    {"Namsx", "Năm sản xuất", SheetType::Text, SheetAlign::Left, 70, false, -1, Store::Text},
-    {"DacTinh", "Đặc tính kỹ thuật", SheetType::Text, SheetAlign::Left, 150, false, -1, Store::Text},
-    {"XuatXu", "Xuất xứ", SheetType::Text, SheetAlign::Left, 90, false, -1, Store::Text},
-    {"NgayMua", "Ngày mua", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
-    {"NgaySD", "Ngày sử dụng", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
-    {"KhauHao", "% Khấu hao/Tháng", SheetType::Number, SheetAlign::Center, 80, false, -1, Store::Number},
-    {"NgayHH", "Ngày hết hạng", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
-    {"DonViCC", "Đơn vị cung cấp", SheetType::Text, SheetAlign::Left, 140, false, -1, Store::Text},
-    {"NgayBH", "Ngày bảo hành", SheetType::Date, SheetAlign::Center, 85, false, -1, Store::Date},
-    {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 150, false, -1, Store::Text},
+    {.key = "tt1", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 40, .store = Store::None},
+    {.key = "MaVt", .caption = "Mã ", .type = SheetType::Text, .align = SheetAlign::Center, .width = 80, .store = Store::Text},
+    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::Text, .align = SheetAlign::Left, .width = 220, .store = Store::Text},
+    {.key = "DVT", .caption = "ĐVT", .type = SheetType::List, .align = SheetAlign::Center, .width = 60, .store = Store::List},
+    {.key = "SoHieu", .caption = "Số hiệu", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .store = Store::Text},
+    {.key = "MaLoai", .caption = "Tên loại", .type = SheetType::List, .align = SheetAlign::Left, .width = 130, .store = Store::List},
+    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 70, .masked = true, .store = Store::Number},
+    {.key = "GiaGoc", .caption = "Đơn Giá gốc", .type = SheetType::Number, .align = SheetAlign::Right, .width = 100, .masked = true, .back = ComputedBack, .store = Store::Number},
+    {.key = "TT", .caption = "Thành tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 110, .masked = true, .back = ComputedBack, .store = Store::None},
+    {.key = "Namsx", .caption = "Năm sản xuất", .type = SheetType::Text, .align = SheetAlign::Left, .width = 70, .store = Store::Text},
+    {.key = "DacTinh", .caption = "Đặc tính kỹ thuật", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .store = Store::Text},
+    {.key = "XuatXu", .caption = "Xuất xứ", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .store = Store::Text},
+    {.key = "NgayMua", .caption = "Ngày mua", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
+    {.key = "NgaySD", .caption = "Ngày sử dụng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
+    {.key = "KhauHao", .caption = "% Khấu hao/Tháng", .type = SheetType::Number, .align = SheetAlign::Center, .width = 80, .store = Store::Number},
+    {.key = "NgayHH", .caption = "Ngày hết hạng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
+    {.key = "DonViCC", .caption = "Đơn vị cung cấp", .type = SheetType::Text, .align = SheetAlign::Left, .width = 140, .store = Store::Text},
+    {.key = "NgayBH", .caption = "Ngày bảo hành", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
+    {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .store = Store::Text},
 };
+// clang-format on
 constexpr int ColumnCount = int(std::size(Columns));
 
 // Columns the search bar does not offer.

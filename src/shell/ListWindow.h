@@ -22,16 +22,17 @@ class zxSheet;
 class ListWindow : public QWidget, public ToolBarTarget {
     Q_OBJECT
 public:
+    enum ShortcutModifier { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
     struct Command {
         QString word;
         QString caption;
         int icon = 0;
-        QString tooltip;
+        QString tooltip = {};
         int mask = 0; // rights bits the command needs
         bool separatorAfter = false;
         bool check = false;
-        int keyCode = 0; // shortcut key (0: none), e.g. 78 for N
-        int modifier = 0; // 1 Shift, 2 Ctrl, 4 Alt
+        int keyCode = 0; // shortcut key (0: none), e.g. 'N'
+        int modifier = 0; // ShiftKey, CtrlKey, AltKey, or their sum
     };
 
     ListWindow(QString menuKey, QString bandWord, QString bandCaption, QWidget *parent = nullptr);
