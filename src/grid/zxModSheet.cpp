@@ -7,6 +7,7 @@
 #include "data/ConfigStore.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/RightsBits.h"
 #include "platform/Session.h"
 
 #include <QAbstractItemView>
@@ -49,8 +50,8 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup)
     grid.layoutName = setup.layoutWord;
     if (!setup.layoutWord.isEmpty())
         grid.loadLayout(layoutFilePath(setup.layoutWord));
-    grid.setEditable(setup.rights & 2);
-    grid.setEnableCopy(setup.rights & 8);
+    grid.setEditable(setup.rights & RightEdit);
+    grid.setEnableCopy(setup.rights & RightPrint);
     applyCaptionOverrides(setup.windowName, grid);
     grid.refresh();
     grid.setRedraw(true);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/RightsBits.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace qlts {
-
-// The rights bits a user holds on a menu function.
-enum RightsBit { RightEdit = 2, RightDelete = 4, RightPrint = 8, RightsAll = 15 };
 
 // The name of the property that carries the bits a button needs (its ItemRight).
 inline constexpr const char *ItemRightProperty = "ItemRight";

@@ -1,6 +1,7 @@
 #include "ShellWindows.h"
 
 #include "CommandCenter.h"
+#include "Rights.h"
 #include "WindowRegistry.h"
 #include "grid/udeFormat.h"
 #include "grid/zxSheet.h"
@@ -17,7 +18,7 @@ void registerShellWindows(WindowRegistry &registry)
         auto *w = new udeFormat;
         QObject::connect(w->grid(), &zxSheet::gridMenu, w, [w](int col) {
             if (CommandCenter *center = CommandCenter::instance())
-                center->checkGridMenu(w->grid(), col, -1, 15, QStringLiteral("udeFormat"));
+                center->checkGridMenu(w->grid(), col, -1, RightsAll, QStringLiteral("udeFormat"));
         });
         return w;
     });
