@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "platform/Database.h"
+#include "platform/Dates.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -722,8 +723,7 @@ Status Generator::addTrainingCatalogue()
 
 QString birthDate(Random &rnd, int firstYear, int lastYear)
 {
-    return QDate(rnd.between(firstYear, lastYear), rnd.between(1, 12), rnd.between(1, 28))
-        .toString(QStringLiteral("dd/MM/yyyy"));
+    return formatDate(QDate(rnd.between(firstYear, lastYear), rnd.between(1, 12), rnd.between(1, 28)));
 }
 
 Status Generator::addPeople()

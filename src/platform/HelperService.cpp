@@ -1,6 +1,7 @@
 #include "HelperService.h"
 
 #include "Cipher.h"
+#include "Dates.h"
 #include "GuiMessageService.h"
 #include "Session.h"
 #include "SettingsFile.h"
@@ -109,7 +110,7 @@ QString HelperService::fromDisplayText(const QString &text)
 
 QString HelperService::formatDate(const QDate &date)
 {
-    return date.toString(u"dd/MM/yyyy");
+    return qlts::formatDate(date);
 }
 
 // ---- windows, files and the shell
@@ -156,7 +157,7 @@ bool HelperService::systemCheckDates()
 {
     const QDate probe(2024, 3, 5);
     const QString text = formatDate(probe);
-    return text == QLatin1String("05/03/2024") && QDate::fromString(text, u"dd/MM/yyyy") == probe;
+    return text == QLatin1String("05/03/2024") && parseTypedDate(text) == probe;
 }
 
 bool HelperService::systemCheckNumbers()
