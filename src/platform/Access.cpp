@@ -31,6 +31,14 @@ int message(const QString &text, int style)
     return helper().showMessage(text, Session::current().messageCaption(), style, true);
 }
 
+// Asks, then repaints what the box covered, but lets no click or key start another command here.
+int ask(const QString &text, int style)
+{
+    const int answer = message(text, style);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return answer;
+}
+
 void plainMessage(const QString &text)
 {
     restoreCursor();
@@ -175,10 +183,7 @@ void showError(const QString &text)
 
 bool askQuestion(const QString &text)
 {
-    const bool yes = message(text, StyleQuestion) == AnswerYes;
-    // Repaint what the box covered, but let no click or key start another command here.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return yes;
+    return ask(text, StyleQuestion) == AnswerYes;
 }
 
 const QString kChangedQuestion = QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?");
@@ -192,8 +197,7 @@ int askToSaveOrCancel(bool dirty)
 {
     if (!dirty)
         return AnswerNo;
-    const int answer = message(kChangedQuestion, StyleQuestionCancel);
-    QCoreApplication::processEvents();
+    const int answer = ask(kChangedQuestion, StyleQuestionCancel);
     return answer == AnswerYes || answer == AnswerNo ? answer : AnswerCancel;
 }
 
