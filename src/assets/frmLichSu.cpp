@@ -28,28 +28,6 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-// What a voucher line names as holder and person, by the voucher's holder kind.
-void holderTexts(int kind, const QString &unit, const QString &person, QString &unitText, QString &personText)
-{
-    switch (kind) {
-    case 1:
-        unitText = unitPath(unit.toInt());
-        personText = studentName(person);
-        break;
-    case 3:
-        unitText = QStringLiteral("Niên chế, Lớp: ") + classNameNienChe(unit);
-        personText = studentNameNienChe(person);
-        break;
-    case 4:
-        unitText = QStringLiteral("Tín chỉ, Lớp: ") + classNameTinChi(unit);
-        personText = studentNameTinChi(person);
-        break;
-    default:
-        unitText = unitName(unit.toInt());
-        personText = staffName(person);
-    }
-}
-
 QLabel *gridTitle(const QString &text)
 {
     auto *label = new QLabel(QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b>"));
@@ -242,11 +220,9 @@ void frmLichSu::fillUsage()
                               + rs.text(QStringLiteral("SoCT")) + QStringLiteral(")"));
             g.setCellText(
                 r, 3, rs.flag(QStringLiteral("isCapPhat")) ? QStringLiteral("Cấp phát") : QStringLiteral("Thu hồi"));
-            QString unit, person;
-            holderTexts(rs.integer(QStringLiteral("Loai")), rs.text(QStringLiteral("MaDV")),
-                        rs.text(QStringLiteral("MaCN")), unit, person);
-            g.setCellText(r, 4, unit);
-            g.setCellText(r, 5, person);
+            const int kind = rs.integer(QStringLiteral("Loai"));
+            g.setCellText(r, 4, holderText(kind, rs.text(QStringLiteral("MaDV"))));
+            g.setCellText(r, 5, holderPersonName(kind, rs.text(QStringLiteral("MaCN"))));
             g.setCellText(r, 6, numberText(rs.number(QStringLiteral("SoLuong"))));
             if (!rs.isNull(QStringLiteral("ConLai")))
                 g.setCellText(r, 7, numberText(rs.number(QStringLiteral("ConLai"))));

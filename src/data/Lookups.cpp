@@ -107,6 +107,34 @@ QString classNameTinChi(const QString &code)
     return nameOnTrainingDb(true, kClassByCode, {code.left(10)}, QStringLiteral("Tenlop"));
 }
 
+QString holderText(int kind, const QString &unit)
+{
+    switch (kind) {
+    case 1:
+        return unitPath(unit.toInt());
+    case 3:
+        return QStringLiteral("Niên chế, Lớp: ") + classNameNienChe(unit);
+    case 4:
+        return QStringLiteral("Tín chỉ, Lớp: ") + classNameTinChi(unit);
+    default:
+        return unitName(unit.toInt());
+    }
+}
+
+QString holderPersonName(int kind, const QString &person)
+{
+    switch (kind) {
+    case 1:
+        return studentName(person);
+    case 3:
+        return studentNameNienChe(person);
+    case 4:
+        return studentNameTinChi(person);
+    default:
+        return staffName(person);
+    }
+}
+
 QString personName(const QString &code, const QString &table)
 {
     if (code.isEmpty())

@@ -21,6 +21,13 @@ QString classNameTinChi(const QString &code);
 // `table` is one of the program's people tables ("udeHoSoGV", "udeHoSoSV").
 QString personName(const QString &code, const QString &table);
 
+// What a voucher names as its holder and person, by the voucher's holder kind (udeCapPhat.Loai):
+// 0 staff unit and staff member, 1 training unit (its path) and student, 2 room (unit name; a room
+// has no person, but a staff code there is named), 3 "Niên chế, Lớp: " + the year-based class and
+// its student, 4 "Tín chỉ, Lớp: " + the credit-based class and its student.
+QString holderText(int kind, const QString &unit);
+QString holderPersonName(int kind, const QString &person);
+
 QString criteriaName(const QString &code);
 // A locality's own name, then its district's and its province's: "commune, district, province".
 QString localityText(const QString &code);
