@@ -56,7 +56,7 @@ void actAsTheProgram(QProgressBar &bar)
     s.helper->setProgressArea(&bar);
     s.user = QStringLiteral("ADMIN");
     s.isAdmin = true;
-    s.treeMode = QStringLiteral("kho");
+    s.treeMode = qlts::TreeMode::Store;
 }
 
 // A branch of 20 000 assets: the first 20 000 top-level assets moved into a branch of their own

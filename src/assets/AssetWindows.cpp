@@ -1,10 +1,9 @@
 #include "AssetWindows.h"
 
 #include "frmKho.h"
+#include "shell/CommandCenter.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
-
-#include <QApplication>
 
 namespace qlts {
 
@@ -25,11 +24,8 @@ void registerAssetWindows(WindowRegistry &registry)
 
 zxMain *mainFrame()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *main = qobject_cast<zxMain *>(w))
-            return main;
-    }
-    return nullptr;
+    const CommandCenter *center = CommandCenter::instance();
+    return center ? qobject_cast<zxMain *>(center->frame()) : nullptr;
 }
 
 } // namespace qlts

@@ -10,7 +10,8 @@ class zxMain;
 // The asset windows: the register "frmKho".
 void registerAssetWindows(WindowRegistry &registry);
 
-// The running main window, or null (tests, scripted tasks); the owner of the asset dialogs.
+// The running main window as the command center knows it (CommandCenter::frame()), or null (tests,
+// scripted tasks); the owner of the asset dialogs.
 zxMain *mainFrame();
 
 } // namespace qlts

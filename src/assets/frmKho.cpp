@@ -349,7 +349,7 @@ void frmKho::reload()
 
 void frmKho::load()
 {
-    if (Session::current().treeMode != QLatin1String("kho")) {
+    if (Session::current().treeMode != TreeMode::Store) {
         showError(QStringLiteral("Chọn cây tổ chức <<Kho tài sản>>"));
         return;
     }
@@ -864,7 +864,7 @@ void frmKho::openRepair()
 {
     if (!hasCurrentRow())
         return;
-    const bool staffTree = Session::current().treeMode == QLatin1String("canbo");
+    const bool staffTree = Session::current().treeMode == TreeMode::Staff;
     openOwnedWindow(QStringLiteral("frmbaoHanh"), QStringLiteral("Bảo hành - sửa chữa"),
                     {{QStringLiteral("MaVT"), grid()->cellText(grid()->row(), ColCode)},
                      {QStringLiteral("MaDV"), 0},

@@ -274,7 +274,7 @@ void frmLichSu::fillDisposal()
     const Session &s = Session::current();
     bool numeric = false;
     const qlonglong node = s.nodeId.toLongLong(&numeric);
-    const qlonglong branch = s.treeMode == QLatin1String("kho") && numeric ? node : 0;
+    const qlonglong branch = s.treeMode == TreeMode::Store && numeric ? node : 0;
     Recordset rs = readShown(disposalRows(db(), m_code, yearFilterValue(), branch));
     if (!rs.eof()) {
         rs.moveFirst();

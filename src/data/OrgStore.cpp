@@ -16,13 +16,6 @@ Status exec(Database &db, const QString &sql, const QVariantList &params)
 
 } // namespace
 
-int unitKindOf(const QString &treeMode)
-{
-    static const QStringList modes = {QStringLiteral("kho"), QStringLiteral("canbo"), QStringLiteral("daotao"),
-                                      QStringLiteral("phong")};
-    return int(modes.indexOf(treeMode)) + 1;
-}
-
 Result<int> insertUnit(Database &db, int parentId, const QString &name, int flag, int kind)
 {
     auto last = parentId > 0 ? db.scalar(QStringLiteral("select Max(STT) from udeTochuc where macha = ?"), {parentId})

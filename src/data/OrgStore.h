@@ -16,9 +16,6 @@ class Database;
 // records that belong to a unit. It lives below the shell so that both the main window's trees
 // and the organization window reach it.
 
-// udeTochuc.loai of a tree word: "kho" 1, "canbo" 2, "daotao" 3, "phong" 4; 0 for others.
-int unitKindOf(const QString &treeMode);
-
 // Adds a unit as the last child of `parentId` (0: at the top, numbered after every unit) and
 // returns its id.
 Result<int> insertUnit(Database &db, int parentId, const QString &name, int flag, int kind);

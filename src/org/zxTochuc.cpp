@@ -152,7 +152,7 @@ void zxTochuc::updateTree(bool moved)
         // The store tree keeps the asset count after the name.
         const QString caption = zxTreeView::nodeText(node);
         const int count = caption.lastIndexOf(QStringLiteral(" ("));
-        const bool store = m_tree->mode() == QLatin1String("kho") && count >= 0;
+        const bool store = m_tree->mode() == TreeMode::Store && count >= 0;
         zxTreeView::setNodeText(node, store ? name + caption.mid(count) : name);
     }
     if (!moved)

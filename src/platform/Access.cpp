@@ -10,6 +10,11 @@
 
 namespace qlts {
 
+QString trainingDatabaseKey(bool creditBased)
+{
+    return treeModeName(creditBased ? TreeMode::CreditClass : TreeMode::YearClass);
+}
+
 namespace {
 
 const QString kEmptyStatement = QStringLiteral("select id from udehososv where Id=0");
@@ -69,7 +74,7 @@ bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVar
         // is shown and ends the read here: it must not pass for a school without that database.
         Recordset config;
         if (!getrecord(config, QStringLiteral("select VarValue from Config where VarName = ?"),
-                       {creditBased ? QStringLiteral("tinchi") : QStringLiteral("nienche")})) {
+                       {trainingDatabaseKey(creditBased)})) {
             rs.close();
             return false;
         }

@@ -37,6 +37,8 @@ void showReadError(const Error &error, const QString &operation = QStringLiteral
 // "nienche". When that database cannot be opened, the statement is replaced by
 // "select id from udehososv where Id=0" and read on the main connection, giving an empty
 // recordset.
+// The configuration key naming the credit-based (or year-based) training database.
+QString trainingDatabaseKey(bool creditBased);
 bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params = {});
 bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params = {});
 // Opens (again) one training database; an empty catalogue closes it and returns false quietly.

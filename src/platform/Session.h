@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "TreeMode.h"
 
 #include <QFont>
 #include <QString>
@@ -65,11 +66,10 @@ public:
     };
     ColourScheme scheme;
 
-    // The navigation trees' current node: the tree last worked in ("kho", "canbo", "daotao",
-    // "phong", "nienche", "tinchi"), the node's id or code, its caption, the top-level store unit of
+    // The navigation trees' current node: the tree last worked in, the node's id or code, its caption, the top-level store unit of
     // a store node, the class code of a student node and the node's flag (given as `luu` to units
     // added under it).
-    QString treeMode;
+    TreeMode treeMode = TreeMode::None;
     QString nodeId;
     QString nodeName;
     QString storeRootId;

@@ -297,13 +297,11 @@ void CommandCenter::dispatch(const QString &key, bool checked)
         openWindow(QStringLiteral("frmCapPhat"), {},
                    {{QStringLiteral("LoaiCapPhat"), key == QLatin1String("tc_cap")},
                     {QStringLiteral("DocPhieu"), false},
-                    {QStringLiteral("VsTreeMode"), node.treeMode},
+                    {QStringLiteral("VsTreeMode"), treeModeName(node.treeMode)},
                     {QStringLiteral("CapChoDV"), node.nodeId}},
                    false, Placement::Owned);
     } else if (key == QLatin1String("tc_doc")) {
-        static const QStringList reloadable{QStringLiteral("kho"), QStringLiteral("canbo"), QStringLiteral("daotao"),
-                                            QStringLiteral("phong")};
-        if (reloadable.contains(node.treeMode) && m_host.reloadTree)
+        if (unitKindOf(node.treeMode) > 0 && m_host.reloadTree)
             m_host.reloadTree(node.treeMode);
     } else if (key == QLatin1String("tc_tb")) {
         runNodeList(true);
@@ -358,15 +356,15 @@ void CommandCenter::runNodeList(bool heldAssets)
         return;
     const NodeState n = m_host.currentNode();
     const QString name = HelperService::fromDisplayText(n.nodeName);
-    const QString &mode = n.treeMode;
-    const bool classTree = mode == QLatin1String("nienche") || mode == QLatin1String("tinchi");
+    const TreeMode mode = n.treeMode;
+    const bool classTree = isClassTree(mode);
     if (heldAssets) {
         QString caption;
-        if (mode == QLatin1String("canbo") || mode == QLatin1String("daotao"))
+        if (mode == TreeMode::Staff || mode == TreeMode::Training)
             caption = QStringLiteral("Tài sản: ");
         else if (classTree)
             caption = QStringLiteral("Tài sản Lớp: ");
-        else if (mode == QLatin1String("phong"))
+        else if (mode == TreeMode::Room)
             caption = QStringLiteral("Tài sản Phòng: ");
         else
             return;
@@ -374,19 +372,19 @@ void CommandCenter::runNodeList(bool heldAssets)
                    {{QStringLiteral("vmaLop"), classTree ? n.classCode : n.nodeId}}, true, Placement::Child);
         return;
     }
-    if (mode == QLatin1String("kho")) {
+    if (mode == TreeMode::Store) {
         openWindow(QStringLiteral("frmKho"), QStringLiteral("Kho: ") + name, {{QStringLiteral("vmaDV"), n.nodeId}},
                    true, Placement::Child);
-    } else if (mode == QLatin1String("canbo")) {
+    } else if (mode == TreeMode::Staff) {
         openWindow(QStringLiteral("udeListHosoGV"), QStringLiteral("Danh sách: ") + name,
                    {{QStringLiteral("BoPhanMa"), n.nodeId}, {QStringLiteral("BoPhanTen"), n.nodeName}}, true,
                    Placement::Child);
-    } else if (mode == QLatin1String("daotao")) {
+    } else if (mode == TreeMode::Training) {
         openWindow(QStringLiteral("udeListHosoSV"), QStringLiteral("Danh sách: ") + name,
                    {{QStringLiteral("BoPhan"), n.nodeId}}, true, Placement::Child);
     } else if (classTree) {
-        const QString prefix = mode == QLatin1String("nienche") ? QStringLiteral("Danh sách lớp Niên chế: ")
-                                                                : QStringLiteral("Danh sách lớp Tín chỉ: ");
+        const QString prefix = mode == TreeMode::YearClass ? QStringLiteral("Danh sách lớp Niên chế: ")
+                                                           : QStringLiteral("Danh sách lớp Tín chỉ: ");
         openWindow(QStringLiteral("udeListHosoSV"), prefix + name, {{QStringLiteral("BoPhan"), n.classCode}}, true,
                    Placement::Child);
     }

@@ -2,6 +2,7 @@
 
 #include "MenuFile.h"
 #include "grid/zxCmdBar.h"
+#include "platform/TreeMode.h"
 
 #include <QHash>
 #include <QList>
@@ -31,7 +32,7 @@ public:
 
 // The node the user works on in the navigation trees.
 struct NodeState {
-    QString treeMode; // "kho", "canbo", "daotao", "phong", "nienche", "tinchi"
+    TreeMode treeMode = TreeMode::None;
     QString nodeId;
     QString nodeName;
     QString classCode;
@@ -46,7 +47,7 @@ struct ShellHost {
     std::function<void(bool)> setLeftPanelVisible;
     std::function<void()> resizeChildren;
     std::function<NodeState()> currentNode;
-    std::function<void(const QString &treeMode)> reloadTree;
+    std::function<void(TreeMode)> reloadTree;
     std::function<void()> addUnit;
     std::function<void()> editUnit;
     std::function<void()> removeUnit;

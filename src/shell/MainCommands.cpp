@@ -22,7 +22,7 @@ CommandCenter *attachCommandCenter(zxMain &main)
         const Session &s = Session::current();
         return NodeState{s.treeMode, s.nodeId, s.nodeName, s.classCode};
     };
-    host.reloadTree = [&main](const QString &mode) { main.reloadTree(mode); };
+    host.reloadTree = [&main](TreeMode mode) { main.reloadTree(mode); };
     host.addUnit = [&main] { main.addUnit(); };
     host.editUnit = [&main] { main.editUnit(); };
     host.removeUnit = [&main] { main.removeUnit(); };

@@ -91,11 +91,11 @@ void addCategoryBranch(NavigationTree &tree)
 
 } // namespace
 
-NavigationTree::NavigationTree(const QString &mode, QWidget *parent) : zxTreeView(parent), m_mode(mode)
+NavigationTree::NavigationTree(TreeMode mode, QWidget *parent) : zxTreeView(parent), m_mode(mode)
 {
-    setObjectName(QStringLiteral("tree_") + mode);
-    setTag(mode);
-    if (mode == QLatin1String("kho")) {
+    setObjectName(QStringLiteral("tree_") + treeModeName(mode));
+    setTag(treeModeName(mode));
+    if (mode == TreeMode::Store) {
         setDragEnabled(true);
         setAcceptDrops(true);
         setDropIndicatorShown(true);
@@ -118,9 +118,7 @@ void NavigationTree::setTag(const QString &tag)
 
 int NavigationTree::unitKind() const
 {
-    static const QStringList modes = {QStringLiteral("kho"), QStringLiteral("canbo"), QStringLiteral("daotao"),
-                                      QStringLiteral("phong")};
-    return int(modes.indexOf(m_mode)) + 1;
+    return unitKindOf(m_mode);
 }
 
 QTreeWidgetItem *NavigationTree::addRoot(const QString &key, const QString &caption)
@@ -219,11 +217,11 @@ QString storeUnitKey(int rootId, int id)
     return QStringLiteral("-") + QStringLiteral("%1").arg(rootId, 10, 10, QLatin1Char('0')) + QString::number(id);
 }
 
-NodeChoice decodeNode(const QString &mode, const QString &key, const QString &caption, const QString &tag)
+NodeChoice decodeNode(TreeMode mode, const QString &key, const QString &caption, const QString &tag)
 {
     NodeChoice c;
     c.nodeFlag = tag.toInt();
-    const bool store = mode == QLatin1String("kho");
+    const bool store = mode == TreeMode::Store;
     if (store) {
         const int open = caption.lastIndexOf(QStringLiteral(" ("));
         c.nodeName = open >= 0 ? caption.left(open + 1) : QString();
@@ -251,20 +249,25 @@ NodeChoice decodeNode(const QString &mode, const QString &key, const QString &ca
     return c;
 }
 
-QString rootCaption(const QString &mode)
+QString rootCaption(TreeMode mode)
 {
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("kho"), QStringLiteral("Kho vật tư thiết bị")},
-        {QStringLiteral("canbo"), QStringLiteral("Hồ sơ cán bộ - giảng viên ")},
-        {QStringLiteral("daotao"), QStringLiteral("Hệ thống tổ chức đào tạo")},
-        {QStringLiteral("phong"), QStringLiteral("Hệ thống phòng học")},
-    };
-    return captions.value(mode);
+    switch (mode) {
+    case TreeMode::Store:
+        return QStringLiteral("Kho vật tư thiết bị");
+    case TreeMode::Staff:
+        return QStringLiteral("Hồ sơ cán bộ - giảng viên ");
+    case TreeMode::Training:
+        return QStringLiteral("Hệ thống tổ chức đào tạo");
+    case TreeMode::Room:
+        return QStringLiteral("Hệ thống phòng học");
+    default:
+        return {};
+    }
 }
 
 void loadOrganizationTree(NavigationTree &tree)
 {
-    const bool store = tree.mode() == QLatin1String("kho");
+    const bool store = tree.mode() == TreeMode::Store;
     tree.setUpdatesEnabled(false);
     tree.clear();
     QTreeWidgetItem *root = tree.addRoot(QStringLiteral("^"), rootCaption(tree.mode()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/zxControls.h"
+#include "platform/TreeMode.h"
 
 #include <QHash>
 #include <QString>
@@ -13,10 +14,9 @@ namespace qlts {
 class NavigationTree : public zxTreeView {
     Q_OBJECT
 public:
-    // `mode`: "kho", "canbo", "daotao", "phong", "nienche" or "tinchi".
-    explicit NavigationTree(const QString &mode, QWidget *parent = nullptr);
+    explicit NavigationTree(TreeMode mode, QWidget *parent = nullptr);
 
-    const QString &mode() const { return m_mode; }
+    TreeMode mode() const { return m_mode; }
     void setTag(const QString &tag);
     // udeTochuc.loai of the tree's units: 1 store, 2 staff, 3 other persons, 4 rooms; 0 otherwise.
     int unitKind() const;
@@ -45,7 +45,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    QString m_mode;
+    TreeMode m_mode;
 };
 
 // Store tree keys: "-" + the top-level unit's id padded with zeros to ten digits + the unit's id.
@@ -59,7 +59,7 @@ struct NodeChoice {
     int nodeFlag = 0;
     bool isUnit = false; // the node is a unit of udeTochuc (nodeId is its id)
 };
-NodeChoice decodeNode(const QString &mode, const QString &key, const QString &caption, const QString &tag);
+NodeChoice decodeNode(TreeMode mode, const QString &key, const QString &caption, const QString &tag);
 
 // (Re)builds a tree from udeTochuc: the root, the top-level units of the tree's kind that are in
 // use, and under each unit all its children, in order. The store tree shows the asset count of each
@@ -67,6 +67,6 @@ NodeChoice decodeNode(const QString &mode, const QString &key, const QString &ca
 void loadOrganizationTree(NavigationTree &tree);
 
 // Caption of the root of each organization tree.
-QString rootCaption(const QString &mode);
+QString rootCaption(TreeMode mode);
 
 } // namespace qlts

@@ -193,8 +193,8 @@ void udeOption::load()
     unitName->setText(configGet(QLatin1String(ReportContext::kUnitKey)));
     unitAddress->setText(configGet(QLatin1String(ReportContext::kAddressKey)));
 
-    const QString nienChe = configGet(QStringLiteral("nienche"));
-    const QString tinChi = configGet(QStringLiteral("tinchi"));
+    const QString nienChe = configGet(trainingDatabaseKey(false));
+    const QString tinChi = configGet(trainingDatabaseKey(true));
     nienCheBox->setChecked(!nienChe.isEmpty());
     nienCheName->setText(nienChe);
     nienCheName->setEnabled(!nienChe.isEmpty());
@@ -276,9 +276,9 @@ void udeOption::save()
         return;
     if (!store(QLatin1String(ReportContext::kAddressKey), unitAddress->text().trimmed()))
         return;
-    if (!store(QStringLiteral("nienche"), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString()))
+    if (!store(trainingDatabaseKey(false), nienCheBox->isChecked() ? nienCheName->text().trimmed() : QString()))
         return;
-    if (!store(QStringLiteral("tinchi"), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString()))
+    if (!store(trainingDatabaseKey(true), tinChiBox->isChecked() ? tinChiName->text().trimmed() : QString()))
         return;
     if (CommandCenter *center = CommandCenter::instance(); center && center->host().loadDaotao)
         center->host().loadDaotao();

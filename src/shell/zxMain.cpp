@@ -143,7 +143,7 @@ QString unitInUseMessage(int kind, int lines)
         + QStringLiteral(" của nhóm");
 }
 
-bool isOrganizationMode(const QString &mode)
+bool isOrganizationMode(TreeMode mode)
 {
     return unitKindOf(mode) > 0;
 }
@@ -162,8 +162,8 @@ zxMain::zxMain(QWidget *parent) : QMainWindow(parent)
     loadTreeCanBo();
     loadTreeDaoTao();
     loadTreePhongHoc();
-    if (QTreeWidgetItem *now = m_trees.value(QStringLiteral("kho"))->findNode(QStringLiteral("~now")))
-        m_trees.value(QStringLiteral("kho"))->selectNode(now);
+    if (QTreeWidgetItem *now = m_trees.value(TreeMode::Store)->findNode(QStringLiteral("~now")))
+        m_trees.value(TreeMode::Store)->selectNode(now);
     buildGroups();
     setCaption();
     runUpgradeSteps();
@@ -235,8 +235,8 @@ void zxMain::buildFrame()
 
     setMinimumSize(twipsToPixels(10000, this), twipsToPixels(8000, this));
 
-    for (const QString &mode : {QStringLiteral("kho"), QStringLiteral("canbo"), QStringLiteral("daotao"),
-                                QStringLiteral("phong"), QStringLiteral("nienche"), QStringLiteral("tinchi")}) {
+    for (TreeMode mode : {TreeMode::Store, TreeMode::Staff, TreeMode::Training, TreeMode::Room, TreeMode::YearClass,
+                          TreeMode::CreditClass}) {
         auto *t = new NavigationTree(mode, this);
         m_trees.insert(mode, t);
         connect(t, &NavigationTree::nodeClick, this, [this, t](QTreeWidgetItem *node) { chooseNode(t, node); });
@@ -250,16 +250,16 @@ void zxMain::buildGroups()
 {
     struct Group {
         QString caption;
-        QString mode;
+        TreeMode mode;
     };
-    QList<Group> groups = {{QStringLiteral("Kho tài sản"), QStringLiteral("kho")},
-                           {QStringLiteral("Tổ chức - Cán bộ"), QStringLiteral("canbo")},
-                           {QStringLiteral("Cá nhân khác"), QStringLiteral("daotao")},
-                           {QStringLiteral("Phòng học"), QStringLiteral("phong")}};
-    if (!configGet(QStringLiteral("nienche")).trimmed().isEmpty())
-        groups.append({QStringLiteral("Sinh viên-Niên chế"), QStringLiteral("nienche")});
-    if (!configGet(QStringLiteral("tinchi")).trimmed().isEmpty())
-        groups.append({QStringLiteral("Sinh viên-Tín chỉ"), QStringLiteral("tinchi")});
+    QList<Group> groups = {{QStringLiteral("Kho tài sản"), TreeMode::Store},
+                           {QStringLiteral("Tổ chức - Cán bộ"), TreeMode::Staff},
+                           {QStringLiteral("Cá nhân khác"), TreeMode::Training},
+                           {QStringLiteral("Phòng học"), TreeMode::Room}};
+    if (!configGet(trainingDatabaseKey(false)).trimmed().isEmpty())
+        groups.append({QStringLiteral("Sinh viên-Niên chế"), TreeMode::YearClass});
+    if (!configGet(trainingDatabaseKey(true)).trimmed().isEmpty())
+        groups.append({QStringLiteral("Sinh viên-Tín chỉ"), TreeMode::CreditClass});
     for (const Group &g : groups)
         m_groups->addItem(m_trees.value(g.mode), g.caption);
     m_groups->setCurrentIndex(0);
@@ -410,22 +410,22 @@ void zxMain::closeEvent(QCloseEvent *event)
 
 void zxMain::loadTreeKho()
 {
-    reloadTree(QStringLiteral("kho"));
+    reloadTree(TreeMode::Store);
 }
 void zxMain::loadTreeCanBo()
 {
-    reloadTree(QStringLiteral("canbo"));
+    reloadTree(TreeMode::Staff);
 }
 void zxMain::loadTreeDaoTao()
 {
-    reloadTree(QStringLiteral("daotao"));
+    reloadTree(TreeMode::Training);
 }
 void zxMain::loadTreePhongHoc()
 {
-    reloadTree(QStringLiteral("phong"));
+    reloadTree(TreeMode::Room);
 }
 
-void zxMain::reloadTree(const QString &mode)
+void zxMain::reloadTree(TreeMode mode)
 {
     if (NavigationTree *t = tree(mode); t && isOrganizationMode(mode))
         loadOrganizationTree(*t);
@@ -478,8 +478,8 @@ void zxMain::offerPendingMoves(NavigationTree *t, QTreeWidgetItem *node)
     Session &s = Session::current();
     if (s.pendingMoves.isEmpty())
         return;
-    const bool matches = (s.pendingMoveKind == Session::MoveKind::Assets && t->mode() == QLatin1String("kho"))
-        || (s.pendingMoveKind == Session::MoveKind::Staff && t->mode() == QLatin1String("canbo"));
+    const bool matches = (s.pendingMoveKind == Session::MoveKind::Assets && t->mode() == TreeMode::Store)
+        || (s.pendingMoveKind == Session::MoveKind::Staff && t->mode() == TreeMode::Staff);
     // Only a unit of the tree the codes belong to can take them; any other node leaves them waiting.
     const NodeChoice c = decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), QString());
     if (!matches || !c.isUnit)
@@ -537,7 +537,7 @@ void zxMain::showWaiting(bool waiting)
         t->setWaitingForDestination(waiting);
 }
 
-QHash<QString, zxMain::ToolState> zxMain::nodeMenuStates(const QString &mode, const QString &key)
+QHash<QString, zxMain::ToolState> zxMain::nodeMenuStates(TreeMode mode, const QString &key)
 {
     using S = ToolState;
     const bool root = key == QLatin1String("^") || key == QLatin1String("^LO");
@@ -548,18 +548,18 @@ QHash<QString, zxMain::ToolState> zxMain::nodeMenuStates(const QString &mode, co
                                  {QStringLiteral("tcnew"), add},         {QStringLiteral("tc_doc"), S::On}};
     };
     const S onOffRoot = root ? S::Off : S::On;
-    if (mode == QLatin1String("kho")) {
+    if (mode == TreeMode::Store) {
         if (key.startsWith(QLatin1String("LO")))
             return states(S::Off, S::Off, S::Off, S::On, S::Off);
         if (root)
             return states(S::Off, S::Off, S::Off, S::Off, S::On);
         return states(S::Off, S::Off, S::On, S::On, S::On);
     }
-    if (mode == QLatin1String("canbo"))
+    if (mode == TreeMode::Staff)
         return states(root ? S::Hidden : S::On, S::On, onOffRoot, S::On, S::On);
-    if (mode == QLatin1String("daotao"))
+    if (mode == TreeMode::Training)
         return states(onOffRoot, S::On, onOffRoot, S::On, S::On);
-    if (mode == QLatin1String("phong"))
+    if (mode == TreeMode::Room)
         return states(root ? S::Hidden : S::On, S::On, onOffRoot, S::Off, S::On);
     return states(S::On, S::On, S::Off, S::On, S::Off);
 }
@@ -606,7 +606,7 @@ void zxMain::addUnit()
     QTreeWidgetItem *node = t->selectedNode() ? t->selectedNode() : t->findNode(QStringLiteral("^"));
     const NodeChoice c =
         decodeNode(t->mode(), zxTreeView::nodeKey(node), zxTreeView::nodeText(node), zxTreeView::nodeTag(node));
-    const bool store = t->mode() == QLatin1String("kho");
+    const bool store = t->mode() == TreeMode::Store;
     // Units hang under units or under the tree's root, never in the category branch.
     if (!c.isUnit && zxTreeView::nodeKey(node) != QLatin1String("^")
         && zxTreeView::nodeKey(node) != QLatin1String("^LO"))
@@ -644,7 +644,7 @@ void zxMain::editUnit()
     QWidget *window = WindowRegistry::instance().create(QStringLiteral("zxTochuc"),
                                                         {{QStringLiteral("tree"), QVariant::fromValue<QObject *>(t)},
                                                          {QStringLiteral("unitId"), c.nodeId.toInt()},
-                                                         {QStringLiteral("treeMode"), s.treeMode},
+                                                         {QStringLiteral("treeMode"), treeModeName(s.treeMode)},
                                                          {QStringLiteral("luu"), s.nodeFlag}});
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
         dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
@@ -701,7 +701,7 @@ void zxMain::removeUnit()
 
 void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
 {
-    NavigationTree *t = tree(QStringLiteral("kho"));
+    NavigationTree *t = tree(TreeMode::Store);
     if (!dragged || !target || zxTreeView::nodeKey(target) == QLatin1String("^"))
         return;
     const NodeChoice from =

@@ -48,12 +48,12 @@ public:
     void reSizeChild();
 
     // Trees
-    NavigationTree *tree(const QString &mode) const { return m_trees.value(mode, nullptr); }
+    NavigationTree *tree(TreeMode mode) const { return m_trees.value(mode, nullptr); }
     void loadTreeKho();
     void loadTreeCanBo();
     void loadTreeDaoTao();
     void loadTreePhongHoc();
-    void reloadTree(const QString &mode);
+    void reloadTree(TreeMode mode);
     // The four organization trees read again (after the data under them was replaced).
     void reloadTrees();
     // Closes every child window, each asking first when it holds unsaved rows; stops at the first
@@ -68,7 +68,7 @@ public:
 
     // Node menu: which tools the node offers.
     enum class ToolState { Off, On, Hidden };
-    static QHash<QString, ToolState> nodeMenuStates(const QString &mode, const QString &key);
+    static QHash<QString, ToolState> nodeMenuStates(TreeMode mode, const QString &key);
     void openNodeMenu(NavigationTree *tree, QTreeWidgetItem *node, const QPoint &globalPos);
 
     // Operations of the node menu, on the selected node of the tree of the current tree mode.
@@ -115,7 +115,7 @@ private:
     QMdiArea *m_mdi = nullptr;
     QProgressBar *m_progress = nullptr;
     QComboBox *m_yearBox = nullptr;
-    QHash<QString, NavigationTree *> m_trees;
+    QHash<TreeMode, NavigationTree *> m_trees;
     bool m_moving = false;
     bool m_activated = false;
     bool m_closing = false;

@@ -22,7 +22,7 @@ protected:
         DbTest::SetUp();
         branch1 = addUnit(QStringLiteral("Kho chính"), 0);
         branch2 = addUnit(QStringLiteral("Kho phụ"), 0);
-        t->session.treeMode = QStringLiteral("kho");
+        t->session.treeMode = TreeMode::Store;
     }
 
     int addUnit(const QString &name, int parent, int kind = 1)

@@ -1,6 +1,7 @@
 #include "AssetFixture.h"
 
 #include "grid/zxControls.h"
+#include "shell/MainCommands.h"
 #include "shell/NavigationTree.h"
 #include "shell/zxMain.h"
 
@@ -77,7 +78,7 @@ TEST_P(RegisterTest, TheYearBoxKeepsTheAssetsBoughtThatYear)
 
 TEST_P(RegisterTest, LoadOutsideTheStoreTreeIsRefused)
 {
-    t->session.treeMode = QStringLiteral("canbo");
+    t->session.treeMode = TreeMode::Staff;
     auto w = openRegister(QString::number(branch1));
     EXPECT_EQ(t->messages->last(), QStringLiteral("Chọn cây tổ chức <<Kho tài sản>>"));
     EXPECT_EQ(w->grid()->rows(), 0);
@@ -530,6 +531,7 @@ TEST_P(RegisterTest, MovedAssetsLeaveTheOpenRegister)
     addAsset(QStringLiteral("A01"), QStringLiteral("Tủ"), branch1);
     addAsset(QStringLiteral("A02"), QStringLiteral("Bàn"), branch1);
     zxMain main;
+    attachCommandCenter(main);
     main.show();
     auto *w = new frmKho;
     w->setVmaDV(QString::number(branch1));
@@ -541,7 +543,7 @@ TEST_P(RegisterTest, MovedAssetsLeaveTheOpenRegister)
     clickTool(*w, QStringLiteral("chuyen"));
     ASSERT_EQ(t->session.pendingMoves, QStringList{"A01"});
 
-    NavigationTree *tree = main.tree(QStringLiteral("kho"));
+    NavigationTree *tree = main.tree(TreeMode::Store);
     QTreeWidgetItem *target = tree->findUnit(branch2);
     ASSERT_NE(target, nullptr);
     t->messages->clear();
@@ -566,7 +568,7 @@ TEST(RegisterRace, DuplicateCaughtByTheDatabaseGivesTheSameMessageAndSavesNothin
     TestSession t;
     t.exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho', 0, 0, 1)"));
     const QString branch = t.scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();
-    t.session.treeMode = QStringLiteral("kho");
+    t.session.treeMode = TreeMode::Store;
     frmKho w;
     w.setVmaDV(branch);
     w.load();

@@ -22,8 +22,8 @@ protected:
         t->exec(
             QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, MaDV, MaCT) VALUES ('A01.1', 'Điều khiển', ?, 'A01')"),
             {branch});
-        host->node = {QStringLiteral("kho"), branch, QStringLiteral("Kho chính "), {}};
-        t->session.treeMode = QStringLiteral("kho");
+        host->node = {TreeMode::Store, branch, QStringLiteral("Kho chính "), {}};
+        t->session.treeMode = TreeMode::Store;
     }
     void TearDown() override
     {

@@ -33,7 +33,7 @@ TEST(RegisterScreenshot, DISABLED_RegisterWindowOnASampleSchool)
     ASSERT_TRUE(q && q->next());
     const QString branch = q->value(0).toString();
     const QString name = q->value(1).toString();
-    t.session.treeMode = QStringLiteral("kho");
+    t.session.treeMode = TreeMode::Store;
     t.session.storeRootId = q->value(2).toInt() > 0 ? q->value(2).toString() : branch;
 
     QMainWindow frame;

@@ -30,7 +30,7 @@ protected:
         // A unit of another tree under the same parent is no sibling.
         stranger = unit(QStringLiteral("Kho lạc"), 1, parent, 9);
         main = std::make_unique<zxMain>();
-        tree = main->tree(QStringLiteral("canbo"));
+        tree = main->tree(TreeMode::Staff);
     }
     void TearDown() override
     {
@@ -143,7 +143,7 @@ TEST_P(TochucTest, StoreTreeKeepsTheCountWhenRenamed)
 {
     const int store = unit(QStringLiteral("Kho cũ"), 1, 0, 1);
     main->loadTreeKho();
-    NavigationTree *storeTree = main->tree(QStringLiteral("kho"));
+    NavigationTree *storeTree = main->tree(TreeMode::Store);
     zxTochuc dialog(storeTree, store, 0);
     dialog.nameBox()->setText(QStringLiteral("Kho mới"));
     ASSERT_TRUE(dialog.save());

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/CommandCenter.h"
+#include "shell/ListWindow.h"
 #include "shell/ShellWindows.h"
 #include "shell/WindowRegistry.h"
-#include "shell/ListWindow.h"
 #include "support/TestSession.h"
 
 #include <QMainWindow>
@@ -42,7 +42,7 @@ struct TestHost {
         h.setCommandBar = [this](QWidget *bar) { frame.setMenuWidget(bar); };
         h.setLeftPanelVisible = [this](bool on) { leftPanel->setVisible(on); };
         h.currentNode = [this] { return node; };
-        h.reloadTree = [this](const QString &mode) { calls << QStringLiteral("reload:") + mode; };
+        h.reloadTree = [this](TreeMode mode) { calls << QStringLiteral("reload:") + treeModeName(mode); };
         h.addUnit = [this] { calls << QStringLiteral("add"); };
         h.editUnit = [this] { calls << QStringLiteral("edit"); };
         h.removeUnit = [this] { calls << QStringLiteral("remove"); };

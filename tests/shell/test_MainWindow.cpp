@@ -60,7 +60,7 @@ protected:
         m_main = std::make_unique<zxMain>();
         return *m_main;
     }
-    void choose(const QString &mode, int unitId)
+    void choose(TreeMode mode, int unitId)
     {
         NavigationTree *tree = m_main->tree(mode);
         QTreeWidgetItem *node = tree->findUnit(unitId);
@@ -88,7 +88,7 @@ TEST_P(MainWindowTest, StoreTreeCountsAssetsWithoutComponents)
     asset(QStringLiteral("TS02"), id);
     asset(QStringLiteral("TS03"), id, QStringLiteral("TS01"));
     t->exec(QStringLiteral("UPDATE udeVatTu SET MaLoai = 'LO02' WHERE MaVt = 'TS02'"));
-    NavigationTree *tree = main().tree(QStringLiteral("kho"));
+    NavigationTree *tree = main().tree(TreeMode::Store);
     EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(id)), QStringLiteral("Kho A (2)"));
     EXPECT_EQ(zxTreeView::nodeText(tree->findNode(QStringLiteral("^"))), QStringLiteral("Kho vật tư thiết bị"));
     EXPECT_EQ(zxTreeView::nodeText(tree->findNode(QStringLiteral("LO"))), QStringLiteral("*Chưa phân loại (2)"));
@@ -105,7 +105,7 @@ TEST_P(MainWindowTest, TreesShowTheirOwnUnitsInOrder)
     const int first = unit(QStringLiteral("Phòng A"), 4, 0, 2);
     const int hidden = unit(QStringLiteral("Phòng cũ"), 4, 0, 4);
     t->exec(QStringLiteral("UPDATE udeTochuc SET luu = 1 WHERE id = ?"), {hidden});
-    NavigationTree *rooms = main().tree(QStringLiteral("phong"));
+    NavigationTree *rooms = main().tree(TreeMode::Room);
     QTreeWidgetItem *root = rooms->findNode(QStringLiteral("^"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(zxTreeView::nodeText(root), QStringLiteral("Hệ thống phòng học"));
@@ -115,8 +115,8 @@ TEST_P(MainWindowTest, TreesShowTheirOwnUnitsInOrder)
     EXPECT_EQ(zxTreeView::nodeTag(root->child(1)), QStringLiteral("0"));
     EXPECT_EQ(zxTreeView::nodeData(root->child(1)), first);
     EXPECT_EQ(rooms->findUnit(hidden), nullptr);
-    EXPECT_EQ(m_main->tree(QStringLiteral("canbo"))->findUnit(first), nullptr);
-    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(QStringLiteral("canbo"))->findNode(QStringLiteral("^"))),
+    EXPECT_EQ(m_main->tree(TreeMode::Staff)->findUnit(first), nullptr);
+    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(TreeMode::Staff)->findNode(QStringLiteral("^"))),
               QStringLiteral("Hồ sơ cán bộ - giảng viên "));
 }
 
@@ -126,25 +126,26 @@ TEST_P(MainWindowTest, ChoosingANodeSetsTheCurrentNode)
     const int staffUnit = unit(QStringLiteral("Phòng Tài vụ"), 2);
     main();
     Session &s = t->session;
-    choose(QStringLiteral("kho"), store);
-    EXPECT_EQ(s.treeMode, QStringLiteral("kho"));
+    choose(TreeMode::Store, store);
+    EXPECT_EQ(s.treeMode, TreeMode::Store);
     EXPECT_EQ(s.nodeId, QString::number(store));
     EXPECT_EQ(s.storeRootId, QString::number(storeRoot()));
     EXPECT_EQ(s.nodeName, QStringLiteral("Kho B "));
     EXPECT_EQ(s.nodeFlag, 0);
 
-    choose(QStringLiteral("canbo"), staffUnit);
-    EXPECT_EQ(s.treeMode, QStringLiteral("canbo"));
+    choose(TreeMode::Staff, staffUnit);
+    EXPECT_EQ(s.treeMode, TreeMode::Staff);
     EXPECT_EQ(s.nodeId, QString::number(staffUnit));
     EXPECT_TRUE(s.storeRootId.isEmpty());
     EXPECT_EQ(s.nodeName, QStringLiteral("Phòng Tài vụ"));
 
     struct RootCase {
-        QString mode, key, nodeId;
+        TreeMode mode;
+        QString key, nodeId;
     };
-    for (const RootCase &c : {RootCase{QStringLiteral("kho"), QStringLiteral("^"), QStringLiteral("^")},
-                              RootCase{QStringLiteral("kho"), QStringLiteral("LO01"), QStringLiteral("LO01")},
-                              RootCase{QStringLiteral("canbo"), QStringLiteral("^"), QStringLiteral("0")}}) {
+    for (const RootCase &c : {RootCase{TreeMode::Store, QStringLiteral("^"), QStringLiteral("^")},
+                              RootCase{TreeMode::Store, QStringLiteral("LO01"), QStringLiteral("LO01")},
+                              RootCase{TreeMode::Staff, QStringLiteral("^"), QStringLiteral("0")}}) {
         NavigationTree *tree = m_main->tree(c.mode);
         m_main->chooseNode(tree, tree->findNode(c.key));
         EXPECT_EQ(s.nodeId, c.nodeId) << c.key.toStdString();
@@ -156,24 +157,25 @@ TEST_P(MainWindowTest, NodeMenuStatesFollowTreeAndNode)
 {
     using S = zxMain::ToolState;
     struct Case {
-        QString mode, key;
+        TreeMode mode;
+        QString key;
         S tb, cap, remove, list, add;
     };
     const QList<Case> cases = {
-        {QStringLiteral("kho"), QStringLiteral("LO01"), S::Off, S::Off, S::Off, S::On, S::Off},
-        {QStringLiteral("kho"), QStringLiteral("LO"), S::Off, S::Off, S::Off, S::On, S::Off},
-        {QStringLiteral("kho"), QStringLiteral("^"), S::Off, S::Off, S::Off, S::Off, S::On},
-        {QStringLiteral("kho"), QStringLiteral("^LO"), S::Off, S::Off, S::Off, S::Off, S::On},
-        {QStringLiteral("kho"), storeUnitKey(1, 5), S::Off, S::Off, S::On, S::On, S::On},
-        {QStringLiteral("canbo"), QStringLiteral("^"), S::Hidden, S::On, S::Off, S::On, S::On},
-        {QStringLiteral("canbo"), QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
-        {QStringLiteral("daotao"), QStringLiteral("^"), S::Off, S::On, S::Off, S::On, S::On},
-        {QStringLiteral("daotao"), QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
-        {QStringLiteral("phong"), QStringLiteral("^"), S::Hidden, S::On, S::Off, S::Off, S::On},
-        {QStringLiteral("phong"), QStringLiteral("7"), S::On, S::On, S::On, S::Off, S::On},
+        {TreeMode::Store, QStringLiteral("LO01"), S::Off, S::Off, S::Off, S::On, S::Off},
+        {TreeMode::Store, QStringLiteral("LO"), S::Off, S::Off, S::Off, S::On, S::Off},
+        {TreeMode::Store, QStringLiteral("^"), S::Off, S::Off, S::Off, S::Off, S::On},
+        {TreeMode::Store, QStringLiteral("^LO"), S::Off, S::Off, S::Off, S::Off, S::On},
+        {TreeMode::Store, storeUnitKey(1, 5), S::Off, S::Off, S::On, S::On, S::On},
+        {TreeMode::Staff, QStringLiteral("^"), S::Hidden, S::On, S::Off, S::On, S::On},
+        {TreeMode::Staff, QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
+        {TreeMode::Training, QStringLiteral("^"), S::Off, S::On, S::Off, S::On, S::On},
+        {TreeMode::Training, QStringLiteral("7"), S::On, S::On, S::On, S::On, S::On},
+        {TreeMode::Room, QStringLiteral("^"), S::Hidden, S::On, S::Off, S::Off, S::On},
+        {TreeMode::Room, QStringLiteral("7"), S::On, S::On, S::On, S::Off, S::On},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((c.mode + QLatin1Char(' ') + c.key).toStdString());
+        SCOPED_TRACE((treeModeName(c.mode) + QLatin1Char(' ') + c.key).toStdString());
         const auto states = zxMain::nodeMenuStates(c.mode, c.key);
         EXPECT_EQ(states.value(QStringLiteral("tc_tb")), c.tb);
         EXPECT_EQ(states.value(QStringLiteral("tc_cap")), c.cap);
@@ -191,12 +193,12 @@ TEST_P(MainWindowTest, RemovingAUnitWithChildrenIsRefused)
     const int child = unit(QStringLiteral("Kho con"), 1, parent);
     asset(QStringLiteral("TS01"), parent);
     main();
-    choose(QStringLiteral("kho"), parent);
+    choose(TreeMode::Store, parent);
     m_main->removeUnit();
     EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Phải xoá các nhóm con")});
     EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id IN (?, ?)"), {parent, child}), 2);
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 1);
-    EXPECT_NE(m_main->tree(QStringLiteral("kho"))->findUnit(parent), nullptr);
+    EXPECT_NE(m_main->tree(TreeMode::Store)->findUnit(parent), nullptr);
 }
 
 // A unit whose assets or staff a voucher, repair or disposal line names keeps them: deleting them
@@ -218,22 +220,22 @@ TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
     main();
     m_main->show();
     struct Case {
-        QString mode;
+        TreeMode mode;
         int id;
         QString message;
     };
     const QList<Case> cases = {
-        {QStringLiteral("kho"), store,
+        {TreeMode::Store, store,
          QStringLiteral("Không thể xoá nhóm này: 3 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi tài sản "
                         "của nhóm")},
-        {QStringLiteral("canbo"), staffUnit,
+        {TreeMode::Staff, staffUnit,
          QStringLiteral("Không thể xoá nhóm này: 1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi nhân "
                         "viên của nhóm")},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode.toStdString());
+        SCOPED_TRACE(treeModeName(c.mode).toStdString());
         NavigationTree *tree = m_main->tree(c.mode);
-        m_main->groupMenu()->setCurrentIndex(c.mode == QLatin1String("kho") ? 0 : 1);
+        m_main->groupMenu()->setCurrentIndex(c.mode == TreeMode::Store ? 0 : 1);
         QTreeWidgetItem *node = tree->findUnit(c.id);
         ASSERT_NE(node, nullptr);
         tree->scrollToItem(node);
@@ -277,7 +279,7 @@ TEST_P(MainWindowTest, ClosingTheProgramAsksEachWindowWithChanges)
 TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
 {
     struct Case {
-        QString mode;
+        TreeMode mode;
         int kind;
         bool answer;
         int assetsLeft, staffLeft;
@@ -287,14 +289,14 @@ TEST_P(MainWindowTest, RemovingALeafUnitDeletesWhatItHolds)
     const QString sure = QStringLiteral("Chắc chắn xoá nhóm này?");
     const QString assets = QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 tài sản trong nhóm đó\n") + sure;
     const QList<Case> cases = {
-        {QStringLiteral("kho"), 1, true, 0, 1, assets},
-        {QStringLiteral("canbo"), 2, true, 1, 0,
-         QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 nhân viên trong nhóm đó\n") + sure},
-        {QStringLiteral("phong"), 4, true, 1, 1, sure},
-        {QStringLiteral("kho"), 1, false, 1, 1, assets},
+        {TreeMode::Store, 1, true, 0, 1, assets},
+        {TreeMode::Staff, 2, true, 1, 0, QStringLiteral("Xoá nhóm sẽ xoá toàn bộ 1 nhân viên trong nhóm đó\n") + sure},
+        {TreeMode::Room, 4, true, 1, 1, sure},
+        {TreeMode::Store, 1, false, 1, 1, assets},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((c.mode + (c.answer ? QStringLiteral(" yes") : QStringLiteral(" no"))).toStdString());
+        SCOPED_TRACE(
+            (treeModeName(c.mode) + (c.answer ? QStringLiteral(" yes") : QStringLiteral(" no"))).toStdString());
         t->exec(QStringLiteral("DELETE FROM udeVatTu"));
         t->exec(QStringLiteral("DELETE FROM udeHoSoGV WHERE MaHS <> '0000000'"));
         t->exec(QStringLiteral("DELETE FROM udeGiamSat"));
@@ -324,7 +326,7 @@ TEST_P(MainWindowTest, MovingStoreGroups)
     const int b = unit(QStringLiteral("B"), 1, a);
     const int c = unit(QStringLiteral("C"), 1, b);
     const int other = unit(QStringLiteral("Kho riêng"), 1);
-    NavigationTree *tree = main().tree(QStringLiteral("kho"));
+    NavigationTree *tree = main().tree(TreeMode::Store);
     auto parentOf = [&](int id) {
         return t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {id}).toInt();
     };
@@ -369,32 +371,31 @@ TEST_P(MainWindowTest, PendingMovesWaitForAYes)
     main().beginMove(Session::MoveKind::Assets, {QStringLiteral("TS01"), QStringLiteral("TS02")});
 
     // A staff unit or a category takes no assets: nothing is asked.
-    choose(QStringLiteral("canbo"), staffUnit);
-    m_main->chooseNode(m_main->tree(QStringLiteral("kho")),
-                       m_main->tree(QStringLiteral("kho"))->findNode(QStringLiteral("LO01")));
+    choose(TreeMode::Staff, staffUnit);
+    m_main->chooseNode(m_main->tree(TreeMode::Store), m_main->tree(TreeMode::Store)->findNode(QStringLiteral("LO01")));
     EXPECT_TRUE(t->messages->shown.isEmpty());
 
     t->messages->answerNo();
-    choose(QStringLiteral("kho"), to);
+    choose(TreeMode::Store, to);
     EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chắc chắn chuyển vào nhóm: Kho 2 ")});
     EXPECT_EQ(t->session.pendingMoves.size(), 2);
     EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")),
               QString::number(from));
-    EXPECT_EQ(m_main->tree(QStringLiteral("kho"))->viewport()->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(m_main->tree(TreeMode::Store)->viewport()->cursor().shape(), Qt::WhatsThisCursor);
 
     t->messages->answerYes();
-    choose(QStringLiteral("kho"), to);
+    choose(TreeMode::Store, to);
     EXPECT_TRUE(t->session.pendingMoves.isEmpty());
     EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS01")), QString::number(to));
     EXPECT_EQ(madvOf(QStringLiteral("udeVatTu"), QStringLiteral("MaVt"), QStringLiteral("TS02")), QString::number(to));
-    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(QStringLiteral("kho"))->findUnit(to)), QStringLiteral("Kho 2 (2)"));
-    EXPECT_NE(m_main->tree(QStringLiteral("kho"))->viewport()->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(zxTreeView::nodeText(m_main->tree(TreeMode::Store)->findUnit(to)), QStringLiteral("Kho 2 (2)"));
+    EXPECT_NE(m_main->tree(TreeMode::Store)->viewport()->cursor().shape(), Qt::WhatsThisCursor);
 
     // Staff move into a staff unit.
     staff(QStringLiteral("NV01"), 0);
     m_main->beginMove(Session::MoveKind::Staff, {QStringLiteral("NV01")});
     t->messages->answerYes();
-    choose(QStringLiteral("canbo"), staffUnit);
+    choose(TreeMode::Staff, staffUnit);
     EXPECT_EQ(madvOf(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS"), QStringLiteral("NV01")),
               QString::number(staffUnit));
     EXPECT_TRUE(t->session.pendingMoves.isEmpty());
@@ -405,7 +406,7 @@ TEST_P(MainWindowTest, AddingUnits)
     const int staffUnit = unit(QStringLiteral("Khoa Toán"), 2);
     t->exec(QStringLiteral("UPDATE udeTochuc SET stt = 40 WHERE id = ?"), {staffUnit});
     main();
-    NavigationTree *store = m_main->tree(QStringLiteral("kho"));
+    NavigationTree *store = m_main->tree(TreeMode::Store);
 
     // Under the store root: at the top, numbered after every unit of the table.
     store->selectNode(store->findNode(QStringLiteral("^")));
@@ -425,14 +426,14 @@ TEST_P(MainWindowTest, AddingUnits)
     EXPECT_EQ(t->session.storeRootId, QString::number(id));
 
     // Under a staff unit.
-    choose(QStringLiteral("canbo"), staffUnit);
+    choose(TreeMode::Staff, staffUnit);
     t->messages->type(QStringLiteral("Bộ môn Đại số"));
     m_main->addUnit();
     const int sub = t->scalar(QStringLiteral("SELECT MAX(id) FROM udeTochuc")).toInt();
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT macha FROM udeTochuc WHERE id = ?"), {sub}).toInt(), staffUnit);
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT stt FROM udeTochuc WHERE id = ?"), {sub}).toInt(), 1);
-    EXPECT_EQ(m_main->tree(QStringLiteral("canbo"))->findNode(QString::number(sub))->parent(),
-              m_main->tree(QStringLiteral("canbo"))->findUnit(staffUnit));
+    EXPECT_EQ(m_main->tree(TreeMode::Staff)->findNode(QString::number(sub))->parent(),
+              m_main->tree(TreeMode::Staff)->findUnit(staffUnit));
 
     // An empty answer adds nothing.
     const int before = t->count(QStringLiteral("udeTochuc"));
@@ -468,7 +469,7 @@ TEST_P(MainWindowTest, FrameYearBoxGroupsAndCaption)
     zxMain &withCredits = main();
     ASSERT_EQ(withCredits.groupMenu()->count(), 5);
     EXPECT_EQ(withCredits.groupMenu()->itemText(4), QStringLiteral("Sinh viên-Tín chỉ"));
-    EXPECT_EQ(withCredits.groupMenu()->widget(4), withCredits.tree(QStringLiteral("tinchi")));
+    EXPECT_EQ(withCredits.groupMenu()->widget(4), withCredits.tree(TreeMode::CreditClass));
 }
 
 TEST_P(MainWindowTest, ClosingATabKeepsAChildTaggedNo)
@@ -494,18 +495,18 @@ TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
     CommandCenter *center = attachCommandCenter(m);
     zxCmdBar *bar = center->commandBar();
     ASSERT_TRUE(bar->hasBand(QStringLiteral("tc")));
-    NavigationTree *staffTree = m.tree(QStringLiteral("canbo"));
+    NavigationTree *staffTree = m.tree(TreeMode::Staff);
     m.openNodeMenu(staffTree, staffTree->findNode(QStringLiteral("^")), QPoint(10, 10));
-    EXPECT_EQ(t->session.treeMode, QStringLiteral("canbo"));
+    EXPECT_EQ(t->session.treeMode, TreeMode::Staff);
     EXPECT_FALSE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_TRUE(bar->tool(QStringLiteral("tcnew"))->isEnabled());
     if (QAction *assets = bar->tool(QStringLiteral("tc_tb"))) {
         EXPECT_FALSE(assets->isVisible());
     }
 
-    NavigationTree *store = m.tree(QStringLiteral("kho"));
+    NavigationTree *store = m.tree(TreeMode::Store);
     m.openNodeMenu(store, store->findUnit(storeRoot()), QPoint(10, 10));
-    EXPECT_EQ(t->session.treeMode, QStringLiteral("kho"));
+    EXPECT_EQ(t->session.treeMode, TreeMode::Store);
     EXPECT_EQ(t->session.nodeId, QString::number(storeRoot()));
     EXPECT_TRUE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_FALSE(bar->tool(QStringLiteral("tc_cap"))->isEnabled());
@@ -525,7 +526,7 @@ TEST(StoreKeyTest, UnitUnderTopLevelUnitDecodes)
     t.exec(QStringLiteral(
         "INSERT INTO udeTochuc (id, macha, tendv, stt, luu, loai) VALUES (57, 12, 'Phòng máy', 1, 0, 1)"));
     zxMain m;
-    NavigationTree *tree = m.tree(QStringLiteral("kho"));
+    NavigationTree *tree = m.tree(TreeMode::Store);
     QTreeWidgetItem *node = tree->findUnit(57);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(zxTreeView::nodeKey(node), QStringLiteral("-000000001257"));
@@ -538,7 +539,7 @@ TEST(StoreKeyTest, UnitUnderTopLevelUnitDecodes)
 TEST(NavigationTreeTest, RightButtonAndMenuKeyAskForTheNodeMenu)
 {
     TestSession t;
-    NavigationTree tree(QStringLiteral("canbo"));
+    NavigationTree tree(TreeMode::Staff);
     tree.resize(240, 200);
     tree.show();
     QTreeWidgetItem *root = tree.addRoot(QStringLiteral("^"), QStringLiteral("Gốc"));

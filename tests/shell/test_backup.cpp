@@ -161,7 +161,7 @@ TEST_P(BackupTest, RestoreClosesTheWindowsFirstAndReadsTheTreesAgain)
     t->exec("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho mới', 1, 0, 1)");
     const int added = t->scalar("SELECT MAX(id) FROM udeTochuc").toInt();
     zxMain main;
-    ASSERT_NE(main.tree("kho")->findUnit(added), nullptr);
+    ASSERT_NE(main.tree(TreeMode::Store)->findUnit(added), nullptr);
     int saves = 0;
     main.showChild(new EditedList(saves));
     const QString ask = "Dữ liệu có thay đổi. Lưu lại không?";
@@ -179,7 +179,7 @@ TEST_P(BackupTest, RestoreClosesTheWindowsFirstAndReadsTheTreesAgain)
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(t->count("udeTochuc", "id = ?", {added}), 0);
-    EXPECT_EQ(main.tree("kho")->findUnit(added), nullptr);
+    EXPECT_EQ(main.tree(TreeMode::Store)->findUnit(added), nullptr);
 }
 
 QLTS_ON_ALL_BACKENDS(BackupTest);

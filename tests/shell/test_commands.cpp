@@ -207,46 +207,46 @@ TEST_F(ShellTest, NodeCommandsOpenTheNodesWindowWithItsCaption)
     ScopedWindowFactory sv("udeListHosoSV", factory("udeListHosoSV"));
     ScopedWindowFactory tb("frmThietBi", factory("frmThietBi"));
     const struct {
-        const char *mode;
+        TreeMode mode;
         const char *key;
         const char *window;
         const char *property;
         const char *value;
         const char *caption;
     } cases[] = {
-        {"kho", "zxlist", "frmKho", "vmaDV", "12", "Kho: Kho A"},
-        {"canbo", "zxlist", "udeListHosoGV", "BoPhanMa", "12", "Danh sách: Kho A"},
-        {"daotao", "zxlist", "udeListHosoSV", "BoPhan", "12", "Danh sách: Kho A"},
-        {"nienche", "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Niên chế: Kho A"},
-        {"tinchi", "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Tín chỉ: Kho A"},
-        {"canbo", "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản: Kho A"},
-        {"tinchi", "tc_tb", "frmThietBi", "vmaLop", "K10A000001", "Tài sản Lớp: Kho A"},
-        {"phong", "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản Phòng: Kho A"},
+        {TreeMode::Store, "zxlist", "frmKho", "vmaDV", "12", "Kho: Kho A"},
+        {TreeMode::Staff, "zxlist", "udeListHosoGV", "BoPhanMa", "12", "Danh sách: Kho A"},
+        {TreeMode::Training, "zxlist", "udeListHosoSV", "BoPhan", "12", "Danh sách: Kho A"},
+        {TreeMode::YearClass, "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Niên chế: Kho A"},
+        {TreeMode::CreditClass, "zxlist", "udeListHosoSV", "BoPhan", "K10A000001", "Danh sách lớp Tín chỉ: Kho A"},
+        {TreeMode::Staff, "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản: Kho A"},
+        {TreeMode::CreditClass, "tc_tb", "frmThietBi", "vmaLop", "K10A000001", "Tài sản Lớp: Kho A"},
+        {TreeMode::Room, "tc_tb", "frmThietBi", "vmaLop", "12", "Tài sản Phòng: Kho A"},
     };
-    host->node = NodeState{"", "12", "Kho A", "K10A000001"};
+    host->node = NodeState{TreeMode::None, "12", "Kho A", "K10A000001"};
     for (const auto &c : cases) {
         host->node.treeMode = c.mode;
         opened.clear();
         center->dispatch(c.key);
-        EXPECT_EQ(opened, c.window) << c.mode << " " << c.key;
-        EXPECT_EQ(seen.value(c.property).toString(), c.value) << c.mode << " " << c.key;
+        EXPECT_EQ(opened, c.window) << treeModeName(c.mode).toStdString() << " " << c.key;
+        EXPECT_EQ(seen.value(c.property).toString(), c.value) << treeModeName(c.mode).toStdString() << " " << c.key;
         EXPECT_EQ(activeChild(host->mdi)->windowTitle(), QString::fromUtf8(c.caption));
     }
     // Nothing for a room's list or the store's held assets.
     const int before = host->mdi->subWindowList().size();
-    host->node.treeMode = "phong";
+    host->node.treeMode = TreeMode::Room;
     center->dispatch("zxlist");
-    host->node.treeMode = "kho";
+    host->node.treeMode = TreeMode::Store;
     center->dispatch("tc_tb");
     EXPECT_EQ(host->mdi->subWindowList().size(), before);
 }
 
 TEST_F(ShellTest, TreeCommandsReachTheMainWindow)
 {
-    host->node.treeMode = "canbo";
+    host->node.treeMode = TreeMode::Staff;
     for (const char *key : {"tc_doc", "tcnew", "tcedit", "tcremove"})
         center->dispatch(key);
-    host->node.treeMode = "tinchi";
+    host->node.treeMode = TreeMode::CreditClass;
     center->dispatch("tc_doc");
     EXPECT_EQ(host->calls, (QStringList{"reload:canbo", "add", "edit", "remove"}));
 }

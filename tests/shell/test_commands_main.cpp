@@ -59,7 +59,7 @@ TEST_F(MainCommandsTest, NodeMenuChoiceOpensTheListOfTheChosenUnit)
         seen = props;
         return new QLabel;
     });
-    NavigationTree *tree = main->tree("kho");
+    NavigationTree *tree = main->tree(TreeMode::Store);
     ASSERT_NE(tree, nullptr);
     ASSERT_GT(tree->topLevelItemCount(), 0);
     QTreeWidgetItem *node = tree->topLevelItem(0);
