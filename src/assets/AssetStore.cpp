@@ -54,14 +54,6 @@ QString viewCondition(Database &db, const AssetView &view, QVariantList &params)
     return where;
 }
 
-Result<Recordset> read(Database &db, const QString &sql, const QVariantList &params)
-{
-    Recordset rs;
-    if (Status s = rs.open(db, sql, params); !s)
-        return s.error();
-    return rs;
-}
-
 Result<int> countOf(Database &db, const QString &sql, const QVariantList &params)
 {
     auto n = db.scalar(sql, params);
@@ -176,12 +168,12 @@ Result<AssetUse> deleteAsset(Database &db, qint64 id, const QString &code)
 
 Result<Recordset> assetRecord(Database &db, const QString &code)
 {
-    return read(db, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code});
+    return Recordset::read(db, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code});
 }
 
 Result<Recordset> usageRows(Database &db, const QString &code)
 {
-    return read(
+    return Recordset::read(
         db,
         QStringLiteral(
             "SELECT l.SoLuong, l.TinhTrang, l.MucDich, l.GhiChu, l.ConLai, l.GiatriConLai, l.MaCN, l.ID as IDCT,"
@@ -194,21 +186,21 @@ Result<Recordset> usageRows(Database &db, const QString &code)
 
 Result<Recordset> repairsWhileHeld(Database &db, const QString &code)
 {
-    return read(db,
-                QStringLiteral("SELECT s.MaVT, s.NgayCT, s.NguoiSua, s.LyDo, s.TinhTrang, s.GhiChu, s.Tien,"
-                               " h.MaDV, l.MaCN, h.Loai"
-                               " FROM udeCapPhat h INNER JOIN udeSua s ON h.ID = s.IDCP"
-                               " INNER JOIN udeCapPhatCT l ON h.ID = l.MaCP AND s.MaVT = l.MaVT"
-                               " WHERE s.MaVT = ?"),
-                {code});
+    return Recordset::read(db,
+                           QStringLiteral("SELECT s.MaVT, s.NgayCT, s.NguoiSua, s.LyDo, s.TinhTrang, s.GhiChu, s.Tien,"
+                                          " h.MaDV, l.MaCN, h.Loai"
+                                          " FROM udeCapPhat h INNER JOIN udeSua s ON h.ID = s.IDCP"
+                                          " INNER JOIN udeCapPhatCT l ON h.ID = l.MaCP AND s.MaVT = l.MaVT"
+                                          " WHERE s.MaVT = ?"),
+                           {code});
 }
 
 Result<Recordset> repairsInStore(Database &db, const QString &code)
 {
-    return read(db,
-                QStringLiteral("SELECT MaVT, NgayCT, NguoiSua, LyDo, TinhTrang, GhiChu, Tien FROM udeSua"
-                               " WHERE IDCP = 0 AND MaVT = ?"),
-                {code});
+    return Recordset::read(db,
+                           QStringLiteral("SELECT MaVT, NgayCT, NguoiSua, LyDo, TinhTrang, GhiChu, Tien FROM udeSua"
+                                          " WHERE IDCP = 0 AND MaVT = ?"),
+                           {code});
 }
 
 Result<Recordset> disposalRows(Database &db, const QString &code, int year, qlonglong branch)
@@ -228,7 +220,7 @@ Result<Recordset> disposalRows(Database &db, const QString &code, int year, qlon
         params << QString::number(branch);
     }
     sql += QStringLiteral(" ORDER BY h.SoCT, h.NgayCT");
-    return read(db, sql, params);
+    return Recordset::read(db, sql, params);
 }
 
 } // namespace qlts

@@ -130,23 +130,16 @@ Status moveIntoUnit(Database &db, Session::MoveKind kind, const QStringList &cod
 
 Result<Recordset> unitRecord(Database &db, int id)
 {
-    Recordset rs;
-    if (Status s = rs.open(db, QStringLiteral("select * from udeTochuc where id = ?"), {id}); !s)
-        return s.error();
-    return rs;
+    return Recordset::read(db, QStringLiteral("select * from udeTochuc where id = ?"), {id});
 }
 
 Result<QList<UnitName>> siblingUnits(Database &db, int parentId, int kind, int id)
 {
-    auto q = db.query(QStringLiteral("select id, tendv from udeTochuc where COALESCE(macha, 0) = ? and loai = ? "
-                                     "and id <> ? order by stt, id"),
-                      {parentId, kind, id});
-    if (!q)
-        return q.error();
-    QList<UnitName> out;
-    while (q->next())
-        out.append({q->value(0).toInt(), q->value(1).toString()});
-    return out;
+    return db.rows(QStringLiteral("select id, tendv from udeTochuc where COALESCE(macha, 0) = ? and loai = ? "
+                                  "and id <> ? order by stt, id"),
+                   {parentId, kind, id}, [](const QSqlQuery &q) {
+                       return UnitName{q.value(0).toInt(), q.value(1).toString()};
+                   });
 }
 
 QList<int> unitOrderBefore(const QList<int> &siblings, int unit, int before)
@@ -168,16 +161,13 @@ Result<bool> saveUnit(Database &db, const UnitEdit &edit)
     const Status st = db.transaction([&]() -> Status {
         int position = 0;
         if (edit.before > 0) {
-            auto q = db.query(
+            auto siblings = db.rows(
                 QStringLiteral("select id from udeTochuc where COALESCE(macha, 0) = ? and COALESCE(luu, 0) = ? "
                                "and loai = ? and id <> ? order by stt, id"),
-                {edit.parentId, edit.flag, edit.kind, edit.id});
-            if (!q)
-                return q.error();
-            QList<int> siblings;
-            while (q->next())
-                siblings.append(q->value(0).toInt());
-            const QList<int> order = unitOrderBefore(siblings, edit.id, edit.before);
+                {edit.parentId, edit.flag, edit.kind, edit.id}, [](const QSqlQuery &q) { return q.value(0).toInt(); });
+            if (!siblings)
+                return siblings.error();
+            const QList<int> order = unitOrderBefore(siblings.value(), edit.id, edit.before);
             for (int i = 0; i < order.size(); ++i) {
                 if (order[i] == edit.id) {
                     position = i + 1;

@@ -20,23 +20,19 @@ const QStringList &flagColumns()
 
 Result<QList<DictionaryTab>> dictionaryTabs(Database &db, bool students)
 {
-    auto q = db.query(QStringLiteral("select tabname, TenGoi from udeSysTabs where loai = ? order by stt"),
-                      {students ? 0 : 1});
-    if (!q)
-        return q.error();
-    QList<DictionaryTab> out;
-    while (q->next())
-        out.append({q->value(0).toString(), q->value(1).toString()});
-    return out;
+    return db.rows(QStringLiteral("select tabname, TenGoi from udeSysTabs where loai = ? order by stt"),
+                   {students ? 0 : 1}, [](const QSqlQuery &q) {
+                       return DictionaryTab{q.value(0).toString(), q.value(1).toString()};
+                   });
 }
 
 Result<QList<DictionaryField>> dictionaryFields(Database &db, const QString &table)
 {
-    Recordset rs;
-    if (Status s = rs.open(db, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"),
-                           {table});
-        !s)
-        return s.error();
+    auto read = Recordset::read(
+        db, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table});
+    if (!read)
+        return read.error();
+    Recordset &rs = read.value();
     QList<DictionaryField> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         DictionaryField f;

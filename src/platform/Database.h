@@ -5,12 +5,14 @@
 #include "Result.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace qlts {
 
@@ -37,6 +39,19 @@ public:
     Result<QSqlQuery> query(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an invalid value when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
+    // Every row of a query, each turned into a value by `row(const QSqlQuery &)`, in order.
+    template <class RowFn>
+    auto rows(const QString &sql, const QVariantList &params, RowFn row)
+        -> Result<QList<std::invoke_result_t<RowFn, const QSqlQuery &>>>
+    {
+        auto q = query(sql, params);
+        if (!q)
+            return q.error();
+        QList<std::invoke_result_t<RowFn, const QSqlQuery &>> out;
+        while (q->next())
+            out.append(row(*q));
+        return out;
+    }
     // Runs `work` in a transaction: commits when it succeeds, rolls back when it fails.
     Status transaction(const std::function<Status()> &work);
     bool inTransaction() const { return m_transactionDepth > 0; }

@@ -39,6 +39,14 @@ Error noRow()
 
 } // namespace
 
+Result<Recordset> Recordset::read(Database &db, const QString &sql, const QVariantList &params)
+{
+    Recordset rs;
+    if (Status s = rs.open(db, sql, params); !s)
+        return s.error();
+    return rs;
+}
+
 Status Recordset::open(Database &db, const QString &sql, const QVariantList &params)
 {
     close();

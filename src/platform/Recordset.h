@@ -23,6 +23,8 @@ public:
     Recordset() = default;
 
     Status open(Database &db, const QString &sql, const QVariantList &params = {});
+    // A recordset opened on the statement, or why it could not be read.
+    static Result<Recordset> read(Database &db, const QString &sql, const QVariantList &params = {});
     void close();
     bool isOpen() const { return m_open; }
 
