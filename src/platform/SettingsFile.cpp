@@ -87,6 +87,30 @@ SettingsFile::Lines SettingsFile::load() const
     return file;
 }
 
+const SettingsFile::Lines &SettingsFile::kept() const
+{
+    if (!m_kept)
+        keep(load());
+    return *m_kept;
+}
+
+void SettingsFile::keep(Lines file) const
+{
+    m_keyLines.clear();
+    QString section;
+    bool inSection = false;
+    for (int i = 0; i < file.lines.size(); ++i) {
+        const ParsedLine line = parse(file.lines.at(i), i == 0);
+        if (line.kind == ParsedLine::Section) {
+            section = line.name.toCaseFolded();
+            inSection = true;
+        } else if (line.kind == ParsedLine::Key && inSection) {
+            m_keyLines.insert(section + QLatin1Char('\n') + line.name.toCaseFolded(), i); // first one wins
+        }
+    }
+    m_kept = std::move(file);
+}
+
 int SettingsFile::findKey(const Lines &file, const QString &section, const QString &key, int *sectionEnd)
 {
     if (sectionEnd)
@@ -112,9 +136,9 @@ int SettingsFile::findKey(const Lines &file, const QString &section, const QStri
 
 QString SettingsFile::read(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Lines file = load();
-    const int index = findKey(file, section, key, nullptr);
-    return index < 0 ? defaultValue : parse(file.lines.at(index), index == 0).value;
+    const Lines &file = kept();
+    const auto it = m_keyLines.constFind(section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded());
+    return it == m_keyLines.constEnd() ? defaultValue : parse(file.lines.at(*it), *it == 0).value;
 }
 
 bool SettingsFile::canWrite(const QString &section, const QString &key, const QString &value)
@@ -143,8 +167,10 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
         const QByteArray line = (existing + QLatin1Char('=') + stored).toUtf8() + lineEnd;
         const QByteArray before = file.lines.at(index);
         const bool bom = index == 0 && before.startsWith(utf8Bom);
-        if ((bom ? utf8Bom + line : line) == before)
+        if ((bom ? utf8Bom + line : line) == before) {
+            keep(std::move(file));
             return true;
+        }
         file.lines[index] = bom ? utf8Bom + line : line;
     } else {
         const QByteArray line = (key.trimmed() + QLatin1Char('=') + stored).toUtf8() + lineEnd;
@@ -166,7 +192,10 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
         out.write(line);
         out.write("\n");
     }
-    return out.commit();
+    if (!out.commit())
+        return false;
+    keep(std::move(file));
+    return true;
 }
 
 } // namespace qlts

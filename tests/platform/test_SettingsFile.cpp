@@ -139,6 +139,24 @@ TEST_F(SettingsFileTest, RefusesWhatCannotBeOneLineAndLeavesTheFileAlone)
     EXPECT_EQ(readRaw(), QByteArray("[Options]\nuser=A\n"));
 }
 
+TEST_F(SettingsFileTest, FileIsReadOnceAndAWriteTakesInWhatChangedOnDisk)
+{
+    writeRaw("[Options]\nuser=A\ncolour=1\n");
+    SettingsFile settings(path());
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("A"));
+    // Another program changes the file: reads keep answering from the copy read at first.
+    writeRaw("[Options]\nuser=B\ncolour=1\n");
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("A"));
+    EXPECT_EQ(settings.read(QStringLiteral("options"), QStringLiteral("COLOUR")), QStringLiteral("1"));
+    // A write starts from the file as it is now, keeps the other program's change, and is kept.
+    ASSERT_TRUE(settings.write(QStringLiteral("Options"), QStringLiteral("colour"), QStringLiteral("2")));
+    EXPECT_EQ(readRaw(), QByteArray("[Options]\nuser=B\ncolour=2\n"));
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("B"));
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("colour")), QStringLiteral("2"));
+    QFile::remove(path());
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("colour")), QStringLiteral("2"));
+}
+
 TEST_F(SettingsFileTest, UnstorableFileReportsFailure)
 {
     // A settings path whose folder is a file cannot be written.
