@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qlts {
 
@@ -131,11 +132,12 @@ QCheckBox *udeRptOption::tick(const QString &key, const QString &caption)
     return box;
 }
 
-QDoubleSpinBox *udeRptOption::numberBox(const QString &key, double maximum, const QString &tip)
+QDoubleSpinBox *udeRptOption::numberBox(const QString &key, const QString &tip)
 {
     auto *box = new QDoubleSpinBox;
     box->setObjectName(key);
-    box->setRange(0, maximum);
+    const std::optional<ReportOptions::Range> range = ReportOptions::range(key);
+    box->setRange(range ? range->least : 0, range ? range->most : 0);
     box->setDecimals(1);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setToolTip(tip);
@@ -207,7 +209,7 @@ QWidget *udeRptOption::paperGroup()
     };
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(margins[i].second), 1 + i / 2, (i % 2) * 2);
-        grid->addWidget(numberBox(QString::fromLatin1(margins[i].first), 200), 1 + i / 2, (i % 2) * 2 + 1);
+        grid->addWidget(numberBox(QString::fromLatin1(margins[i].first)), 1 + i / 2, (i % 2) * 2 + 1);
     }
     const std::pair<const char *, QString> heights[] = {
         {"Rep_TDeHight", QStringLiteral("Độ cao tiêu đề(mm)")},
@@ -231,13 +233,11 @@ QWidget *udeRptOption::infoGroup()
     for (const char *stem : {"Rep_NguoiLap", "Rep_TruongPhong", "Rep_TruongKhoa", "Rep_Giamdoc"}) {
         const QString s = QString::fromLatin1(stem);
         grid->addWidget(tick(s, QString()), row, 0);
-        grid->addWidget(
-            numberBox(s + QStringLiteral("CaoT"), 500, QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")), row,
-            1);
+        grid->addWidget(numberBox(s + QStringLiteral("CaoT"), QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")),
+                        row, 1);
         grid->addWidget(textBox(s + QLatin1Char('1'), QStringLiteral("Chức vụ người ký")), row, 2);
-        grid->addWidget(
-            numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảng cách từ chức vụ đến họ tên (mm)")), row,
-            3);
+        grid->addWidget(numberBox(s + QStringLiteral("Cao"), QStringLiteral("Khoảng cách từ chức vụ đến họ tên (mm)")),
+                        row, 3);
         grid->addWidget(textBox(s + QLatin1Char('2'), QStringLiteral("Họ và tên người ký theo chức vụ phía trước")),
                         row, 4);
         ++row;
@@ -261,7 +261,7 @@ QWidget *udeRptOption::infoGroup()
     QLineEdit *extraName = textBox(QStringLiteral("Rep_GhiChuText"));
     extra->addWidget(extraName);
     extra->addWidget(new QLabel(QStringLiteral("rộng")));
-    extra->addWidget(numberBox(QStringLiteral("Rep_GhiChuRong"), 2000));
+    extra->addWidget(numberBox(QStringLiteral("Rep_GhiChuRong")));
     extra->addWidget(new QLabel(QStringLiteral("mm")));
     extra->addStretch();
     grid->addLayout(extra, row++, 0, 1, 5);
@@ -305,9 +305,13 @@ void udeRptOption::setSampleFont(const QString &key, const QFont &font)
 void udeRptOption::chooseFont(const QString &key)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, sampleFont(key), this);
-    if (ok)
-        setSampleFont(key, chosen);
+    QFont chosen = QFontDialog::getFont(&ok, sampleFont(key), this);
+    if (!ok)
+        return;
+    // The same bounds as a file's fonts, so what is chosen here reads back as chosen.
+    const ReportOptions::Range sizes = *ReportOptions::range(key);
+    chosen.setPointSizeF(std::clamp(chosen.pointSizeF(), sizes.least, sizes.most));
+    setSampleFont(key, chosen);
 }
 
 void udeRptOption::setMaBaocao(const QString &path)

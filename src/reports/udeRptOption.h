@@ -51,7 +51,7 @@ private:
     QWidget *paperGroup();
     QWidget *infoGroup();
     QCheckBox *tick(const QString &key, const QString &caption);
-    QDoubleSpinBox *numberBox(const QString &key, double maximum, const QString &tip = {});
+    QDoubleSpinBox *numberBox(const QString &key, const QString &tip = {});
     QLineEdit *textBox(const QString &key, const QString &tip = {});
     void chooseFont(const QString &key);
     void fill();

@@ -114,6 +114,45 @@ TEST_F(ReportOptionsTest, DamagedFileReadsAsDefaultsEntryByEntry)
     EXPECT_EQ(ReportOptions::load(path).number(QStringLiteral("Giay_Trai")), 10.0);
 }
 
+TEST_F(ReportOptionsTest, ValuesOutsideWhatTheDialogAcceptsReadAsDefaults)
+{
+    const struct {
+        const char *line;
+        const char *key;
+        QVariant read; // a font's point size for a font
+    } cases[] = {
+        {"Giay_Trai\tnumber\t1e308", "Giay_Trai", 10.0},
+        {"Giay_Tren\tnumber\t-5", "Giay_Tren", 10.0},
+        {"Giay_Phai\tnumber\t200", "Giay_Phai", 200.0},
+        {"Rep_GiamdocCao\tnumber\t501", "Rep_GiamdocCao", 30.0},
+        {"Rep_GhiChuRong\tnumber\t2000", "Rep_GhiChuRong", 2000.0},
+        {"Rep_RowHight\ttext\t1e308", "Rep_RowHight", QStringLiteral("5")},
+        {"Rep_TDeHight\ttext\t12", "Rep_TDeHight", QStringLiteral("12")},
+        {"layRep_RowTen\ttext\t-850", "layRep_RowTen", QStringLiteral("850")},
+        {"Font_tenBC\tfont\tTimes New Roman|100000|1|0|0", "Font_tenBC", 14.0},
+        {"Font_noidung\tfont\tTimes New Roman|12|0|0|0", "Font_noidung", 12.0},
+    };
+    QByteArray body("kybZEMO report options 1\n");
+    for (const auto &c : cases)
+        body += QByteArray(c.line) + '\n';
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(body);
+    file.close();
+    const ReportOptions o = ReportOptions::load(path);
+    for (const auto &c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        const QVariant read =
+            o.typeOf(key) == ReportOptions::Type::Font ? QVariant(o.font(key).pointSizeF()) : o.value(key);
+        EXPECT_EQ(read, c.read) << c.line;
+    }
+
+    // The dialog offers the same bounds.
+    openDialog();
+    EXPECT_EQ(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("Giay_Trai"))->maximum(), 200.0);
+    EXPECT_EQ(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("Rep_GhiChuRong"))->maximum(), 2000.0);
+}
+
 TEST_F(ReportOptionsTest, DialogShowsTheStoredNameAndTheDefaultTitles)
 {
     ReportOptions stored;
