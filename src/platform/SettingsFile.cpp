@@ -62,6 +62,26 @@ ParsedLine parse(QByteArray raw, bool first)
     return parsed;
 }
 
+// The key of a key line without converting its value: the index of a large file is built from
+// the keys alone. Gives the same name as parse() does; empty for a line that is not a key line.
+QString keyName(QByteArray raw, bool first, ParsedLine::Kind *kind)
+{
+    if (first && raw.startsWith(utf8Bom))
+        raw.remove(0, utf8Bom.size());
+    const qsizetype eq = raw.indexOf('=');
+    if (eq >= 0) {
+        const QString key = QString::fromUtf8(raw.constData(), eq).trimmed();
+        if (!key.isEmpty() && key.front() != u'[') {
+            const bool comment = key.front() == u';' || key.front() == u'#';
+            *kind = comment ? ParsedLine::Other : ParsedLine::Key;
+            return comment ? QString() : key;
+        }
+    }
+    const ParsedLine line = parse(raw, false);
+    *kind = line.kind;
+    return line.name;
+}
+
 bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
@@ -100,12 +120,15 @@ void SettingsFile::keep(Lines file) const
     QString section;
     bool inSection = false;
     for (int i = 0; i < file.lines.size(); ++i) {
-        const ParsedLine line = parse(file.lines.at(i), i == 0);
-        if (line.kind == ParsedLine::Section) {
-            section = line.name.toCaseFolded();
+        ParsedLine::Kind kind = ParsedLine::Other;
+        const QString name = keyName(file.lines.at(i), i == 0, &kind);
+        if (kind == ParsedLine::Section) {
+            section = name.toCaseFolded() + QLatin1Char('\n');
             inSection = true;
-        } else if (line.kind == ParsedLine::Key && inSection) {
-            m_keyLines.insert(section + QLatin1Char('\n') + line.name.toCaseFolded(), i); // first one wins
+        } else if (kind == ParsedLine::Key && inSection) {
+            const QString k = section + name.toCaseFolded();
+            if (!m_keyLines.contains(k)) // the first one counts, as on a write
+                m_keyLines.insert(k, i);
         }
     }
     m_kept = std::move(file);

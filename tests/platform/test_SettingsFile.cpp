@@ -157,6 +157,25 @@ TEST_F(SettingsFileTest, FileIsReadOnceAndAWriteTakesInWhatChangedOnDisk)
     EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("colour")), QStringLiteral("2"));
 }
 
+TEST_F(SettingsFileTest, ReadsFindTheLineAWriteChanges)
+{
+    writeRaw("\xEF\xBB\xBF[A]\nk=1\n; c=2\nk=3\n[B=C]\nx=4\n[A]\nm=5\nk=6\n#n=7\n");
+    SettingsFile settings(path());
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"A", "k", "1"}, {"a", "K", "1"}, {"A", "c", "?"},  {"A", "; c", "?"}, {"B=C", "x", "4"},
+        {"A", "m", "5"}, {"A", "n", "?"}, {"A", "#n", "?"}, {"B", "x", "?"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(settings.read(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("?")),
+                  QString::fromUtf8(c.value))
+            << c.section << "/" << c.key;
+    ASSERT_TRUE(settings.write(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("9")));
+    EXPECT_EQ(readRaw(), QByteArray("\xEF\xBB\xBF[A]\nk=9\n; c=2\nk=3\n[B=C]\nx=4\n[A]\nm=5\nk=6\n#n=7\n"));
+    EXPECT_EQ(settings.read(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("9"));
+}
+
 TEST_F(SettingsFileTest, UnstorableFileReportsFailure)
 {
     // A settings path whose folder is a file cannot be written.
