@@ -59,6 +59,13 @@ const Paper kPapers[] = {
 
 const char *const kFontKeys[] = {"Font_tenBC", "Font_Tieude", "Font_CuoiBC"};
 
+// The text boxes that hold a number, with their captions.
+const std::pair<const char *, QString> kHeights[] = {
+    {"Rep_TDeHight", QStringLiteral("Độ cao tiêu đề(mm)")},
+    {"Rep_RowHight", QStringLiteral("Độ cao dòng (mm)")},
+    {"layRep_RowTen", QStringLiteral("Độ rộng tên (px)")},
+};
+
 // A font sample that opens the font chooser when clicked.
 class FontSample : public QLabel {
 public:
@@ -211,14 +218,9 @@ QWidget *udeRptOption::paperGroup()
         grid->addWidget(new QLabel(margins[i].second), 1 + i / 2, (i % 2) * 2);
         grid->addWidget(numberBox(QString::fromLatin1(margins[i].first)), 1 + i / 2, (i % 2) * 2 + 1);
     }
-    const std::pair<const char *, QString> heights[] = {
-        {"Rep_TDeHight", QStringLiteral("Độ cao tiêu đề(mm)")},
-        {"Rep_RowHight", QStringLiteral("Độ cao dòng (mm)")},
-        {"layRep_RowTen", QStringLiteral("Độ rộng tên (px)")},
-    };
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(heights[i].second), 3 + i, 0, 1, 3);
-        QLineEdit *box = textBox(QString::fromLatin1(heights[i].first));
+        grid->addWidget(new QLabel(kHeights[i].second), 3 + i, 0, 1, 3);
+        QLineEdit *box = textBox(QString::fromLatin1(kHeights[i].first));
         box->setMaximumWidth(60);
         grid->addWidget(box, 3 + i, 3);
     }
@@ -361,6 +363,10 @@ bool udeRptOption::save()
     // landscape.
     if (m_paperTouched || m_options.chosen(QStringLiteral("Giay_loai")))
         m_options.set(QStringLiteral("Giay_loai"), m_paper->currentData().toString());
+    if (const QString problem = heightProblem(); !problem.isEmpty()) {
+        showError(problem);
+        return false;
+    }
     if (const QString problem = m_options.marginProblem(); !problem.isEmpty()) {
         showError(problem);
         return false;
@@ -371,6 +377,20 @@ bool udeRptOption::save()
     }
     accept();
     return true;
+}
+
+// A typed height outside what the options file keeps would silently read back as its default.
+QString udeRptOption::heightProblem() const
+{
+    for (const auto &[key, caption] : kHeights) {
+        const QString k = QString::fromLatin1(key);
+        bool ok = false;
+        const double typed = m_options.text(k).trimmed().toDouble(&ok);
+        const ReportOptions::Range range = *ReportOptions::range(k);
+        if (ok && !range.holds(typed))
+            return QStringLiteral("%1 phải từ %2 đến %3").arg(caption).arg(range.least).arg(range.most);
+    }
+    return {};
 }
 
 void udeRptOption::finish()

@@ -52,6 +52,7 @@ private:
     QWidget *infoGroup();
     QCheckBox *tick(const QString &key, const QString &caption);
     QDoubleSpinBox *numberBox(const QString &key, const QString &tip = {});
+    QString heightProblem() const;
     QLineEdit *textBox(const QString &key, const QString &tip = {});
     void chooseFont(const QString &key);
     void fill();

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -198,6 +199,29 @@ TEST_F(ReportOptionsTest, SavingWithoutPaperShowsTheMessageAndWritesNothing)
     EXPECT_EQ(f.readAll(), before);
     // The other values are taken all the same.
     EXPECT_EQ(dialog->options().text(QStringLiteral("Rep_NguoiLap2")), QStringLiteral("Nguyễn Văn An"));
+}
+
+TEST_F(ReportOptionsTest, TypedHeightsOutsideWhatTheFileKeepsAreRefused)
+{
+    const struct {
+        const char *key;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"Rep_RowHight", "500", "Độ cao dòng (mm) phải từ 0 đến 100"},
+        {"Rep_TDeHight", "-1", "Độ cao tiêu đề(mm) phải từ 0 đến 100"},
+        {"layRep_RowTen", "20000", "Độ rộng tên (px) phải từ 0 đến 15000"},
+    };
+    for (const auto &c : cases) {
+        openDialog();
+        t.messages->clear();
+        QLineEdit *box = text(c.key);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(dialog->save());
+        EXPECT_EQ(t.messages->texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 TEST_F(ReportOptionsTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheDialogOpen)
