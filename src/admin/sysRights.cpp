@@ -121,7 +121,7 @@ void sysRights::load()
     rightFont.setItalic(true);
     const MenuFile menu = MenuFile::forProgram(Session::current().programFolder);
     for (const MenuFile::Entry &e : menu.entries()) {
-        if (e.caption == QLatin1String("-") || e.hidden || e.rights < RightEdit)
+        if (e.caption == QLatin1String("-") || e.hidden || e.rights.value_or(0) < RightEdit)
             continue;
         const int quyen = stored.value(e.key, 0);
         const int functionRow = g.addRow(-1, e.key);
@@ -129,7 +129,7 @@ void sysRights::load()
         g.setCellFont(functionRow, 1, functionFont);
         bool allGranted = true;
         for (const Right &r : rightsTable) {
-            if (!(e.rights & r.bit))
+            if (!(*e.rights & r.bit))
                 continue;
             const bool granted = quyen & r.bit;
             allGranted = allGranted && granted;

@@ -22,9 +22,20 @@ void writeLog(const QString &text, const QDateTime &when)
     if (!s.db)
         return;
     // The log is a record for the administrator: a write that fails must not stop or bother the user
-    // in the middle of the work it records.
-    (void)s.db->exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
-                     {logTimestamp(when), HelperService::toDisplayText(text), s.user});
+    // in the middle of the work it records. A line the database refuses (locked by another seat) is
+    // kept, and written in order before the next one, so a busy moment loses no line; a log that can
+    // never be written keeps only its latest lines.
+    constexpr qsizetype kMostKept = 10000;
+    QList<QVariantList> &lines = s.unwrittenLogLines;
+    lines.append({logTimestamp(when), HelperService::toDisplayText(text), s.user});
+    if (lines.size() > kMostKept)
+        lines.remove(0, lines.size() - kMostKept);
+    while (!lines.isEmpty()) {
+        if (!s.db->exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
+                        lines.first()))
+            return;
+        lines.removeFirst();
+    }
 }
 
 } // namespace qlts

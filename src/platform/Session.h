@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 namespace qlts {
@@ -81,6 +82,10 @@ public:
     enum class MoveKind { None, Assets, Staff };
     MoveKind pendingMoveKind = MoveKind::None;
     QStringList pendingMoves;
+
+    // Activity-log lines the database refused for a moment (locked), as their bound values; they
+    // are written before the next line that can be.
+    QList<QVariantList> unwrittenLogLines;
 
     // The caption the message boxes carry.
     QString messageCaption() const;

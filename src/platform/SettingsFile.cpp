@@ -62,6 +62,26 @@ ParsedLine parse(QByteArray raw, bool first)
     return parsed;
 }
 
+// The key of a key line without converting its value: the index of a large file is built from
+// the keys alone. Gives the same name as parse() does; empty for a line that is not a key line.
+QString keyName(QByteArray raw, bool first, ParsedLine::Kind *kind)
+{
+    if (first && raw.startsWith(utf8Bom))
+        raw.remove(0, utf8Bom.size());
+    const qsizetype eq = raw.indexOf('=');
+    if (eq >= 0) {
+        const QString key = QString::fromUtf8(raw.constData(), eq).trimmed();
+        if (!key.isEmpty() && key.front() != u'[') {
+            const bool comment = key.front() == u';' || key.front() == u'#';
+            *kind = comment ? ParsedLine::Other : ParsedLine::Key;
+            return comment ? QString() : key;
+        }
+    }
+    const ParsedLine line = parse(raw, false);
+    *kind = line.kind;
+    return line.name;
+}
+
 bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
@@ -85,6 +105,33 @@ SettingsFile::Lines SettingsFile::load() const
         file.lines.removeLast();
     file.crlf = !file.lines.isEmpty() && file.lines.first().endsWith('\r');
     return file;
+}
+
+const SettingsFile::Lines &SettingsFile::kept() const
+{
+    if (!m_kept)
+        keep(load());
+    return *m_kept;
+}
+
+void SettingsFile::keep(Lines file) const
+{
+    m_keyLines.clear();
+    QString section;
+    bool inSection = false;
+    for (int i = 0; i < file.lines.size(); ++i) {
+        ParsedLine::Kind kind = ParsedLine::Other;
+        const QString name = keyName(file.lines.at(i), i == 0, &kind);
+        if (kind == ParsedLine::Section) {
+            section = name.toCaseFolded() + QLatin1Char('\n');
+            inSection = true;
+        } else if (kind == ParsedLine::Key && inSection) {
+            const QString k = section + name.toCaseFolded();
+            if (!m_keyLines.contains(k)) // the first one counts, as on a write
+                m_keyLines.insert(k, i);
+        }
+    }
+    m_kept = std::move(file);
 }
 
 int SettingsFile::findKey(const Lines &file, const QString &section, const QString &key, int *sectionEnd)
@@ -112,9 +159,9 @@ int SettingsFile::findKey(const Lines &file, const QString &section, const QStri
 
 QString SettingsFile::read(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Lines file = load();
-    const int index = findKey(file, section, key, nullptr);
-    return index < 0 ? defaultValue : parse(file.lines.at(index), index == 0).value;
+    const Lines &file = kept();
+    const auto it = m_keyLines.constFind(section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded());
+    return it == m_keyLines.constEnd() ? defaultValue : parse(file.lines.at(*it), *it == 0).value;
 }
 
 bool SettingsFile::canWrite(const QString &section, const QString &key, const QString &value)
@@ -143,8 +190,10 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
         const QByteArray line = (existing + QLatin1Char('=') + stored).toUtf8() + lineEnd;
         const QByteArray before = file.lines.at(index);
         const bool bom = index == 0 && before.startsWith(utf8Bom);
-        if ((bom ? utf8Bom + line : line) == before)
+        if ((bom ? utf8Bom + line : line) == before) {
+            keep(std::move(file));
             return true;
+        }
         file.lines[index] = bom ? utf8Bom + line : line;
     } else {
         const QByteArray line = (key.trimmed() + QLatin1Char('=') + stored).toUtf8() + lineEnd;
@@ -166,7 +215,10 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
         out.write(line);
         out.write("\n");
     }
-    return out.commit();
+    if (!out.commit())
+        return false;
+    keep(std::move(file));
+    return true;
 }
 
 } // namespace qlts

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace qlts {
 
@@ -11,6 +13,10 @@ namespace qlts {
 // with. Reads never fail: a missing file, section or key gives the default. Every write goes to disk
 // at once and atomically, and leaves every other line of the file (other keys, comments, blank lines,
 // line endings) exactly as it was.
+//
+// The file is read from disk once and kept: reads are answered from the kept copy, so a change made
+// on disk by another program shows only after the next write, which reads the file afresh (to keep
+// such changes) and keeps what it wrote.
 //
 // A value is stored trimmed; one with spaces at either end, or one that starts and ends with a double
 // quote, is written inside double quotes, which reading takes off again, so every one-line value
@@ -35,11 +41,16 @@ private:
         bool crlf = false;
     };
     Lines load() const;
+    const Lines &kept() const;
+    void keep(Lines file) const;
     // The line index of the key inside the section, or -1; `sectionEnd` receives the index after the
     // section's last key line (or -1 when the section is absent).
     static int findKey(const Lines &file, const QString &section, const QString &key, int *sectionEnd);
 
     QString m_path;
+    mutable std::optional<Lines> m_kept;
+    // Case-folded section + '\n' + key -> the line of its first occurrence in the kept copy.
+    mutable QHash<QString, int> m_keyLines;
 };
 
 } // namespace qlts

@@ -198,7 +198,7 @@ std::optional<QFont> parseFont(const QString &text)
         return std::nullopt;
     bool ok = false;
     const double size = parts[1].toDouble(&ok);
-    if (!ok || size <= 0 || size > 400)
+    if (!ok || size <= 0)
         return std::nullopt;
     for (int i = 2; i < 5; ++i)
         if (parts[i] != QLatin1String("0") && parts[i] != QLatin1String("1"))
@@ -235,6 +235,28 @@ std::optional<QVariant> parseValue(ReportOptions::Type type, const QString &text
     }
     }
     return std::nullopt;
+}
+
+// Whether a value read from a file lies where the options dialog could have put it.
+bool withinRange(const QString &key, ReportOptions::Type type, const QVariant &v)
+{
+    const std::optional<ReportOptions::Range> range = ReportOptions::range(key);
+    if (!range)
+        return true;
+    switch (type) {
+    case ReportOptions::Type::Font:
+        return range->holds(v.value<QFont>().pointSizeF());
+    case ReportOptions::Type::Number:
+        return range->holds(v.toDouble());
+    case ReportOptions::Type::Text: {
+        bool ok = false;
+        const double number = v.toString().trimmed().toDouble(&ok);
+        return !ok || range->holds(number); // a text that is no number prints as 0 anyway
+    }
+    case ReportOptions::Type::Bool:
+        return true;
+    }
+    return true;
 }
 
 QString valueText(ReportOptions::Type type, const QVariant &v)
@@ -330,6 +352,28 @@ void ReportOptions::set(const QString &key, const QVariant &value)
     }
 }
 
+std::optional<ReportOptions::Range> ReportOptions::range(const QString &key)
+{
+    static const QHash<QString, Range> ranges = [] {
+        QHash<QString, Range> r;
+        for (const char *margin : {"Giay_Trai", "Giay_Phai", "Giay_Tren", "Giay_Duoi"})
+            r.insert(QLatin1String(margin), {0, 200});
+        for (const char *signer : {"Rep_NguoiLap", "Rep_TruongPhong", "Rep_TruongKhoa", "Rep_Giamdoc"}) {
+            r.insert(QLatin1String(signer) + QLatin1String("Cao"), {0, 500});
+            r.insert(QLatin1String(signer) + QLatin1String("CaoT"), {0, 500});
+        }
+        r.insert(QStringLiteral("Rep_GhiChuRong"), {0, 2000});
+        r.insert(QStringLiteral("Rep_RowHight"), {0, 100}); // mm
+        r.insert(QStringLiteral("Rep_TDeHight"), {0, 100}); // mm
+        r.insert(QStringLiteral("layRep_RowTen"), {0, 15000}); // twips, wider than any paper
+        for (const char *font : {"Font_tenBC", "Font_Tieude", "Font_noidung", "Font_CuoiBC"})
+            r.insert(QLatin1String(font), {1, 200}); // points
+        return r;
+    }();
+    const auto it = ranges.constFind(key);
+    return it == ranges.constEnd() ? std::nullopt : std::optional<Range>(*it);
+}
+
 QSizeF ReportOptions::paperSizeMm(const QString &code)
 {
     if (code == QLatin1String("90"))
@@ -403,7 +447,7 @@ ReportOptions ReportOptions::load(const QString &path)
         const OptionDef *d = definition(parts[0]);
         if (!d || parts[1] != QLatin1String(typeName(d->type)))
             continue;
-        if (auto v = parseValue(d->type, parts[2])) {
+        if (auto v = parseValue(d->type, parts[2]); v && withinRange(parts[0], d->type, *v)) {
             options.m_values.insert(parts[0], *v);
             options.m_chosen.insert(parts[0]);
         }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace qlts {
 
@@ -48,6 +49,16 @@ public:
     // Whether the key holds a value the user gave, as opposed to its read default. The paper is
     // written to the file whenever it was chosen, so that a chosen "A4 đứng" stays portrait.
     bool chosen(const QString &key) const { return m_chosen.contains(key); }
+
+    // The values the options dialog accepts for a number (margins, heights, widths, distances), for
+    // a text that holds a number (row and title heights, name width) or for a font's point size;
+    // empty for other keys. A file's value outside them reads as the default.
+    struct Range {
+        double least;
+        double most;
+        bool holds(double v) const { return v >= least && v <= most; }
+    };
+    static std::optional<Range> range(const QString &key);
 
     // The paper of a "Giay_loai" code in millimetres, orientation applied; empty for unknown codes.
     static QSizeF paperSizeMm(const QString &code);

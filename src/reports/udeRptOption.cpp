@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qlts {
 
@@ -57,6 +58,13 @@ const Paper kPapers[] = {
 };
 
 const char *const kFontKeys[] = {"Font_tenBC", "Font_Tieude", "Font_CuoiBC"};
+
+// The text boxes that hold a number, with their captions.
+const std::pair<const char *, QString> kHeights[] = {
+    {"Rep_TDeHight", QStringLiteral("Độ cao tiêu đề(mm)")},
+    {"Rep_RowHight", QStringLiteral("Độ cao dòng (mm)")},
+    {"layRep_RowTen", QStringLiteral("Độ rộng tên (px)")},
+};
 
 // A font sample that opens the font chooser when clicked.
 class FontSample : public QLabel {
@@ -131,11 +139,12 @@ QCheckBox *udeRptOption::tick(const QString &key, const QString &caption)
     return box;
 }
 
-QDoubleSpinBox *udeRptOption::numberBox(const QString &key, double maximum, const QString &tip)
+QDoubleSpinBox *udeRptOption::numberBox(const QString &key, const QString &tip)
 {
     auto *box = new QDoubleSpinBox;
     box->setObjectName(key);
-    box->setRange(0, maximum);
+    const std::optional<ReportOptions::Range> range = ReportOptions::range(key);
+    box->setRange(range ? range->least : 0, range ? range->most : 0);
     box->setDecimals(1);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setToolTip(tip);
@@ -207,16 +216,11 @@ QWidget *udeRptOption::paperGroup()
     };
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(margins[i].second), 1 + i / 2, (i % 2) * 2);
-        grid->addWidget(numberBox(QString::fromLatin1(margins[i].first), 200), 1 + i / 2, (i % 2) * 2 + 1);
+        grid->addWidget(numberBox(QString::fromLatin1(margins[i].first)), 1 + i / 2, (i % 2) * 2 + 1);
     }
-    const std::pair<const char *, QString> heights[] = {
-        {"Rep_TDeHight", QStringLiteral("Độ cao tiêu đề(mm)")},
-        {"Rep_RowHight", QStringLiteral("Độ cao dòng (mm)")},
-        {"layRep_RowTen", QStringLiteral("Độ rộng tên (px)")},
-    };
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(heights[i].second), 3 + i, 0, 1, 3);
-        QLineEdit *box = textBox(QString::fromLatin1(heights[i].first));
+        grid->addWidget(new QLabel(kHeights[i].second), 3 + i, 0, 1, 3);
+        QLineEdit *box = textBox(QString::fromLatin1(kHeights[i].first));
         box->setMaximumWidth(60);
         grid->addWidget(box, 3 + i, 3);
     }
@@ -231,13 +235,11 @@ QWidget *udeRptOption::infoGroup()
     for (const char *stem : {"Rep_NguoiLap", "Rep_TruongPhong", "Rep_TruongKhoa", "Rep_Giamdoc"}) {
         const QString s = QString::fromLatin1(stem);
         grid->addWidget(tick(s, QString()), row, 0);
-        grid->addWidget(
-            numberBox(s + QStringLiteral("CaoT"), 500, QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")), row,
-            1);
+        grid->addWidget(numberBox(s + QStringLiteral("CaoT"), QStringLiteral("Chuyển chức vụ người ký lên trên (mm)")),
+                        row, 1);
         grid->addWidget(textBox(s + QLatin1Char('1'), QStringLiteral("Chức vụ người ký")), row, 2);
-        grid->addWidget(
-            numberBox(s + QStringLiteral("Cao"), 500, QStringLiteral("Khoảng cách từ chức vụ đến họ tên (mm)")), row,
-            3);
+        grid->addWidget(numberBox(s + QStringLiteral("Cao"), QStringLiteral("Khoảng cách từ chức vụ đến họ tên (mm)")),
+                        row, 3);
         grid->addWidget(textBox(s + QLatin1Char('2'), QStringLiteral("Họ và tên người ký theo chức vụ phía trước")),
                         row, 4);
         ++row;
@@ -261,7 +263,7 @@ QWidget *udeRptOption::infoGroup()
     QLineEdit *extraName = textBox(QStringLiteral("Rep_GhiChuText"));
     extra->addWidget(extraName);
     extra->addWidget(new QLabel(QStringLiteral("rộng")));
-    extra->addWidget(numberBox(QStringLiteral("Rep_GhiChuRong"), 2000));
+    extra->addWidget(numberBox(QStringLiteral("Rep_GhiChuRong")));
     extra->addWidget(new QLabel(QStringLiteral("mm")));
     extra->addStretch();
     grid->addLayout(extra, row++, 0, 1, 5);
@@ -305,9 +307,13 @@ void udeRptOption::setSampleFont(const QString &key, const QFont &font)
 void udeRptOption::chooseFont(const QString &key)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, sampleFont(key), this);
-    if (ok)
-        setSampleFont(key, chosen);
+    QFont chosen = QFontDialog::getFont(&ok, sampleFont(key), this);
+    if (!ok)
+        return;
+    // The same bounds as a file's fonts, so what is chosen here reads back as chosen.
+    const ReportOptions::Range sizes = *ReportOptions::range(key);
+    chosen.setPointSizeF(std::clamp(chosen.pointSizeF(), sizes.least, sizes.most));
+    setSampleFont(key, chosen);
 }
 
 void udeRptOption::setMaBaocao(const QString &path)
@@ -357,6 +363,10 @@ bool udeRptOption::save()
     // landscape.
     if (m_paperTouched || m_options.chosen(QStringLiteral("Giay_loai")))
         m_options.set(QStringLiteral("Giay_loai"), m_paper->currentData().toString());
+    if (const QString problem = heightProblem(); !problem.isEmpty()) {
+        showError(problem);
+        return false;
+    }
     if (const QString problem = m_options.marginProblem(); !problem.isEmpty()) {
         showError(problem);
         return false;
@@ -367,6 +377,20 @@ bool udeRptOption::save()
     }
     accept();
     return true;
+}
+
+// A typed height outside what the options file keeps would silently read back as its default.
+QString udeRptOption::heightProblem() const
+{
+    for (const auto &[key, caption] : kHeights) {
+        const QString k = QString::fromLatin1(key);
+        bool ok = false;
+        const double typed = m_options.text(k).trimmed().toDouble(&ok);
+        const ReportOptions::Range range = *ReportOptions::range(k);
+        if (ok && !range.holds(typed))
+            return QStringLiteral("%1 phải từ %2 đến %3").arg(caption).arg(range.least).arg(range.most);
+    }
+    return {};
 }
 
 void udeRptOption::finish()

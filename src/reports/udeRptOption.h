@@ -51,7 +51,8 @@ private:
     QWidget *paperGroup();
     QWidget *infoGroup();
     QCheckBox *tick(const QString &key, const QString &caption);
-    QDoubleSpinBox *numberBox(const QString &key, double maximum, const QString &tip = {});
+    QDoubleSpinBox *numberBox(const QString &key, const QString &tip = {});
+    QString heightProblem() const;
     QLineEdit *textBox(const QString &key, const QString &tip = {});
     void chooseFont(const QString &key);
     void fill();

@@ -84,6 +84,13 @@ bool adminOnly(const QString &key)
     return key == QLatin1String("sys_user") || key == QLatin1String("sys_restore");
 }
 
+// Tools open to every user whatever the menu file says: those the program adds to the bars itself
+// and the grid commands, which run with the rights of the grid they act on.
+bool openToAll(const QString &key)
+{
+    return key == QLatin1String("panel") || key == QLatin1String("mychild") || key.startsWith(QLatin1String("g_"));
+}
+
 QString plainCaption(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
@@ -208,13 +215,8 @@ void CommandCenter::buildBars()
 // A function the user holds no rights on is disabled, on the bars and on the ribbon alike.
 void CommandCenter::applyMenuRights()
 {
-    const bool admin = Session::current().isAdmin;
     for (const MenuFile::Tool &t : m_menu.tools()) {
-        bool enabled = true;
-        if (adminOnly(t.key))
-            enabled = admin;
-        else if (!admin && m_menu.entryRights(t.key) >= RightEdit)
-            enabled = userRights(t.key) != 0;
+        const bool enabled = userMayRun(t.key);
         if (QAction *a = m_bar->tool(t.key))
             a->setEnabled(enabled);
         m_ribbon->setButtonEnabled(t.key, enabled);
@@ -266,18 +268,28 @@ void CommandCenter::routeToActiveChild(const QString &key, bool checked)
     }
 }
 
+// A tool needs the user's rights when its entry in the menu file says so. One whose entry or rights
+// mask is missing (an edited or damaged local file) fails closed: the administrator's alone.
+bool CommandCenter::userMayRun(const QString &key) const
+{
+    if (Session::current().isAdmin)
+        return true;
+    if (adminOnly(key))
+        return false;
+    if (openToAll(key))
+        return true;
+    const std::optional<int> mask = m_menu.entryRights(key);
+    if (!mask)
+        return false;
+    return *mask < RightEdit || userRights(key) != 0;
+}
+
 bool CommandCenter::allowed(const QString &key)
 {
-    const Session &s = Session::current();
-    if (adminOnly(key) && !s.isAdmin) {
-        showError(noRightsMessage());
-        return false;
-    }
-    if (!s.isAdmin && m_menu.entryRights(key) >= RightEdit && userRights(key) == 0) {
-        showError(noRightsMessage());
-        return false;
-    }
-    return true;
+    if (userMayRun(key))
+        return true;
+    showError(noRightsMessage());
+    return false;
 }
 
 void CommandCenter::dispatch(const QString &key, bool checked)

@@ -131,6 +131,7 @@ private:
     struct WindowCommand;
     void buildBars();
     void applyMenuRights();
+    bool userMayRun(const QString &key) const;
     bool allowed(const QString &key);
     bool runWindowCommand(const QString &key);
     void runNodeList(bool heldAssets);

@@ -1,5 +1,7 @@
 #include "MenuFile.h"
 
+#include "platform/RightsBits.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -128,6 +130,64 @@ bool MenuFile::parse(const QString &text, QString *error)
     }
     if (m_tools.isEmpty())
         return fail(lines.size(), QStringLiteral("tệp không có lệnh nào"));
+    // A file cut short still parses line by line; what it lacks at its end shows here.
+    QString why;
+    if (!hasRequiredBands(&why) || !readEntries(&why)) {
+        if (error)
+            *error = why;
+        *this = MenuFile();
+        return false;
+    }
+    return true;
+}
+
+bool MenuFile::hasRequiredBands(QString *why) const
+{
+    for (const char *name : {"MENU", "toolstat", "tc", "grdmenu"}) {
+        if (!band(QLatin1String(name))) {
+            *why = QStringLiteral("tệp không có dải lệnh ") + QLatin1String(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every count is bounded by what the file holds before anything is made from it: a "mnucount"
+// the properties cannot back marks a damaged (often truncated) file.
+bool MenuFile::readEntries(QString *why)
+{
+    const QString countText = property(QStringLiteral("mnucount"));
+    bool ok = false;
+    const int count = countText.toInt(&ok);
+    if (!ok || count < 0) {
+        *why = countText.isEmpty() ? QStringLiteral("tệp không có số mục mnucount")
+                                   : QStringLiteral("số mục mnucount không hợp lệ: ") + countText;
+        return false;
+    }
+    static const char *const fields[] = {"key", "caption", "rights", "hidden"};
+    const QString missing = QStringLiteral("mnucount = %1 nhưng tệp không có đủ %1 mục").arg(count);
+    if (count > m_properties.size() / int(std::size(fields))) {
+        *why = missing;
+        return false;
+    }
+    m_entries.clear();
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QString::number(i);
+        for (const char *field : fields) {
+            if (!m_properties.contains(n + QLatin1String(field))) {
+                *why = missing;
+                return false;
+            }
+        }
+        Entry e;
+        e.key = property(n + QStringLiteral("key"));
+        e.caption = property(n + QStringLiteral("caption"));
+        const int rights = property(n + QStringLiteral("rights")).toInt(&ok);
+        if (ok && rights >= 0 && rights <= RightsAll)
+            e.rights = rights;
+        e.hidden = property(n + QStringLiteral("hidden")).toInt() != 0;
+        m_entries.append(e);
+    }
     return true;
 }
 
@@ -190,29 +250,13 @@ const MenuFile::Band *MenuFile::band(const QString &name) const
     return nullptr;
 }
 
-QList<MenuFile::Entry> MenuFile::entries() const
+std::optional<int> MenuFile::entryRights(const QString &key) const
 {
-    QList<Entry> out;
-    const int count = property(QStringLiteral("mnucount")).toInt();
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        Entry e;
-        e.key = property(n + QStringLiteral("key"));
-        e.caption = property(n + QStringLiteral("caption"));
-        e.rights = property(n + QStringLiteral("rights")).toInt();
-        e.hidden = property(n + QStringLiteral("hidden")).toInt() != 0;
-        out.append(e);
-    }
-    return out;
-}
-
-int MenuFile::entryRights(const QString &key) const
-{
-    for (const Entry &e : entries()) {
+    for (const Entry &e : m_entries) {
         if (e.key == key)
             return e.rights;
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace qlts

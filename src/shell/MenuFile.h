@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qlts {
 
@@ -33,13 +34,16 @@ public:
     struct Entry {
         QString key;
         QString caption;
-        int rights = 0;
+        // The rights bits that apply (0 to 15); empty when the file's value is not one of them.
+        std::optional<int> rights;
         bool hidden = false;
     };
 
     static constexpr const char *FileName = "kybZEMO.zxm";
 
-    // Parses the text; false with a message naming the line when the text is not a menu file.
+    // Parses the text; false with a message naming the line when the text is not a menu file. A
+    // menu file defines the bands MENU, toolstat, tc and grdmenu and holds every entry its
+    // "mnucount" announces.
     bool parse(const QString &text, QString *error = nullptr);
     // Reads a file; false with a message when it is missing or damaged.
     bool load(const QString &path, QString *error = nullptr);
@@ -56,15 +60,20 @@ public:
     const QList<RibbonTab> &ribbonTabs() const { return m_ribbon; }
     QString property(const QString &name) const { return m_properties.value(name.toLower()); }
     // The entries of the properties "mnucount" and i + "key"… in order.
-    QList<Entry> entries() const;
-    // The rights bits that apply to a menu function (0 when it is not an entry).
-    int entryRights(const QString &key) const;
+    const QList<Entry> &entries() const { return m_entries; }
+    // The rights bits that apply to a menu function; empty when it has no entry or the entry's
+    // rights cannot be read.
+    std::optional<int> entryRights(const QString &key) const;
 
 private:
     QList<Tool> m_tools;
     QList<Band> m_bands;
     QList<RibbonTab> m_ribbon;
     QHash<QString, QString> m_properties;
+    QList<Entry> m_entries;
+
+    bool hasRequiredBands(QString *why) const;
+    bool readEntries(QString *why);
 };
 
 } // namespace qlts

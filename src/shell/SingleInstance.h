@@ -14,13 +14,19 @@ public:
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();
 
-    // False when another running copy holds the lock.
+    // False when the lock is not held: another running copy holds it, or the folder cannot take
+    // the lock file (read-only, full); problem() then says which.
     bool acquire();
+    // After a failed acquire(): message() for another copy, else what is wrong with the folder.
+    QString problem() const { return m_problem; }
+    bool otherCopyRunning() const { return m_problem == message(); }
 
     static QString message() { return QStringLiteral("Hiện đã có một phiên bản khác đang sử dụng trong máy tính"); }
 
 private:
+    QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_problem;
 };
 
 } // namespace qlts

@@ -109,7 +109,10 @@ int runProgram(QApplication &app)
     session.helper = std::make_unique<HelperService>(std::make_unique<GuiMessageService>());
     SingleInstance instance(session.programFolder);
     if (!instance.acquire()) {
-        showInfo(SingleInstance::message());
+        if (instance.otherCopyRunning())
+            showInfo(instance.problem());
+        else
+            showError(instance.problem());
         return 0;
     }
     initApp(session);

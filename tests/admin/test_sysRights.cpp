@@ -21,6 +21,11 @@ sys_dp | Danh mục đị&a phương
 inmavach | In &mã vạch
 sys_pass | Đổi &mật khẩu
 sys_user | &Quản trị người dùng
+[band MENU]
+sys_pass
+[band toolstat]
+[band tc]
+[band grdmenu]
 [properties]
 mnucount = 6
 1key = sys_cap

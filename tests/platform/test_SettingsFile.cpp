@@ -139,6 +139,43 @@ TEST_F(SettingsFileTest, RefusesWhatCannotBeOneLineAndLeavesTheFileAlone)
     EXPECT_EQ(readRaw(), QByteArray("[Options]\nuser=A\n"));
 }
 
+TEST_F(SettingsFileTest, FileIsReadOnceAndAWriteTakesInWhatChangedOnDisk)
+{
+    writeRaw("[Options]\nuser=A\ncolour=1\n");
+    SettingsFile settings(path());
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("A"));
+    // Another program changes the file: reads keep answering from the copy read at first.
+    writeRaw("[Options]\nuser=B\ncolour=1\n");
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("A"));
+    EXPECT_EQ(settings.read(QStringLiteral("options"), QStringLiteral("COLOUR")), QStringLiteral("1"));
+    // A write starts from the file as it is now, keeps the other program's change, and is kept.
+    ASSERT_TRUE(settings.write(QStringLiteral("Options"), QStringLiteral("colour"), QStringLiteral("2")));
+    EXPECT_EQ(readRaw(), QByteArray("[Options]\nuser=B\ncolour=2\n"));
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("user")), QStringLiteral("B"));
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("colour")), QStringLiteral("2"));
+    QFile::remove(path());
+    EXPECT_EQ(settings.read(QStringLiteral("Options"), QStringLiteral("colour")), QStringLiteral("2"));
+}
+
+TEST_F(SettingsFileTest, ReadsFindTheLineAWriteChanges)
+{
+    writeRaw("\xEF\xBB\xBF[A]\nk=1\n; c=2\nk=3\n[B=C]\nx=4\n[A]\nm=5\nk=6\n#n=7\n");
+    SettingsFile settings(path());
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"A", "k", "1"}, {"a", "K", "1"}, {"A", "c", "?"},  {"A", "; c", "?"}, {"B=C", "x", "4"},
+        {"A", "m", "5"}, {"A", "n", "?"}, {"A", "#n", "?"}, {"B", "x", "?"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(settings.read(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("?")),
+                  QString::fromUtf8(c.value))
+            << c.section << "/" << c.key;
+    ASSERT_TRUE(settings.write(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("9")));
+    EXPECT_EQ(readRaw(), QByteArray("\xEF\xBB\xBF[A]\nk=9\n; c=2\nk=3\n[B=C]\nx=4\n[A]\nm=5\nk=6\n#n=7\n"));
+    EXPECT_EQ(settings.read(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("9"));
+}
+
 TEST_F(SettingsFileTest, UnstorableFileReportsFailure)
 {
     // A settings path whose folder is a file cannot be written.

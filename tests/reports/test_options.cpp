@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -114,6 +115,45 @@ TEST_F(ReportOptionsTest, DamagedFileReadsAsDefaultsEntryByEntry)
     EXPECT_EQ(ReportOptions::load(path).number(QStringLiteral("Giay_Trai")), 10.0);
 }
 
+TEST_F(ReportOptionsTest, ValuesOutsideWhatTheDialogAcceptsReadAsDefaults)
+{
+    const struct {
+        const char *line;
+        const char *key;
+        QVariant read; // a font's point size for a font
+    } cases[] = {
+        {"Giay_Trai\tnumber\t1e308", "Giay_Trai", 10.0},
+        {"Giay_Tren\tnumber\t-5", "Giay_Tren", 10.0},
+        {"Giay_Phai\tnumber\t200", "Giay_Phai", 200.0},
+        {"Rep_GiamdocCao\tnumber\t501", "Rep_GiamdocCao", 30.0},
+        {"Rep_GhiChuRong\tnumber\t2000", "Rep_GhiChuRong", 2000.0},
+        {"Rep_RowHight\ttext\t1e308", "Rep_RowHight", QStringLiteral("5")},
+        {"Rep_TDeHight\ttext\t12", "Rep_TDeHight", QStringLiteral("12")},
+        {"layRep_RowTen\ttext\t-850", "layRep_RowTen", QStringLiteral("850")},
+        {"Font_tenBC\tfont\tTimes New Roman|100000|1|0|0", "Font_tenBC", 14.0},
+        {"Font_noidung\tfont\tTimes New Roman|12|0|0|0", "Font_noidung", 12.0},
+    };
+    QByteArray body("kybZEMO report options 1\n");
+    for (const auto &c : cases)
+        body += QByteArray(c.line) + '\n';
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(body);
+    file.close();
+    const ReportOptions o = ReportOptions::load(path);
+    for (const auto &c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        const QVariant read =
+            o.typeOf(key) == ReportOptions::Type::Font ? QVariant(o.font(key).pointSizeF()) : o.value(key);
+        EXPECT_EQ(read, c.read) << c.line;
+    }
+
+    // The dialog offers the same bounds.
+    openDialog();
+    EXPECT_EQ(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("Giay_Trai"))->maximum(), 200.0);
+    EXPECT_EQ(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("Rep_GhiChuRong"))->maximum(), 2000.0);
+}
+
 TEST_F(ReportOptionsTest, DialogShowsTheStoredNameAndTheDefaultTitles)
 {
     ReportOptions stored;
@@ -159,6 +199,29 @@ TEST_F(ReportOptionsTest, SavingWithoutPaperShowsTheMessageAndWritesNothing)
     EXPECT_EQ(f.readAll(), before);
     // The other values are taken all the same.
     EXPECT_EQ(dialog->options().text(QStringLiteral("Rep_NguoiLap2")), QStringLiteral("Nguyễn Văn An"));
+}
+
+TEST_F(ReportOptionsTest, TypedHeightsOutsideWhatTheFileKeepsAreRefused)
+{
+    const struct {
+        const char *key;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"Rep_RowHight", "500", "Độ cao dòng (mm) phải từ 0 đến 100"},
+        {"Rep_TDeHight", "-1", "Độ cao tiêu đề(mm) phải từ 0 đến 100"},
+        {"layRep_RowTen", "20000", "Độ rộng tên (px) phải từ 0 đến 15000"},
+    };
+    for (const auto &c : cases) {
+        openDialog();
+        t.messages->clear();
+        QLineEdit *box = text(c.key);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(dialog->save());
+        EXPECT_EQ(t.messages->texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 TEST_F(ReportOptionsTest, AFileThatCannotBeWrittenIsReportedAndKeepsTheDialogOpen)

@@ -324,9 +324,42 @@ TEST(SingleInstanceTest, SecondCopyOnTheSameFolderIsRefused)
     ASSERT_TRUE(first->acquire());
     SingleInstance second(folder.path());
     EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.otherCopyRunning());
+    EXPECT_EQ(second.problem(), SingleInstance::message());
     first.reset();
     SingleInstance third(folder.path());
     EXPECT_TRUE(third.acquire());
+}
+
+TEST(SingleInstanceTest, PathThatIsNoFolderIsNamedNotTakenForAnotherCopy)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = QDir(dir.path()).filePath("tep");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    SingleInstance broken(notAFolder);
+    EXPECT_FALSE(broken.acquire());
+    EXPECT_FALSE(broken.otherCopyRunning());
+    EXPECT_EQ(broken.problem(),
+              "Không ghi được vào thư mục chương trình " + QDir::toNativeSeparators(notAFolder)
+                  + ": đĩa đầy hoặc thư mục không dùng được");
+}
+
+TEST(SingleInstanceTest, ReadOnlyFolderIsNamedNotTakenForAnotherCopy)
+{
+    QTemporaryDir dir;
+    const QString readOnly = QDir(dir.path()).filePath("chidoc");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile probe(QDir(readOnly).filePath("probe")); probe.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "this user writes into read-only folders";
+    SingleInstance locked(readOnly);
+    EXPECT_FALSE(locked.acquire());
+    EXPECT_EQ(locked.problem(),
+              "Không ghi được vào thư mục chương trình " + QDir::toNativeSeparators(readOnly)
+                  + ": thư mục chỉ đọc hoặc không có quyền ghi");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(LoginTest, FirstRunCreatesTheEmbeddedDatabaseWithTheAdministratorPassword)

@@ -31,6 +31,46 @@ const QStringList commandKeys{"inmavach",   "tc_cap",      "tc_thu", "sys_tl",  
                               "g_vert",     "g_clipboard", "g_hide", "g_show",   "g_find",      "g_save",
                               "g_aup",      "g_adown",     "g_az",   "g_za",     "g_rpt",       "g_print"};
 
+// The menu file the program ships, as text to damage.
+QString shippedMenuText()
+{
+    (void)MenuFile::builtIn(); // makes the built-in resource available
+    QFile f(":/qlts/kybZEMO.zxm");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString withoutTailFrom(const QString &text, const QString &from)
+{
+    return text.left(text.indexOf(from));
+}
+
+// Shipped menu files edited or cut short so that they no longer hold what they announce.
+struct DamagedMenu {
+    QString text;
+    const char *why;
+};
+
+QList<DamagedMenu> damagedMenus()
+{
+    const QString shipped = shippedMenuText();
+    EXPECT_TRUE(shipped.contains("mnucount = 33\n"));
+    return {
+        {QString(shipped).replace("mnucount = 33\n", "mnucount = 100000000\n"),
+         "mnucount = 100000000 nhưng tệp không có đủ 100000000 mục"},
+        {QString(shipped).replace("mnucount = 33\n", "mnucount = -1\n"), "số mục mnucount không hợp lệ: -1"},
+        {withoutTailFrom(shipped, "33hidden"), "mnucount = 33 nhưng tệp không có đủ 33 mục"},
+        {withoutTailFrom(shipped, "\n[properties]"), "tệp không có số mục mnucount"},
+        {withoutTailFrom(shipped, "[band toolstat"), "tệp không có dải lệnh toolstat"},
+    };
+}
+
+void writeMenuFile(const QString &folder, const QString &text)
+{
+    QFile f(QDir(folder).filePath("kybZEMO.zxm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
 QWidget *activeChild(QMdiArea *mdi)
 {
     return mdi->activeSubWindow() ? mdi->activeSubWindow()->widget() : nullptr;
@@ -76,6 +116,74 @@ TEST(MenuFileTest, DamagedTextNamesTheLine)
         EXPECT_FALSE(m.parse(QString::fromUtf8(c.text), &error)) << c.text;
         EXPECT_EQ(error, QString::fromUtf8(c.error));
         EXPECT_TRUE(m.tools().isEmpty());
+    }
+}
+
+TEST(MenuFileTest, FileThatDoesNotHoldWhatItAnnouncesIsDamaged)
+{
+    for (const DamagedMenu &c : damagedMenus()) {
+        MenuFile m;
+        QString error;
+        EXPECT_FALSE(m.parse(c.text, &error)) << c.why;
+        EXPECT_EQ(error, QString::fromUtf8(c.why));
+        EXPECT_TRUE(m.entries().isEmpty());
+    }
+}
+
+TEST_F(ShellTest, DamagedMenuFileGivesAUserTheBuiltInMenuAndSaysSo)
+{
+    const QString path = QDir::toNativeSeparators(QDir(t->session.programFolder).filePath("kybZEMO.zxm"));
+    becomeUser({{"sys_cap", 14}});
+    for (const DamagedMenu &c : damagedMenus()) {
+        writeMenuFile(t->session.programFolder, c.text);
+        t->messages->clear();
+        CommandCenter userCenter;
+        TestHost userHost;
+        userCenter.attach(userHost.host());
+        EXPECT_EQ(t->messages->texts(),
+                  QStringList{"Tệp định nghĩa menu " + path + " bị hỏng (" + QString::fromUtf8(c.why)
+                              + "). Chương trình dùng menu mặc định."});
+        EXPECT_TRUE(userCenter.commandBar()->bandTools("MENU").contains("sys_exit"));
+        EXPECT_TRUE(userCenter.commandBar()->tool("sys_cap")->isEnabled());
+        EXPECT_FALSE(userCenter.commandBar()->tool("sys_dp")->isEnabled());
+        EXPECT_NE(userCenter.ribbon()->button("dbzip"), nullptr);
+    }
+}
+
+TEST_F(ShellTest, ToolWhoseRightsMaskIsMissingIsForTheAdministratorOnly)
+{
+    int created = 0;
+    ScopedWindowFactory localities("udeDiaphuong", [&](const QVariantMap &) {
+        ++created;
+        return new QLabel;
+    });
+    const QString shipped = shippedMenuText();
+    ASSERT_TRUE(shipped.contains("20key = sys_dp\n") && shipped.contains("20rights = 14\n"));
+    const QString edited[] = {
+        QString(shipped).replace("20key = sys_dp\n", "20key = sys_dq\n"), // no entry for the tool
+        QString(shipped).replace("20rights = 14\n", "20rights = mười bốn\n"), // a mask that is no number
+    };
+    becomeUser({{"sys_dp", 14}});
+    for (const QString &text : edited) {
+        writeMenuFile(t->session.programFolder, text);
+        t->messages->clear();
+        t->session.isAdmin = false;
+        CommandCenter userCenter;
+        TestHost userHost;
+        userCenter.attach(userHost.host());
+        EXPECT_TRUE(t->messages->texts().isEmpty());
+        EXPECT_FALSE(userCenter.commandBar()->tool("sys_dp")->isEnabled());
+        EXPECT_TRUE(userCenter.commandBar()->tool("sys_pass")->isEnabled());
+        EXPECT_TRUE(userCenter.commandBar()->tool("g_vua")->isEnabled());
+        userCenter.dispatch("sys_dp");
+        EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
+        EXPECT_EQ(created, 0);
+
+        t->session.isAdmin = true;
+        CommandCenter adminCenter;
+        TestHost adminHost;
+        adminCenter.attach(adminHost.host());
+        EXPECT_TRUE(adminCenter.commandBar()->tool("sys_dp")->isEnabled());
     }
 }
 
