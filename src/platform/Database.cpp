@@ -159,7 +159,6 @@ QVariant Database::bindable(const QVariant &value) const
 Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &params, bool forwardOnly)
 {
     ++m_statements;
-    qWarning("SQL %s %s", qPrintable(sql.left(150)), qPrintable(params.value(0).toString()));
     QSqlQuery q(m_db);
     // PostgreSQL streams a forward-only result row by row, and a second statement on the
     // connection would then lose the rest of it; there the whole result is read at once.
