@@ -2,6 +2,7 @@
 
 #include "data/SampleData.h"
 #include "data/Schema.h"
+#include "data/UpgradeSteps.h"
 #include "grid/zxModSheet.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
@@ -116,6 +117,8 @@ qlts::Database &Context::large()
     m_session = std::make_unique<qlts::Session>();
     m_session->connection = settings;
     m_session->db = std::move(db.value());
+    // A sample cached by an earlier build gains what the schema has had added since (row versions).
+    (void)qlts::runUpgradeSteps();
     return *m_session->db;
 }
 

@@ -1,8 +1,11 @@
 #include "AssetStore.h"
 
+#include "data/RowVersion.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/TextFold.h"
+
+#include <QSet>
 
 namespace qlts {
 
@@ -62,6 +65,53 @@ Result<int> countOf(Database &db, const QString &sql, const QVariantList &params
     return n.value().toInt();
 }
 
+// The first code of a new row that the register already holds, or that an earlier new row of the
+// same save takes; empty when every new code is free. One read per few hundred new rows.
+Result<QString> takenCode(Database &db, const QList<AssetRecord> &rows)
+{
+    QStringList codes;
+    QSet<QString> seen;
+    for (const AssetRecord &row : rows) {
+        if (row.id > 0)
+            continue;
+        const QString folded = row.code.toLower();
+        if (seen.contains(folded))
+            return row.code;
+        seen.insert(folded);
+        codes << row.code;
+    }
+    QSet<QString> registered;
+    constexpr qsizetype Chunk = 500; // well under every backend's limit of bound values
+    for (qsizetype from = 0; from < codes.size(); from += Chunk) {
+        QVariantList params;
+        for (const QString &code : codes.mid(from, Chunk))
+            params << code;
+        auto q = db.query(
+            QStringLiteral("select MaVt from udeVatTu where MaVt in ") + Database::placeholders(params.size()), params);
+        if (!q)
+            return q.error();
+        while (q->next())
+            registered.insert(q->value(0).toString().toLower());
+    }
+    for (const QString &code : codes) {
+        if (registered.contains(code.toLower()))
+            return code;
+    }
+    return QString();
+}
+
+// Inserts a new register row; gives its id.
+Result<qint64> insertAsset(Database &db, const QVariantMap &fields)
+{
+    auto q = db.query(db.dialect().insertReturning(QStringLiteral("udeVatTu"), fields.keys(), QStringLiteral("ID")),
+                      fields.values());
+    if (!q)
+        return q.error();
+    if (!q->next())
+        return Error{QStringLiteral("Không nhận được số hiệu của dòng mới"), QStringLiteral("-1")};
+    return q->value(0).toLongLong();
+}
+
 } // namespace
 
 bool isCategoryCode(const QString &code)
@@ -104,42 +154,59 @@ Result<QString> assetBranch(Database &db, const QString &code)
     return branch.value().toString();
 }
 
+Result<QSqlQuery> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields)
+{
+    QVariantList params;
+    for (qint64 id : ids)
+        params << id;
+    return db.query(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
+                        + QStringLiteral(" from udeVatTu where ID in ") + Database::placeholders(params.size()),
+                    params);
+}
+
 Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
 {
+    // Checked before the transaction, so that the save's first statement is a write: an embedded
+    // transaction that has read may not wait for another seat's write, it fails at once.
+    auto taken = takenCode(db, rows);
+    if (!taken)
+        return taken.error();
+    if (!taken->isEmpty())
+        return AssetSave{{}, {}, {}, taken.value()};
+
     AssetSave out;
-    // A duplicate ends the work with this error so that the transaction rolls back.
-    const Error duplicate{QStringLiteral("duplicate"), QStringLiteral("0")};
+    QString duplicate;
     const Status st = db.transaction([&]() -> Status {
-        for (const AssetRecord &row : rows) {
-            Recordset rs;
-            if (Status s = rs.open(db, QStringLiteral("select * from udeVatTu where ID = ?"), {row.id}); !s)
-                return s;
-            if (rs.empty()) {
-                auto same = db.scalar(QStringLiteral("select ID from udeVatTu where MaVt = ?"), {row.code});
-                if (!same)
-                    return same.error();
-                if (same.value().isValid()) {
-                    out.duplicateCode = row.code;
-                    return duplicate;
+        for (int i = 0; i < rows.size(); ++i) {
+            const AssetRecord &row = rows[i];
+            if (row.id <= 0) {
+                auto id = insertAsset(db, row.fields);
+                if (!id) {
+                    // Another seat registered the code between the check and the insert.
+                    if (isDuplicateKey(id.error()))
+                        duplicate = row.code;
+                    return id.error();
                 }
-                rs.addNew();
+                out.ids << id.value();
+                out.versions << 0;
+                continue;
+            }
+            auto written = updateIfUnchanged(db, QStringLiteral("udeVatTu"), QStringLiteral("ID"), row.id, row.version,
+                                             row.fields);
+            if (!written)
+                return written.error();
+            out.ids << row.id;
+            if (written.value() == RowWrite::Written) {
+                out.versions << row.version + 1;
             } else {
-                rs.moveFirst();
+                out.versions << row.version;
+                out.changedElsewhere << i;
             }
-            for (auto it = row.fields.cbegin(); it != row.fields.cend(); ++it)
-                rs.setValue(it.key(), it.value());
-            if (Status s = rs.update(); !s) {
-                // Another seat registered the code between the check and the insert.
-                if (isDuplicateKey(s.error()))
-                    out.duplicateCode = row.code;
-                return s;
-            }
-            out.ids.append(rs.value(QStringLiteral("ID")).toLongLong());
         }
         return {};
     });
-    if (!out.duplicateCode.isEmpty())
-        return AssetSave{{}, out.duplicateCode};
+    if (!duplicate.isEmpty())
+        return AssetSave{{}, {}, {}, duplicate};
     if (!st)
         return st.error();
     return out;

@@ -47,17 +47,27 @@ Result<QHash<QString, QString>> criteriaNames(Database &db);
 // The store branch an asset is registered in; empty when there is no such asset.
 Result<QString> assetBranch(Database &db, const QString &code);
 
-// One row to save: its register id (0 for a new row), its code and the fields to write.
+// The rows `ids` (register ids) with the same columns as readAssets, in no particular order.
+Result<QSqlQuery> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields);
+
+// One row to save: its register id (0 for a new row), its code, the fields to write and the row
+// version it was read with.
 struct AssetRecord {
     qint64 id = 0;
     QString code;
     QVariantMap fields;
+    qint64 version = 0;
 };
-// The ids of the saved rows in their order, or the code already in the register that stopped
-// the save (found by the check or by the database's unique index); the save is all or nothing, so
-// after a duplicate nothing was written.
+// What a save did, row by row in the order given: the register id of each row and the version it
+// now has in the database. A row that another seat changed or deleted since it was read is not
+// written at all (its index is in `changedElsewhere`, its version stays the one read); the other
+// rows are written in one transaction. `duplicateCode` is the code already in the register that
+// stopped the save (found by the check or by the database's unique index): a duplicate stops the
+// whole save, so nothing was written then.
 struct AssetSave {
     QList<qint64> ids;
+    QList<qint64> versions;
+    QList<int> changedElsewhere;
     QString duplicateCode;
 };
 Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows);

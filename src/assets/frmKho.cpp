@@ -7,6 +7,7 @@
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
+#include "data/RowVersion.h"
 #include "frmLichSu.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
@@ -367,10 +368,7 @@ void frmKho::load()
         return;
     }
     // The rows are read once, straight into the grid: a branch may hold tens of thousands.
-    QStringList fields;
-    for (int i = 1; i < ColumnCount; ++i)
-        fields << (Columns[i].store == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
-    auto q = readAssets(db, v, fields);
+    auto q = readAssets(db, v, readFields());
     if (!q) {
         showReadError(q.error());
         return;
@@ -379,6 +377,7 @@ void frmKho::load()
     zxSheet *g = grid();
     g->setRedraw(false);
     g->clear();
+    m_versions.clear();
     if (componentMode())
         g->title = QStringLiteral("Chi tiết vật tư: ") + m_tenVT;
 
@@ -386,33 +385,48 @@ void frmKho::load()
     while (q->next()) {
         progress.step();
         const int r = g->addRow(-1, q->value(ColCode - 1).toString(), q->value(0).toLongLong());
-        for (int i = 1; i < ColumnCount; ++i) {
-            const ColumnDef &c = Columns[i];
-            const int col = i + 1;
-            const QVariant v = q->value(i);
-            switch (c.store) {
-            case Store::None:
-                break;
-            case Store::List: {
-                const QString code = v.toString();
-                g->setCellText(r, col, criteria->value(code.toUpper()));
-                g->setCellTag(r, col, code);
-                break;
-            }
-            case Store::Date:
-                g->setCellText(r, col, formatDate(storedDate(v)));
-                break;
-            case Store::Number:
-                g->setCellText(r, col, numberText(v));
-                break;
-            case Store::Text:
-                g->setCellText(r, col, v.toString());
-            }
-        }
-        updateAmount(r);
+        fillRow(r, q.value(), criteria.value());
     }
     addTotalRow();
     g->setRedraw(true);
+}
+
+QStringList frmKho::readFields()
+{
+    QStringList fields;
+    for (int i = 1; i < ColumnCount; ++i)
+        fields << (Columns[i].store == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
+    return fields << rowVersionColumn();
+}
+
+void frmKho::fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &criteria)
+{
+    zxSheet *g = grid();
+    for (int i = 1; i < ColumnCount; ++i) {
+        const ColumnDef &c = Columns[i];
+        const int col = i + 1;
+        const QVariant v = q.value(i);
+        switch (c.store) {
+        case Store::None:
+            break;
+        case Store::List: {
+            const QString code = v.toString();
+            g->setCellText(r, col, criteria.value(code.toUpper()));
+            g->setCellTag(r, col, code);
+            break;
+        }
+        case Store::Date:
+            g->setCellText(r, col, formatDate(storedDate(v)));
+            break;
+        case Store::Number:
+            g->setCellText(r, col, numberText(v));
+            break;
+        case Store::Text:
+            g->setCellText(r, col, v.toString());
+        }
+    }
+    m_versions.insert(q.value(0).toLongLong(), q.value(ColumnCount).toLongLong());
+    updateAmount(r);
 }
 
 void frmKho::addTotalRow()
@@ -502,6 +516,7 @@ void frmKho::save()
                 continue;
             QString problem;
             AssetRecord record = recordOf(r, problem);
+            record.version = m_versions.value(record.id);
             if (!problem.isEmpty()) {
                 showError(problem);
                 return;
@@ -532,10 +547,67 @@ void frmKho::save()
         return;
     }
     g->setRedraw(false);
+    QList<int> changedElsewhere;
     for (int i = 0; i < rows.size(); ++i) {
+        // A row another seat changed keeps what the user typed, still marked as changed.
+        if (saved->changedElsewhere.contains(i)) {
+            changedElsewhere << rows[i];
+            continue;
+        }
         g->setRowData(rows[i], saved->ids.value(i));
         g->setRowChanged(rows[i], false);
+        m_versions.insert(saved->ids.value(i), saved->versions.value(i));
     }
+    g->setRedraw(true);
+    if (!changedElsewhere.isEmpty())
+        offerToReload(changedElsewhere);
+}
+
+void frmKho::offerToReload(const QList<int> &rows)
+{
+    const zxSheet *g = grid();
+    QStringList names;
+    for (int r : rows)
+        names << g->cellText(r, ColCode) + QStringLiteral(" - ") + g->cellText(r, ColName);
+    const QString text = QStringLiteral("Tài sản sau đã được người khác thay đổi sau khi bạn đọc danh sách nên "
+                                        "chưa được lưu:\n")
+        + names.join(QLatin1Char('\n'))
+        + QStringLiteral("\nĐọc lại từ cơ sở dữ liệu (bỏ những gì bạn đã sửa trên dòng này)?");
+    if (askQuestion(text))
+        reloadRows(rows);
+}
+
+void frmKho::reloadRows(const QList<int> &rows)
+{
+    Database &db = *Session::current().db;
+    auto criteria = criteriaNames(db);
+    if (!criteria) {
+        showReadError(criteria.error());
+        return;
+    }
+    zxSheet *g = grid();
+    QHash<qint64, int> rowOfId;
+    for (int r : rows)
+        rowOfId.insert(g->rowData(r), r);
+    auto q = readAssetRows(db, rowOfId.keys(), readFields());
+    if (!q) {
+        showReadError(q.error());
+        return;
+    }
+    g->setRedraw(false);
+    while (q->next()) {
+        const int r = rowOfId.take(q->value(0).toLongLong());
+        fillRow(r, q.value(), criteria.value());
+        g->setRowChanged(r, false);
+    }
+    // What is left was deleted by the other seat: it leaves the list, from the bottom up.
+    QList<int> gone = rowOfId.values();
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    for (int r : gone) {
+        m_versions.remove(g->rowData(r));
+        g->removeRow(r);
+    }
+    updateTotals();
     g->setRedraw(true);
 }
 

@@ -4,7 +4,9 @@
 #include "kybTinhKhauHao.h"
 #include "shell/ListWindow.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSqlQuery>
 #include <functional>
 
 class QFrame;
@@ -112,6 +114,14 @@ private:
     void updateAmount(int row);
 
     void save();
+    // The register columns the list reads, in grid order, then the row version.
+    static QStringList readFields();
+    // Fills grid row `r` from a row read with readFields and keeps its version.
+    void fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &criteria);
+    // Tells which rows another seat changed since they were read and, when the user wants it,
+    // reads them again (dropping what was typed on them).
+    void offerToReload(const QList<int> &rows);
+    void reloadRows(const QList<int> &rows);
     void addRow();
     void deleteRow();
     void startMove();
@@ -159,6 +169,8 @@ private:
     zxLich *m_dateEditor = nullptr;
     QPointer<frmKho> m_components;
     QPointer<kybTinhKhauHao> m_calculator;
+    // Register id -> the row version read with it: a save writes a row only while it is unchanged.
+    QHash<qint64, qint64> m_versions;
 };
 
 } // namespace qlts

@@ -13,6 +13,25 @@ QString configGet(const QString &key, const QString &defaultValue)
     return rs.text(QStringLiteral("VarValue"));
 }
 
+QHash<QString, QString> configGetMany(const QStringList &keys)
+{
+    QHash<QString, QString> values;
+    if (keys.isEmpty())
+        return values;
+    QVariantList params;
+    for (const QString &key : keys)
+        params << key;
+    Recordset rs;
+    if (!getrecord(rs,
+                   QStringLiteral("select VarName, VarValue from Config where VarName in ")
+                       + Database::placeholders(params.size()),
+                   params))
+        return values;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        values.insert(rs.text(QStringLiteral("VarName")).toLower(), rs.text(QStringLiteral("VarValue")));
+    return values;
+}
+
 Status configSet(const QString &key, const QString &value)
 {
     auto db = mainDatabase();

@@ -1,5 +1,6 @@
 #include "OrgStore.h"
 
+#include "RowVersion.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -111,14 +112,16 @@ Result<UnitContents> deleteUnit(Database &db, int id, int kind)
 
 Status setUnitParent(Database &db, int id, int parentId)
 {
-    return exec(db, QStringLiteral("update udeTochuc set macha = ? where id = ?"), {parentId, id});
+    return exec(db,
+                QStringLiteral("update udeTochuc set macha = ?, ") + rowVersionBump() + QStringLiteral(" where id = ?"),
+                {parentId, id});
 }
 
 Status moveIntoUnit(Database &db, Session::MoveKind kind, const QStringList &codes, int unitId)
 {
     const QString sql = kind == Session::MoveKind::Assets
-        ? QStringLiteral("update udeVatTu set MaDV = ? where MaVt = ?")
-        : QStringLiteral("update udeHoSoGV set MaDV = ? where MaHS = ?");
+        ? QStringLiteral("update udeVatTu set MaDV = ?, ") + rowVersionBump() + QStringLiteral(" where MaVt = ?")
+        : QStringLiteral("update udeHoSoGV set MaDV = ?, ") + rowVersionBump() + QStringLiteral(" where MaHS = ?");
     return db.transaction([&]() -> Status {
         for (const QString &code : codes) {
             if (Status s = exec(db, sql, {QString::number(unitId), code}); !s)
@@ -173,16 +176,23 @@ Result<bool> saveUnit(Database &db, const UnitEdit &edit)
                     position = i + 1;
                     continue;
                 }
-                if (Status u = exec(db, QStringLiteral("update udeTochuc set stt = ? where id = ?"), {i + 1, order[i]});
+                if (Status u = exec(db,
+                                    QStringLiteral("update udeTochuc set stt = ?, ") + rowVersionBump()
+                                        + QStringLiteral(" where id = ?"),
+                                    {i + 1, order[i]});
                     !u)
                     return u;
             }
         }
         moved = position > 0;
         if (moved)
-            return exec(db, QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ?, stt = ? where id = ?"),
+            return exec(db,
+                        QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ?, stt = ?, ") + rowVersionBump()
+                            + QStringLiteral(" where id = ?"),
                         {edit.name, edit.note, position, edit.id});
-        return exec(db, QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ? where id = ?"),
+        return exec(db,
+                    QStringLiteral("update udeTochuc set TenDV = ?, GhiChu = ?, ") + rowVersionBump()
+                        + QStringLiteral(" where id = ?"),
                     {edit.name, edit.note, edit.id});
     });
     if (!st)

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "FieldDictionary.h"
+#include "RowVersion.h"
 #include "UpgradeSteps.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
@@ -44,6 +45,19 @@ ColumnDef bit(const QString &name)
 ColumnDef date(const QString &name)
 {
     return {name, K::DateTime, 0, false};
+}
+
+QList<TableDef> buildTables();
+
+// The tables that windows edit end with the row version that guards their saves.
+QList<TableDef> tablesWithRowVersions()
+{
+    QList<TableDef> tables = buildTables();
+    for (TableDef &t : tables) {
+        if (versionedTables().contains(t.name, Qt::CaseInsensitive))
+            t.columns.append({rowVersionColumn(), K::RowVersion, 0, true});
+    }
+    return tables;
 }
 
 QList<TableDef> buildTables()
@@ -255,7 +269,7 @@ const ColumnDef *TableDef::column(const QString &n) const
 
 const QList<TableDef> &schemaTables()
 {
-    static const QList<TableDef> tables = buildTables();
+    static const QList<TableDef> tables = tablesWithRowVersions();
     return tables;
 }
 

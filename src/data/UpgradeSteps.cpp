@@ -2,6 +2,7 @@
 
 #include "ConfigStore.h"
 #include "FieldDictionary.h"
+#include "RowVersion.h"
 #include "Schema.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
@@ -66,6 +67,18 @@ const char *const kDisposalHeads =
     " CONSTRAINT [PK_udeThanhly_1] PRIMARY KEY CLUSTERED ( [ID] Asc )WITH (IGNORE_DUP_KEY = OFF) ON [PRIMARY]"
     " ) ON [PRIMARY]";
 
+// The row version on every table that windows edit (0 for the rows already there).
+QStringList addRowVersions(Backend backend)
+{
+    const Dialect &d = Dialect::forBackend(backend);
+    QStringList out;
+    for (const QString &table : versionedTables()) {
+        out.append(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ")
+                   + d.columnDefinition(rowVersionColumn(), ColumnKind::RowVersion, 0, true));
+    }
+    return out;
+}
+
 QStringList texts(std::initializer_list<const char *> statements)
 {
     QStringList out;
@@ -114,6 +127,8 @@ QList<UpgradeStep> buildSteps()
         // Databases made before the program shipped a display dictionary get its rows, unless the
         // school has filled the dictionary itself.
         {QStringLiteral("3.3.udeSysFields"), {}, {}, {}, fillEmptyFieldDictionary},
+        // Several seats: the version that lets a save see a row another seat changed.
+        {QStringLiteral("3.4.RowVer"), addRowVersions(Backend::SqlServer), addRowVersions(S), addRowVersions(P)},
     };
 }
 
@@ -144,8 +159,12 @@ QStringList runUpgradeSteps()
     Database *db = Session::current().db.get();
     if (!db)
         return ran;
+    QStringList keys;
+    for (const UpgradeStep &step : upgradeSteps())
+        keys << step.key;
+    const QHash<QString, QString> done = configGetMany(keys);
     for (const UpgradeStep &step : upgradeSteps()) {
-        if (configGet(step.key, QStringLiteral("0")) != QLatin1String("0"))
+        if (done.value(step.key.toLower(), QStringLiteral("0")) != QLatin1String("0"))
             continue;
         // A step's statements add what older databases lack; on a database that has it already they
         // fail, which is fine: ignoring their errors is what lets a step run on any database, and a

@@ -31,8 +31,13 @@ QString captionOverrideKey(const QString &windowName, const QString &gridName, c
 
 void applyCaptionOverrides(const QString &windowName, zxSheet &grid)
 {
+    // Every column's key in one read: a window opens with one statement, not one per column.
+    QStringList keys;
+    for (int c = 1; c <= grid.columns(); ++c)
+        keys << captionOverrideKey(windowName, grid.objectName(), grid.columnKey(c));
+    const QHash<QString, QString> captions = configGetMany(keys);
     for (int c = 1; c <= grid.columns(); ++c) {
-        const QString caption = configGet(captionOverrideKey(windowName, grid.objectName(), grid.columnKey(c)));
+        const QString caption = captions.value(keys.at(c - 1).toLower());
         if (!caption.isEmpty())
             grid.setColumnHeader(c, caption);
     }

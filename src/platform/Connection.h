@@ -17,6 +17,10 @@ struct ConnectionSettings {
     QString database; // file (embedded), database name, or ODBC catalogue
     QString user;
     QString password; // plain text in memory only
+    // How long a statement waits for rows or a file another seat holds before it gives up: the
+    // embedded busy timeout and the server's lock timeout. Bounded so that a window never freezes
+    // without end behind another seat's save.
+    int lockWaitMs = 5000;
 
     // What the login needs filled before it tries to connect.
     bool complete() const;

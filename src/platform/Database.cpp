@@ -62,6 +62,19 @@ Error Database::errorOf(const QSqlError &error)
     return {text, number};
 }
 
+QString Database::lockWaitText()
+{
+    return QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại");
+}
+
+Error Database::failure(const QSqlError &error) const
+{
+    Error e = errorOf(error);
+    if (m_dialect->isLockWait(e.number))
+        e.text = lockWaitText() + QStringLiteral(": ") + e.text;
+    return e;
+}
+
 Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &settings, bool createFile)
 {
     const Dialect &dialect = Dialect::forBackend(settings.backend);
@@ -115,7 +128,16 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
     QString error;
     if (!dialect.prepareConnection(sql, &error))
         return Error{error, QStringLiteral("-1")};
+    if (QSqlQuery q(sql); !q.exec(dialect.lockWaitStatement(settings.lockWaitMs)))
+        return errorOf(q.lastError());
     return Result<std::unique_ptr<Database>>(std::move(db));
+}
+
+QString Database::placeholders(qsizetype n)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), n);
+    return QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 QVariant Database::bindable(const QVariant &value) const
@@ -136,21 +158,22 @@ QVariant Database::bindable(const QVariant &value) const
 
 Result<QSqlQuery> Database::run(const QString &sql, const QVariantList &params, bool forwardOnly)
 {
+    ++m_statements;
     QSqlQuery q(m_db);
     // PostgreSQL streams a forward-only result row by row, and a second statement on the
     // connection would then lose the rest of it; there the whole result is read at once.
     q.setForwardOnly(forwardOnly && backend() != Backend::Postgres);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            return errorOf(q.lastError());
+            return failure(q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        return errorOf(q.lastError());
+        return failure(q.lastError());
     for (const QVariant &p : params)
         q.addBindValue(bindable(p));
     if (!q.exec())
-        return errorOf(q.lastError());
+        return failure(q.lastError());
     return q;
 }
 
@@ -186,17 +209,19 @@ Status Database::transaction(const std::function<Status()> &work)
         --m_transactionDepth;
         return s;
     }
+    ++m_statements;
     if (!m_db.transaction())
-        return errorOf(m_db.lastError());
+        return failure(m_db.lastError());
     m_transactionDepth = 1;
     Status s = work();
     m_transactionDepth = 0;
+    ++m_statements;
     if (!s) {
         m_db.rollback();
         return s;
     }
     if (!m_db.commit()) {
-        Error e = errorOf(m_db.lastError());
+        Error e = failure(m_db.lastError());
         m_db.rollback();
         return e;
     }

@@ -63,22 +63,37 @@ public:
     bool hasTable(const QString &table);
     void forgetTableInfo();
 
+    // "(?, ?, ...)" with n marks, for "x in (...)" with bound values.
+    static QString placeholders(qsizetype n);
+
     // Values as the driver wants them (dates as ISO text on the embedded backend).
     QVariant bindable(const QVariant &value) const;
 
     static Error errorOf(const QSqlError &error);
+
+    // What a user reads first when a statement gave up waiting for what another seat holds; the
+    // driver's own text follows it.
+    static QString lockWaitText();
+
+    // Every round trip this connection has made: statements, and the begin and the end of each
+    // transaction. Tests hold common actions to a fixed number with it: a seat on a network pays
+    // for each one.
+    int statementCount() const { return m_statements; }
 
 private:
     Database(const ConnectionSettings &settings, const Dialect &dialect, const QString &name);
     QStringList cachedNames(QHash<QString, QStringList> &cache, const QString &table,
                             const std::function<QStringList(const QString &)> &read);
     Result<QSqlQuery> run(const QString &sql, const QVariantList &params, bool forwardOnly);
+    // errorOf, with the lock-wait sentence in front of a lock wait that ran out.
+    Error failure(const QSqlError &error) const;
 
     ConnectionSettings m_settings;
     const Dialect *m_dialect;
     QString m_name;
     QSqlDatabase m_db;
     int m_transactionDepth = 0;
+    int m_statements = 0;
     QHash<QString, QStringList> m_keys;
     QHash<QString, QStringList> m_columns;
 };

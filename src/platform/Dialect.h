@@ -10,7 +10,8 @@ class QSqlDatabase;
 namespace qlts {
 
 // The kinds of column the schema is written in; each backend names them its own way.
-enum class ColumnKind { Identity, Int, SmallInt, Bit, Float, DateTime, Text, FixedText };
+// RowVersion: an integer that every update of the row raises by one, 0 for rows written without it.
+enum class ColumnKind { Identity, Int, SmallInt, Bit, Float, DateTime, Text, FixedText, RowVersion };
 
 // What really differs between the backends, and nothing else: DDL types, case-insensitive text,
 // getting an identity back from an insert, limiting rows, the functions every backend must have.
@@ -39,6 +40,11 @@ public:
 
     // Set-up of every new connection (pragmas, functions the driver does not have).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const;
+
+    // The statement that bounds how long the connection waits for what another connection holds.
+    virtual QString lockWaitStatement(int milliseconds) const = 0;
+    // True when the error says the statement gave up waiting for another connection.
+    virtual bool isLockWait(const QString &errorNumber) const = 0;
 
     // The text a statement used to carry for a date: CONVERT(DATETIME, 'y-m-d', 102) on SQL Server.
     // Values are bound as parameters; this is only kept for statements shown to people.

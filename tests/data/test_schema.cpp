@@ -34,7 +34,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
         expected.append(s.key);
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
-                           "3.3.udeSysFields"}));
+                           "3.3.udeSysFields", "3.4.RowVer"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -100,12 +100,15 @@ TEST_P(SchemaTest, OlderDatabaseGainsTheMissingColumnsAndTables)
 {
     t->exec(QStringLiteral("DROP TABLE udeSua"));
     t->exec(QStringLiteral("CREATE TABLE udeSua (ID INTEGER PRIMARY KEY, MaVT VARCHAR(50))"));
+    t->exec(QStringLiteral("INSERT INTO udeSua (ID, MaVT) VALUES (2, 'B')"));
     t->exec(QStringLiteral("DROP TABLE udeThanhLyCT"));
     t->exec(QStringLiteral("DELETE FROM Config"));
     t->db().forgetTableInfo();
     runUpgradeSteps();
     EXPECT_TRUE(
         t->db().exec(QStringLiteral("INSERT INTO udeSua (ID, MaVT, TinhTrangTruoc) VALUES (1, 'A', 'TT01')")).ok());
+    // Rows already there and rows written without it start at row version 0.
+    EXPECT_EQ(t->count(QStringLiteral("udeSua"), QStringLiteral("RowVer = 0")), 2);
     EXPECT_TRUE(
         t->db().exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, DonGia) VALUES (1, 'A', '100')")).ok());
 }

@@ -1,0 +1,48 @@
+#include "RowVersion.h"
+
+#include "platform/Database.h"
+
+namespace qlts {
+
+QString rowVersionColumn()
+{
+    return QStringLiteral("RowVer");
+}
+
+const QStringList &versionedTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("udeVatTu"),     QStringLiteral("udeCapPhat"),  QStringLiteral("udeCapPhatCT"),
+        QStringLiteral("udeSua"),       QStringLiteral("udeThanhLy"),  QStringLiteral("udeThanhLyCT"),
+        QStringLiteral("udeTochuc"),    QStringLiteral("udeHoSoGV"),   QStringLiteral("udeHoSoSV"),
+        QStringLiteral("udeDiaphuong"), QStringLiteral("udeTieuThuc"),
+    };
+    return tables;
+}
+
+QString rowVersionBump()
+{
+    return rowVersionColumn() + QStringLiteral(" = ") + rowVersionColumn() + QStringLiteral(" + 1");
+}
+
+Result<RowWrite> updateIfUnchanged(Database &db, const QString &table, const QString &keyColumn, const QVariant &key,
+                                   qint64 readVersion, const QVariantMap &fields)
+{
+    QStringList sets;
+    QVariantList params;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        sets << it.key() + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    sets << rowVersionBump();
+    params << key << readVersion;
+    auto n = db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                         + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ? AND ") + rowVersionColumn()
+                         + QStringLiteral(" = ?"),
+                     params);
+    if (!n)
+        return n.error();
+    return n.value() > 0 ? RowWrite::Written : RowWrite::ChangedElsewhere;
+}
+
+} // namespace qlts
