@@ -5,6 +5,7 @@
 #include "shell/zxMain.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace qlts {
 
@@ -30,6 +31,17 @@ zxMain *mainFrame()
             return main;
     }
     return nullptr;
+}
+
+QLabel *assetHeading()
+{
+    auto *heading = new QLabel;
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
 }
 
 } // namespace qlts
