@@ -14,9 +14,9 @@ void registerHoldingWindows(WindowRegistry &registry);
 // What the repair dialog is opened on.
 struct RepairTarget {
     QString asset;
-    QString holder; // voucher MaDV; empty or "0" for a repair in the store
-    QString person;
-    QString condition; // the condition the holder received the asset in
+    QString holder = {}; // voucher MaDV; empty or "0" for a repair in the store
+    QString person = {};
+    QString condition = {}; // the condition the holder received the asset in
     int holderKind = 0; // voucher Loai
     qint64 voucherId = 0;
     qint64 repairId = 0; // 0: a new record

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "frmbaoHanh.h"
 #include "shell/ListWindow.h"
 
 #include <QPointer>
 
 namespace qlts {
-
-class frmbaoHanh;
 
 // "Danh sách sửa chữa - bảo hành": the repairs of the year chosen in the main window, those made
 // under a voucher first, then those made in the store; opens and deletes them.

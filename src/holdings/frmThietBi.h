@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HoldingStore.h"
+#include "frmbaoHanh.h"
 #include "shell/ListWindow.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@ class QRadioButton;
 
 namespace qlts {
 
-class frmbaoHanh;
 class zxSText;
 class zxTxCombo;
 

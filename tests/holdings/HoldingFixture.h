@@ -98,6 +98,16 @@ protected:
             g.parentWidget() ? g.viewport()->mapFrom(g.parentWidget(), centre) : g.viewport()->mapFrom(&g, centre);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, at);
     }
+    // Types as the user does; QTest's key names cover ASCII only, a Vietnamese letter arrives as text.
+    static void typeText(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(widget, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     // The top-level window of type W opened last, or null.
     template <typename W> static W *openTopLevel()
     {
