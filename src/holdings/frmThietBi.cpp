@@ -74,19 +74,25 @@ QString optionalText(const std::optional<double> &value)
     return value ? numberText(*value) : QString();
 }
 
-// The held quantity a line's holder keeps of its asset: of the line's person, or of every person of
-// the holder when the line names none.
-double heldFor(const QHash<HeldKey, double> &held, const HoldingLine &line, const QString &holder)
-{
-    if (!line.person.isEmpty())
-        return held.value({holder, line.person, line.asset});
-    double sum = 0;
-    for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        if (it.key().asset == line.asset)
-            sum += it.value();
+// What a holder keeps of each asset: per person of its lines, and per asset over all its persons
+// (the figure of a line that names no person).
+class HeldByHolder {
+public:
+    explicit HeldByHolder(QHash<HeldKey, double> perPerson) : m_perPerson(std::move(perPerson))
+    {
+        for (auto it = m_perPerson.cbegin(); it != m_perPerson.cend(); ++it)
+            m_perAsset[it.key().asset] += it.value();
     }
-    return sum;
-}
+    double of(const HoldingLine &line, const QString &holder) const
+    {
+        return line.person.isEmpty() ? m_perAsset.value(line.asset)
+                                     : m_perPerson.value({holder, line.person, line.asset});
+    }
+
+private:
+    QHash<HeldKey, double> m_perPerson;
+    QHash<QString, double> m_perAsset;
+};
 
 // Names are read once per person, however many lines name them.
 class PersonNames {
@@ -290,15 +296,16 @@ void frmThietBi::load()
         return;
     }
     // What the holder still holds decides which allocation lines are in use.
-    QHash<HeldKey, double> held;
+    QHash<HeldKey, double> perPerson;
     if (f.option == HoldingOption::InUse) {
         auto read = heldQuantityOfHolder(m_holder);
         if (!read) {
             showReadError(read.error());
             return;
         }
-        held = std::move(read.value());
+        perPerson = std::move(read.value());
     }
+    const HeldByHolder held(std::move(perPerson));
 
     zxSheet &g = *grid();
     g.setRedraw(false);
@@ -335,7 +342,7 @@ void frmThietBi::load()
             g.setCellText(r, ColPurpose, l.purpose);
             g.setCellText(r, ColNote, l.note);
             g.setCellText(r, ColCounted, optionalText(l.counted));
-            if (f.option == HoldingOption::InUse && heldFor(held, l, m_holder) == 0) {
+            if (f.option == HoldingOption::InUse && held.of(l, m_holder) == 0) {
                 g.setRowVisible(r, false); // its ordinal goes to the next shown line
                 continue;
             }
