@@ -51,8 +51,8 @@ const QList<ListWindow::Command> &commandTable()
 // clang-format off
 const ListColumn Columns[] = {
     {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
-    {"SoCT", "Số CT ", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 75},
+    {"SoCT", "Số CT ", SheetType::ReadOnlyText, SheetAlign::Left, 95},
+    {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80},
     {"MaCN", "Cá nhân sử dụng", SheetType::List, SheetAlign::Left, 140, false, UserColour},
     {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80},
     {"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 180},
@@ -178,16 +178,12 @@ void frmThietBi::buildOptionBar()
     layout->addWidget(label);
     layout->addWidget(m_scan);
     layout->addStretch(1);
-    body()->insertWidget(1, bar);
-
-    // The person filter sits at the right end of the command bar.
-    auto *spacer = new QWidget(commandBar());
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    commandBar()->addWidget(spacer);
-    m_personFilter = new zxTxCombo(commandBar());
+    // The person filter at the right end, where the band's commands cannot push it out of sight.
+    m_personFilter = new zxTxCombo(bar);
     m_personFilter->setObjectName(QStringLiteral("personFilter"));
     m_personFilter->setMinimumWidth(250);
-    commandBar()->addWidget(m_personFilter);
+    layout->addWidget(m_personFilter);
+    body()->insertWidget(1, bar);
     connect(m_personFilter, &QComboBox::activated, this, [this](int) { reload(); });
 }
 
