@@ -142,8 +142,10 @@ frmThietBi::frmThietBi(QWidget *parent)
     zxSheet *g = grid();
     connect(g, &zxSheet::beforeEdit, this, &frmThietBi::onBeforeEdit, Qt::DirectConnection);
     connect(g, &zxSheet::dropDown, this, &frmThietBi::onDropDown);
-    // After an edit the scanner is ready for the next code.
-    connect(g, &zxSheet::afterEdit, this, [this](int, int) { m_scan->setFocus(); });
+    // After an edit the scanner is ready for the next code: once the editor has handed the focus
+    // back to the grid, hence queued.
+    connect(
+        g, &zxSheet::afterEdit, m_scan, [this](int, int) { m_scan->setFocus(); }, Qt::QueuedConnection);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
 }

@@ -131,6 +131,45 @@ TEST_P(HoldingsWindowTest, ScanningCountsInYellowAndStoringMarksDifferencesRed)
     EXPECT_TRUE(t->messages->texts().isEmpty());
 }
 
+TEST_P(HoldingsWindowTest, APersonChosenInTheGridIsStoredWithTheStockCheck)
+{
+    frmThietBi &win = open();
+    zxSheet &g = grid();
+    const int desk = rowOf(QStringLiteral("BA01"));
+    clickCell(g, desk, frmThietBi::ColPerson);
+    QTest::keyClick(&g, Qt::Key_F4);
+    zxTxCombo &list = *win.personEditor();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.listCount(), 2);
+    EXPECT_EQ(list.text(), QStringLiteral("Nguyễn Văn An"));
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(g.cellText(desk, frmThietBi::ColPerson), QStringLiteral("Trần Thị Bình"));
+    EXPECT_EQ(g.cellTag(desk, frmThietBi::ColPerson), QStringLiteral("GV02"));
+    QApplication::processEvents();
+    EXPECT_EQ(win.focusWidget(), win.scanBox());
+
+    win.clickTool(QStringLiteral("kiem"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaCN FROM udeCapPhatCT WHERE ID = ?"),
+                        {lineId(allocation, QStringLiteral("BA01"))})
+                  .toString(),
+              QStringLiteral("GV02"));
+}
+
+TEST_P(HoldingsWindowTest, AClassWithoutItsTrainingDatabaseListsItsLinesWithNobodyToFilter)
+{
+    const QString classCode = QStringLiteral("CNTT2024A1");
+    addVoucher(QStringLiteral("3/CP"), true, {{QStringLiteral("GH01"), 5, QStringLiteral("SV0001")}}, classCode, 3);
+    chooseNode(QStringLiteral("nienche"), classCode, QStringLiteral("Lớp CNTT 2024 A1"));
+    t->session.classCode = classCode;
+    w = std::make_unique<frmThietBi>();
+    w->setVmaLop(classCode);
+    w->load();
+    EXPECT_EQ(w->personFilter()->listCount(), 1); // "every person" only
+    EXPECT_EQ(shownColumn(grid(), frmThietBi::ColCode), (QStringList{"GH01", ""}));
+    EXPECT_EQ(grid().cellTag(1, frmThietBi::ColPerson), QStringLiteral("SV0001"));
+    EXPECT_TRUE(t->messages->texts().isEmpty());
+}
+
 TEST_P(HoldingsWindowTest, TheRoomTreeHidesThePersonColumnAndFilter)
 {
     const QString room = QString::number(addUnit(QStringLiteral("Phòng 101"), 4));
