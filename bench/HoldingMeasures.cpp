@@ -12,7 +12,6 @@
 
 #include <QProgressBar>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace kybbench {
 
@@ -55,17 +54,11 @@ KYB_BENCH_MEASURE(holdingsOpenMeasure, "holdings-open",
     s.nodeName = QStringLiteral("Đơn vị ") + holder.code;
 
     const Timing reference = context.time(QStringLiteral("bare SQL read"), [&] {
-        auto q = db.query(QStringLiteral("SELECT * FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt WHERE cp.MaDV = ?"
-                                         " AND cp.isCapPhat = 1 ORDER BY ct.MaCN, vt.TenVT"),
-                          {holder.code});
-        qsizetype chars = 0;
-        while (q && q->next()) {
-            const int n = q->record().count();
-            for (int c = 0; c < n; ++c)
-                chars += q->value(c).toString().size();
-        }
-        keep(double(chars));
+        readEveryField(db,
+                       QStringLiteral("SELECT * FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                                      " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt WHERE cp.MaDV = ?"
+                                      " AND cp.isCapPhat = 1 ORDER BY ct.MaCN, vt.TenVT"),
+                       {holder.code});
     });
     qlts::frmThietBi window;
     window.setVmaLop(holder.code);

@@ -32,7 +32,7 @@ const QList<ListWindow::Command> &commandTable()
 // clang-format off
 const ListColumn Columns[] = {
     {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
-    {"NgayCT", "Ngày sửa", SheetType::ReadOnlyText, SheetAlign::Center, 75},
+    {"NgayCT", "Ngày sửa", SheetType::ReadOnlyText, SheetAlign::Center, 85},
     {"MaDV", "Đơn vị sử dụng", SheetType::ReadOnlyText, SheetAlign::Left, 150},
     {"MaCN", "Cá nhân sử dụng", SheetType::ReadOnlyText, SheetAlign::Left, 130},
     {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80},

@@ -68,6 +68,7 @@ frmbaoHanh::frmbaoHanh(QWidget *parent) : QDialog(parent)
     section->setAutoFillBackground(true);
     section->setBackgroundRole(QPalette::Mid);
     section->setContentsMargins(4, 3, 4, 3);
+    section->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(section);
 
     auto *repair = new QFormLayout;

@@ -170,6 +170,26 @@ TEST_P(HoldingsWindowTest, AClassWithoutItsTrainingDatabaseListsItsLinesWithNobo
     EXPECT_TRUE(t->messages->texts().isEmpty());
 }
 
+TEST_P(HoldingsWindowTest, ChosenLinesGoToTheLabelQueueWithTheirHolder)
+{
+    open();
+    zxSheet &g = grid();
+    clickCell(g, rowOf(QStringLiteral("BA01")), frmThietBi::ColName);
+    const QPoint centre = g.cellRectPixels(rowOf(QStringLiteral("GH01")), frmThietBi::ColName).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, g.viewport()->mapFrom(w.get(), centre));
+    w->clickTool(QStringLiteral("chonin"));
+    auto q = t->db().query(QStringLiteral("SELECT MaVT, SoLuong, DonVi, CaNhan FROM InMaVach ORDER BY MaVT"));
+    ASSERT_TRUE(q);
+    QStringList queued;
+    while (q->next())
+        queued << QStringList{q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
+                              q->value(3).toString()}
+                      .join(QLatin1Char('|'));
+    EXPECT_EQ(queued,
+              (QStringList{QStringLiteral("BA01|1|Phòng Tài vụ|Nguyễn Văn An"),
+                           QStringLiteral("GH01|3|Phòng Tài vụ|Trần Thị Bình")}));
+}
+
 TEST_P(HoldingsWindowTest, TheRoomTreeHidesThePersonColumnAndFilter)
 {
     const QString room = QString::number(addUnit(QStringLiteral("Phòng 101"), 4));
