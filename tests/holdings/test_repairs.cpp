@@ -126,6 +126,27 @@ TEST_P(RepairTest, TheListOpensAndDeletesRepairsButNotItsTotalRow)
     EXPECT_EQ(g.cellText(2, frmListbaoHanh::ColAmount), QStringLiteral("100000"));
 }
 
+TEST_P(RepairTest, ARepairWithAnIdBeyondSixteenBitsOpensAndSavesInPlace)
+{
+    const qint64 stored = addRepair(QStringLiteral("MI01"), 0, QStringLiteral("TT01"));
+    constexpr qint64 wide = 40000;
+    t->exec(QStringLiteral("UPDATE udeSua SET ID = ? WHERE ID = ?"), {wide, stored});
+    frmListbaoHanh &w = openList();
+    ASSERT_EQ(w.grid()->rowData(1), wide);
+    clickCell(*w.grid(), 1, frmListbaoHanh::ColName);
+    w.clickTool(QStringLiteral("bh"));
+    frmbaoHanh *dialog = w.repairDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->repairId(), wide);
+    EXPECT_EQ(dialog->reasonBox()->text(), QStringLiteral("Hỏng"));
+    dialog->reasonBox()->clear();
+    typeText(dialog->reasonBox(), QStringLiteral("Thay pin"));
+    clickSave(*dialog);
+    EXPECT_EQ(t->count(QStringLiteral("udeSua")), 1);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT LyDo FROM udeSua WHERE ID = ?"), {wide}).toString(),
+              QStringLiteral("Thay pin"));
+}
+
 QLTS_ON_ALL_BACKENDS(RepairTest);
 
 } // namespace qlts::test
