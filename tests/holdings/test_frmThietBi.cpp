@@ -32,6 +32,8 @@ protected:
     void TearDown() override
     {
         w.reset();
+        while (auto *dialog = openTopLevel<frmbaoHanh>())
+            delete dialog;
         HoldingTest::TearDown();
     }
     frmThietBi &open()
