@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/zxSheet.h"
+#include "shell/CommandCenter.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
@@ -8,6 +9,19 @@
 #include <QTest>
 
 namespace qlts::test {
+
+// A command center attached to a host that keeps the bars it builds (and so frees them).
+struct TestCommandCenter {
+    CommandCenter center;
+    QWidget bars;
+    explicit TestCommandCenter(ShellHost host = {})
+    {
+        const auto keep = [this](QWidget *bar) { bar->setParent(&bars); };
+        host.setCommandBar = keep;
+        host.setStatusBand = keep;
+        center.attach(host);
+    }
+};
 
 // A fresh database (seed criteria: DV02 sets, TT01 good, TT03 broken) with a staff unit, two of
 // its staff and a store branch; the staff tree chosen on that unit.

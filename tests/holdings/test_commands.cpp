@@ -22,8 +22,7 @@ protected:
             const Session &s = t->session;
             return NodeState{s.treeMode, s.nodeId, s.nodeName, s.classCode};
         };
-        center = std::make_unique<CommandCenter>();
-        center->attach(host);
+        center = std::make_unique<TestCommandCenter>(host);
     }
     void TearDown() override
     {
@@ -32,12 +31,12 @@ protected:
         center.reset();
         HoldingTest::TearDown();
     }
-    std::unique_ptr<CommandCenter> center;
+    std::unique_ptr<TestCommandCenter> center;
 };
 
 TEST_P(HoldingCommandTest, TheNodeCommandOpensTheHoldingsOfTheNode)
 {
-    center->dispatch(QStringLiteral("tc_tb"));
+    center->center.dispatch(QStringLiteral("tc_tb"));
     auto *w = openTopLevel<frmThietBi>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tài sản: Phòng Tài vụ"));
@@ -46,14 +45,14 @@ TEST_P(HoldingCommandTest, TheNodeCommandOpensTheHoldingsOfTheNode)
     delete w;
 
     chooseNode(QStringLiteral("kho"), QString::number(branch), QStringLiteral("Kho chính"));
-    center->dispatch(QStringLiteral("tc_tb"));
+    center->center.dispatch(QStringLiteral("tc_tb"));
     EXPECT_EQ(openTopLevel<frmThietBi>(), nullptr);
 }
 
 TEST_P(HoldingCommandTest, TheMenuCommandOpensTheRepairList)
 {
     addRepair(QStringLiteral("BA01"), 0, QStringLiteral("TT01"));
-    center->dispatch(QStringLiteral("sys_bh"));
+    center->center.dispatch(QStringLiteral("sys_bh"));
     auto *w = openTopLevel<frmListbaoHanh>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Danh sách sửa chữa - bảo hành"));

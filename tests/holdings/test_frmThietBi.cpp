@@ -232,8 +232,7 @@ TEST_P(HoldingsWindowTest, ARepairUnderTheHolderSetsTheLinesConditionAndTheNewes
 
 TEST_P(HoldingsWindowTest, NewVouchersAreForTheHolderAndTheLinesPerson)
 {
-    CommandCenter center;
-    center.attach(ShellHost{});
+    TestCommandCenter center;
     t->messages->clear();
     QVariantMap handed;
     QPointer<QWidget> made;

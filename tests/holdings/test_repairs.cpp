@@ -43,8 +43,7 @@ protected:
 
 TEST_P(RepairTest, ARepairFromTheRegisterHasNoVoucherAndListsAsRepairedInTheStore)
 {
-    CommandCenter center;
-    center.attach(ShellHost{});
+    TestCommandCenter center;
     chooseNode(QStringLiteral("kho"), QString::number(branch), QStringLiteral("Kho chính"));
     frmKho store;
     store.setVmaDV(QString::number(branch));
