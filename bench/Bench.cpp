@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,18 @@ QList<Measure> &measures()
 Registration::Registration(const char *name, const char *about, MeasureFunction run)
 {
     measures().append({QString::fromUtf8(name), QString::fromUtf8(about), std::move(run)});
+}
+
+void readEveryField(qlts::Database &db, const QString &sql, const QVariantList &params)
+{
+    auto q = db.query(sql, params);
+    qsizetype chars = 0;
+    while (q && q->next()) {
+        const int n = q->record().count();
+        for (int c = 0; c < n; ++c)
+            chars += q->value(c).toString().size();
+    }
+    keep(double(chars));
 }
 
 void keep(double value)

@@ -100,4 +100,8 @@ template <typename T> T valueOrFail(qlts::Result<T> result)
 // Keeps the optimiser from dropping work whose result nobody reads.
 void keep(double value);
 
+// Runs a statement and reads every field of every row as text, nothing kept: the bare read a
+// window's own reading is measured against.
+void readEveryField(qlts::Database &db, const QString &sql, const QVariantList &params = {});
+
 } // namespace kybbench

@@ -34,16 +34,7 @@ Timing bareRead(Context &context, qlts::Database &db, const QString &field, cons
 {
     const QString sql = QStringLiteral("SELECT * FROM udeVatTu WHERE ") + field
         + QStringLiteral(" = ? AND (MaCT IS NULL OR len(MaCT) = 0) ORDER BY TenVT");
-    return context.time(QStringLiteral("bare SQL read"), [&] {
-        auto q = db.query(sql, {code});
-        qsizetype chars = 0;
-        while (q && q->next()) {
-            const int n = q->record().count();
-            for (int c = 0; c < n; ++c)
-                chars += q->value(c).toString().size();
-        }
-        keep(double(chars));
-    });
+    return context.time(QStringLiteral("bare SQL read"), [&] { readEveryField(db, sql, {code}); });
 }
 
 // What the program has when the main window is up: the administrator in the store tree, with the

@@ -5,6 +5,8 @@
 #include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
 
+#include <QLabel>
+
 namespace qlts {
 
 void registerAssetWindows(WindowRegistry &registry)
@@ -26,6 +28,17 @@ zxMain *mainFrame()
 {
     const CommandCenter *center = CommandCenter::instance();
     return center ? qobject_cast<zxMain *>(center->frame()) : nullptr;
+}
+
+QLabel *assetHeading()
+{
+    auto *heading = new QLabel;
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
 }
 
 } // namespace qlts

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QWidget;
 
 namespace qlts {
@@ -13,5 +14,8 @@ void registerAssetWindows(WindowRegistry &registry);
 // The running main window as the command center knows it (CommandCenter::frame()), or null (tests,
 // scripted tasks); the owner of the asset dialogs.
 zxMain *mainFrame();
+
+// The large bold label an asset's dialogs show its name in.
+QLabel *assetHeading();
 
 } // namespace qlts

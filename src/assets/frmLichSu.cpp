@@ -63,12 +63,7 @@ frmLichSu::frmLichSu(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Lịch sử tài sản"));
     auto *layout = new QVBoxLayout(this);
 
-    m_heading = new QLabel;
-    m_heading->setObjectName(QStringLiteral("heading"));
-    QFont big = m_heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    m_heading->setFont(big);
+    m_heading = assetHeading();
     layout->addWidget(m_heading);
     auto *info = new QFormLayout;
     m_codeLabel = new QLabel;

@@ -35,12 +35,12 @@ Result<double> number(const QString &sql, const QVariantList &params)
     return r.value().toDouble();
 }
 
-Result<QSqlQuery> queryMain(const QString &sql)
+Result<QSqlQuery> queryMain(const QString &sql, const QVariantList &params = {})
 {
     auto db = mainDatabase();
     if (!db)
         return db.error();
-    return db.value()->query(sql);
+    return db.value()->query(sql, params);
 }
 
 } // namespace
@@ -134,6 +134,23 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson)
     while (q->next())
         out.insert({q->value(0).toString(), perPerson ? q->value(1).toString() : QString(), q->value(2).toString()},
                    q->value(3).toDouble());
+    return out;
+}
+
+Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit)
+{
+    auto q = queryMain(QStringLiteral("SELECT COALESCE(ct.MaCN, ''), vt.MaVt, ") + kSignedSum
+                           + QStringLiteral(" FROM udeCapPhatCT ct"
+                                            " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                                            " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
+                                            " WHERE cp.MaDV = ?"
+                                            " GROUP BY COALESCE(ct.MaCN, ''), vt.MaVt"),
+                       {unit});
+    if (!q)
+        return q.error();
+    QHash<HeldKey, double> out;
+    while (q->next())
+        out.insert({unit, q->value(0).toString(), q->value(1).toString()}, q->value(2).toDouble());
     return out;
 }
 

@@ -40,6 +40,11 @@ size_t qHash(const HeldKey &key, size_t seed = 0);
 // lines without a person then count nowhere, as no per-person call can ask for them.
 Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 
+// What one holder (voucher MaDV) holds, per person of its lines (line MaCN, empty for the lines of
+// no person) and asset, from one statement: the holdings window of a busy unit asks once, not per
+// line. heldQuantity(asset, unit) is the sum over the persons of an asset.
+Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit);
+
 // The statements behind the two: one row per asset (code, owned, disposed, net held out), and one
 // row per holder, person and asset (unit, person, code, held).
 QString storeStockAllSql();

@@ -1,0 +1,120 @@
+#include "HoldingStore.h"
+
+#include "platform/Database.h"
+#include "platform/Dates.h"
+
+#include <QSqlQuery>
+
+namespace qlts {
+
+namespace {
+
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+Result<QList<HolderPerson>> readPeople(Database &db, const QString &sql, const QVariantList &params)
+{
+    auto q = db.query(sql, params);
+    if (!q)
+        return q.error();
+    QList<HolderPerson> out;
+    while (q->next())
+        out.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString()});
+    return out;
+}
+
+const QString kPeopleColumns = QStringLiteral("SELECT MaHS, HoTen, NgaySinh FROM ");
+
+} // namespace
+
+Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filter)
+{
+    QString sql = QStringLiteral(
+        "SELECT ct.ID, cp.ID, cp.SoCT, cp.NgayCT, cp.Loai, ct.MaCN, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu,"
+        " vt.XuatXu, ct.SoLuong, ct.ConLai, ct.GiatriConLai, ct.TinhTrang, ct.MucDich, ct.GhiChu, ct.SLKiemkho"
+        " FROM udeCapPhatCT ct"
+        " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+        " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
+        " WHERE cp.MaDV = ?");
+    QVariantList params{filter.holder};
+    if (!filter.person.isEmpty()) {
+        sql += QStringLiteral(" AND ct.MaCN = ?");
+        params << filter.person;
+    }
+    if (filter.option == HoldingOption::Recalled)
+        sql += QStringLiteral(" AND (cp.isCapPhat = 0 OR cp.isCapPhat IS NULL)");
+    else
+        sql += QStringLiteral(" AND cp.isCapPhat = 1");
+    // Line id last: lines that tie on the rest keep the order they were written in.
+    sql += QStringLiteral(" ORDER BY ct.MaCN, vt.TenVT, cp.isCapPhat, ct.ID");
+    auto q = db.query(sql, params);
+    if (!q)
+        return q.error();
+    QList<HoldingLine> out;
+    while (q->next()) {
+        HoldingLine l;
+        l.lineId = q->value(0).toLongLong();
+        l.voucherId = q->value(1).toLongLong();
+        l.voucherNumber = q->value(2).toString();
+        l.voucherDate = storedDate(q->value(3));
+        l.holderKind = q->value(4).toInt();
+        l.person = q->value(5).toString();
+        l.asset = q->value(6).toString();
+        l.name = q->value(7).toString();
+        l.unitOfMeasure = q->value(8).toString();
+        l.serial = q->value(9).toString();
+        l.origin = q->value(10).toString();
+        l.quantity = q->value(11).toDouble();
+        l.remainingPercent = optionalNumber(q->value(12));
+        l.remainingValue = optionalNumber(q->value(13));
+        l.condition = q->value(14).toString();
+        l.purpose = q->value(15).toString();
+        l.note = q->value(16).toString();
+        l.counted = optionalNumber(q->value(17));
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+Result<QList<HolderPerson>> holderPeople(Database &db, TreeMode mode, const QString &holder)
+{
+    switch (mode) {
+    case TreeMode::YearClass:
+    case TreeMode::CreditClass:
+        // A student's code begins with the code of the class.
+        return readPeople(
+            db, kPeopleColumns + QStringLiteral("udeHoSoSV WHERE substring(MaHS, 1, 10) = ? ORDER BY stt"), {holder});
+    case TreeMode::Training:
+        return readPeople(db, kPeopleColumns + QStringLiteral("udeHoSoSV WHERE MaDV = ? ORDER BY stt"), {holder});
+    case TreeMode::Staff:
+        return readPeople(db, kPeopleColumns + QStringLiteral("udeHoSoGV WHERE MaDV = ? ORDER BY stt"), {holder});
+    default:
+        return QList<HolderPerson>{};
+    }
+}
+
+Result<QList<HolderPerson>> staffOfUnit(Database &db, const QString &unit)
+{
+    return readPeople(db, kPeopleColumns + QStringLiteral("udeHoSoGV WHERE MaDV = ? AND MaHS <> ? ORDER BY stt"),
+                      {unit, QStringLiteral("0000000")});
+}
+
+Status storeStockCounts(Database &db, const QList<StockCount> &counts)
+{
+    return db.transaction([&]() -> Status {
+        for (const StockCount &c : counts) {
+            auto done =
+                db.exec(QStringLiteral("UPDATE udeCapPhatCT SET SLKiemkho = ?, GhiChu = ?, MaCN = ? WHERE ID = ?"),
+                        {c.counted, c.note, c.person, c.lineId});
+            if (!done)
+                return done.error();
+        }
+        return {};
+    });
+}
+
+} // namespace qlts

@@ -1,0 +1,512 @@
+#include "frmThietBi.h"
+
+#include "HoldingGrid.h"
+#include "HoldingWindows.h"
+#include "RepairStore.h"
+#include "assets/AssetStore.h"
+#include "assets/frmLichSu.h"
+#include "data/Lookups.h"
+#include "data/Quantities.h"
+#include "frmbaoHanh.h"
+#include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
+#include "grid/zxSheet.h"
+#include "platform/Access.h"
+#include "platform/Database.h"
+#include "platform/Dates.h"
+#include "platform/RightsBits.h"
+#include "platform/Session.h"
+#include "shell/CommandCenter.h"
+#include "shell/WindowRegistry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+
+namespace qlts {
+
+namespace {
+
+constexpr int White = 0xFFFFFF;
+constexpr int Yellow = 0xFFFF; // red and green in the low bytes
+constexpr int Red = 255;
+
+const QList<ListWindow::Command> &commandTable()
+{
+    // clang-format off
+    static const QList<ListWindow::Command> table = {
+        {.word = QStringLiteral("doc"), .caption = QStringLiteral("Đọc danh sách"), .icon = 3, .separatorAfter = true},
+        {.word = QStringLiteral("ls"), .caption = QStringLiteral("Lịch sử tài sản"), .icon = 15, .separatorAfter = true},
+        {.word = QStringLiteral("bh"), .caption = QStringLiteral("Bảo hành - sửa chữa"), .icon = 17, .separatorAfter = true},
+        {.word = QStringLiteral("chonin"), .caption = QStringLiteral("Chọn in tem mã vạch"), .icon = 54, .separatorAfter = true},
+        {.word = QStringLiteral("kiem"), .caption = QStringLiteral("Lưu và kiểm kho"), .icon = 49, .separatorAfter = true},
+        {.word = QStringLiteral("capphat"), .caption = QStringLiteral("Cấp phát Vật tư - thiết bị"), .icon = 20, .mask = RightEdit},
+        {.word = QStringLiteral("thu"), .caption = QStringLiteral("Thu hồi Vật tư - thiết bị"), .icon = 73, .mask = RightEdit},
+    };
+    // clang-format on
+    return table;
+}
+
+// clang-format off
+const ListColumn Columns[] = {
+    {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
+    {"SoCT", "Số CT ", SheetType::ReadOnlyText, SheetAlign::Left, 95},
+    {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80},
+    {"MaCN", "Cá nhân sử dụng", SheetType::List, SheetAlign::Left, 140, false, UserColour},
+    {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80},
+    {"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 180},
+    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50},
+    {"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80},
+    {"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80},
+    {"SoLuong", "Số lượng", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true},
+    {"ConLai", "% còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true},
+    {"GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 100, true},
+    {"TinhTrang", "Tình trạng", SheetType::ReadOnlyText, SheetAlign::Left, 60},
+    {"MucDich", "Mục đích", SheetType::ReadOnlyText, SheetAlign::Left, 120},
+    {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 120, false, UserColour},
+    {"slKiemKho", "SL kiểm kho", SheetType::Text, SheetAlign::Right, 70, false, UserColour},
+};
+// clang-format on
+
+QString optionalText(const std::optional<double> &value)
+{
+    return value ? numberText(*value) : QString();
+}
+
+// What a holder keeps of each asset: per person of its lines, and per asset over all its persons
+// (the figure of a line that names no person).
+class HeldByHolder {
+public:
+    explicit HeldByHolder(QHash<HeldKey, double> perPerson) : m_perPerson(std::move(perPerson))
+    {
+        for (auto it = m_perPerson.cbegin(); it != m_perPerson.cend(); ++it)
+            m_perAsset[it.key().asset] += it.value();
+    }
+    double of(const HoldingLine &line, const QString &holder) const
+    {
+        return line.person.isEmpty() ? m_perAsset.value(line.asset)
+                                     : m_perPerson.value({holder, line.person, line.asset});
+    }
+
+private:
+    QHash<HeldKey, double> m_perPerson;
+    QHash<QString, double> m_perAsset;
+};
+
+// Names are read once per person, however many lines name them.
+class PersonNames {
+public:
+    QString name(int kind, const QString &code)
+    {
+        const QString key = QString::number(kind) + QLatin1Char('|') + code;
+        auto it = m_names.constFind(key);
+        if (it == m_names.cend())
+            it = m_names.insert(key, holderPersonName(kind, code));
+        return it.value();
+    }
+
+private:
+    QHash<QString, QString> m_names;
+};
+
+Database *databaseOfTree(TreeMode mode)
+{
+    Session &s = Session::current();
+    switch (mode) {
+    case TreeMode::YearClass:
+        return s.nienCheDb.get();
+    case TreeMode::CreditClass:
+        return s.tinChiDb.get();
+    default:
+        return s.db.get();
+    }
+}
+
+} // namespace
+
+frmThietBi::frmThietBi(QWidget *parent)
+    : ListWindow(QStringLiteral("tc_tb"), QStringLiteral("thietbi"), QStringLiteral("Danh sách kho vat tu"), parent)
+{
+    setObjectName(QStringLiteral("frmThietBi"));
+    setWindowTitle(QStringLiteral("Tài sản được cấp"));
+    setupCommands(commandTable());
+    buildOptionBar();
+    setupGrid();
+
+    m_personEditor = new zxTxCombo(grid());
+    m_personEditor->setObjectName(QStringLiteral("personEditor"));
+    m_personEditor->hide();
+    connectOutsideEditors(*grid(), m_personEditor, nullptr);
+
+    zxSheet *g = grid();
+    connect(g, &zxSheet::beforeEdit, this, &frmThietBi::onBeforeEdit, Qt::DirectConnection);
+    connect(g, &zxSheet::dropDown, this, &frmThietBi::onDropDown);
+    // After an edit the scanner is ready for the next code: once the editor has handed the focus
+    // back to the grid, hence queued.
+    connect(
+        g, &zxSheet::afterEdit, m_scan, [this](int, int) { m_scan->setFocus(); }, Qt::QueuedConnection);
+    connect(
+        g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
+}
+
+void frmThietBi::buildOptionBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("optionBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    m_inUse = new QRadioButton(QStringLiteral("Đang sử dụng"), bar);
+    m_inUse->setObjectName(QStringLiteral("inUse"));
+    m_allocated = new QRadioButton(QStringLiteral("Đã cấp phát"), bar);
+    m_allocated->setObjectName(QStringLiteral("allocated"));
+    m_recalled = new QRadioButton(QStringLiteral("Đã thu hồi"), bar);
+    m_recalled->setObjectName(QStringLiteral("recalled"));
+    m_inUse->setChecked(true);
+    for (QRadioButton *option : {m_inUse, m_allocated, m_recalled}) {
+        layout->addWidget(option);
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                reload();
+        });
+    }
+    layout->addSpacing(20);
+    auto *label = new QLabel(QStringLiteral("Mã VT kiểm kho:"), bar);
+    m_scan = new zxSText(bar);
+    m_scan->setObjectName(QStringLiteral("scanBox"));
+    m_scan->setMaximumWidth(160);
+    label->setBuddy(m_scan);
+    connect(m_scan, &QLineEdit::returnPressed, this, &frmThietBi::scan);
+    layout->addWidget(label);
+    layout->addWidget(m_scan);
+    layout->addStretch(1);
+    // The person filter at the right end, where the band's commands cannot push it out of sight.
+    m_personFilter = new zxTxCombo(bar);
+    m_personFilter->setObjectName(QStringLiteral("personFilter"));
+    m_personFilter->setMinimumWidth(250);
+    layout->addWidget(m_personFilter);
+    body()->insertWidget(1, bar);
+    connect(m_personFilter, &QComboBox::activated, this, [this](int) { reload(); });
+}
+
+void frmThietBi::setupGrid()
+{
+    ListGridSetup setup;
+    setup.listWord = QStringLiteral("udethietbi");
+    setup.layoutWord = QStringLiteral("udethietbi");
+    setup.windowName = objectName();
+    setup.rights = rights();
+    setup.columns = [](zxSheet &g) {
+        g.setHeaderHeight(34);
+        addListColumns(g, Columns);
+    };
+    setupListGrid(*grid(), setup);
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid()->setKeepLastRow(true);
+}
+
+void frmThietBi::setVmaLop(const QString &code)
+{
+    const Session &s = Session::current();
+    m_holder = code;
+    m_nodeName = s.nodeName;
+    m_tree = treeModeFromName(s.treeMode);
+    fillPersonFilter();
+}
+
+void frmThietBi::fillPersonFilter()
+{
+    m_personFilter->clear();
+    const bool room = m_tree == TreeMode::Room;
+    m_personFilter->setVisible(!room);
+    grid()->setColumnVisible(ColPerson, !room);
+    // The first entry lists every person.
+    m_personFilter->addItem(QString(), -1, false, -1, QString());
+    Database *db = databaseOfTree(m_tree);
+    if (room || !db)
+        return; // a training database that is not configured has nobody
+    auto people = holderPeople(*db, m_tree, m_holder);
+    if (!people) {
+        showReadError(people.error());
+        return;
+    }
+    for (const HolderPerson &p : people.value())
+        m_personFilter->addItem(p.name + QLatin1Char('\t') + p.birthDate, -1, false, -1, p.code);
+}
+
+HoldingFilter frmThietBi::filter() const
+{
+    HoldingFilter f;
+    f.holder = m_holder;
+    const int chosen = m_personFilter->listIndex();
+    if (chosen >= 0 && m_tree != TreeMode::Room)
+        f.person = m_personFilter->itemKey(chosen);
+    if (m_allocated->isChecked())
+        f.option = HoldingOption::Allocated;
+    else if (m_recalled->isChecked())
+        f.option = HoldingOption::Recalled;
+    return f;
+}
+
+int frmThietBi::lastDataRow() const
+{
+    return grid()->rows() - 1;
+}
+
+bool frmThietBi::hasCurrentRow() const
+{
+    const int r = grid()->row();
+    return r >= 1 && r <= lastDataRow();
+}
+
+bool frmThietBi::hasUnsavedChanges() const
+{
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (grid()->rowChanged(r))
+            return true;
+    }
+    return false;
+}
+
+void frmThietBi::reload()
+{
+    if (settleChanges())
+        load();
+}
+
+void frmThietBi::load()
+{
+    Database &db = *Session::current().db;
+    const HoldingFilter f = filter();
+    auto lines = holdingLines(db, f);
+    if (!lines) {
+        showReadError(lines.error());
+        return;
+    }
+    auto criteria = criteriaNames(db);
+    if (!criteria) {
+        showReadError(criteria.error());
+        return;
+    }
+    auto repaired = lastRepairStatusOfHolder(db, m_holder);
+    if (!repaired) {
+        showReadError(repaired.error());
+        return;
+    }
+    // What the holder still holds decides which allocation lines are in use.
+    QHash<HeldKey, double> perPerson;
+    if (f.option == HoldingOption::InUse) {
+        auto read = heldQuantityOfHolder(m_holder);
+        if (!read) {
+            showReadError(read.error());
+            return;
+        }
+        perPerson = std::move(read.value());
+    }
+    const HeldByHolder held(std::move(perPerson));
+
+    zxSheet &g = *grid();
+    g.setRedraw(false);
+    g.clear();
+    g.setColumnVisible(ColPerson, m_tree != TreeMode::Room);
+    g.title = m_nodeName;
+    auto setCriteria = [&](int r, int col, const QString &code) {
+        g.setCellText(r, col, criteria->value(code.toUpper()));
+        g.setCellTag(r, col, code);
+    };
+    PersonNames names;
+    int ordinal = 0;
+    {
+        Progress progress(int(lines->size()), windowTitle());
+        for (const HoldingLine &l : lines.value()) {
+            progress.step();
+            const int r = g.addRow(-1, l.asset, l.voucherId);
+            g.setCellData(r, ColVoucher, l.lineId);
+            g.setCellData(r, ColOrdinal, l.holderKind);
+            g.setCellText(r, ColVoucher, l.voucherNumber);
+            g.setCellText(r, ColDate, formatDate(l.voucherDate));
+            g.setCellText(r, ColPerson, names.name(l.holderKind, l.person));
+            g.setCellTag(r, ColPerson, l.person);
+            g.setCellText(r, ColCode, l.asset);
+            g.setCellText(r, ColName, l.name);
+            setCriteria(r, ColUnit, l.unitOfMeasure);
+            g.setCellText(r, ColSerial, l.serial);
+            g.setCellText(r, ColOrigin, l.origin);
+            g.setCellText(r, ColQuantity, numberText(l.quantity));
+            g.setCellText(r, ColRemainingPercent, optionalText(l.remainingPercent));
+            g.setCellText(r, ColRemainingValue, optionalText(l.remainingValue));
+            const QString afterRepair = repaired->value({l.asset, l.person});
+            setCriteria(r, ColCondition, afterRepair.isEmpty() ? l.condition : afterRepair);
+            g.setCellText(r, ColPurpose, l.purpose);
+            g.setCellText(r, ColNote, l.note);
+            g.setCellText(r, ColCounted, optionalText(l.counted));
+            if (f.option == HoldingOption::InUse && held.of(l, m_holder) == 0) {
+                g.setRowVisible(r, false); // its ordinal goes to the next shown line
+                continue;
+            }
+            g.setCellText(r, ColOrdinal, QString::number(++ordinal));
+        }
+    }
+    addTotals();
+    for (int r = 1; r <= g.rows(); ++r)
+        g.setRowChanged(r, false);
+    g.setRedraw(true);
+}
+
+void frmThietBi::addTotals()
+{
+    zxSheet &g = *grid();
+    double sums[3] = {0, 0, 0};
+    const int columns[3] = {ColQuantity, ColRemainingPercent, ColRemainingValue};
+    // Hidden lines count: the totals are those of every line read.
+    for (int r = 1; r <= g.rows(); ++r) {
+        for (int i = 0; i < 3; ++i)
+            sums[i] += g.cellValue(r, columns[i]);
+    }
+    const int t = qlts::addTotalRow(g, ColDate);
+    for (int i = 0; i < 3; ++i)
+        g.setCellText(t, columns[i], numberText(sums[i]));
+}
+
+void frmThietBi::runCommand(const QString &command, bool)
+{
+    if (command == QLatin1String("doc"))
+        reload();
+    else if (command == QLatin1String("ls"))
+        openHistory();
+    else if (command == QLatin1String("bh"))
+        openRepair();
+    else if (command == QLatin1String("chonin"))
+        queueLabels();
+    // "save" is what the question before closing or reading again runs.
+    else if (command == QLatin1String("kiem") || command == QLatin1String("save"))
+        storeCounts();
+    else if (command == QLatin1String("capphat"))
+        newVoucher(true);
+    else if (command == QLatin1String("thu"))
+        newVoucher(false);
+}
+
+// ---- stock check ---------------------------------------------------------------------------------
+
+void frmThietBi::scan()
+{
+    zxSheet &g = *grid();
+    const QString code = m_scan->text().trimmed().toUpper();
+    if (code.isEmpty() || !g.editable())
+        return;
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        // A hidden line is not on the holder's shelf: the shown line of the asset counts.
+        if (!g.rowVisible(r) || g.cellText(r, ColCode).toUpper() != code)
+            continue;
+        g.setRedraw(false);
+        g.selectCell(r, ColCounted);
+        g.setCellText(r, ColCounted, numberText(g.cellValue(r, ColCounted) + 1));
+        g.setCellForeColor(r, ColCounted, White);
+        for (int c = 1; c <= g.columns(); ++c)
+            g.setCellBackColor(r, c, Yellow);
+        g.setRowChanged(r, true);
+        g.setRedraw(true);
+        break;
+    }
+    m_scan->setFocus();
+    m_scan->selectAll();
+}
+
+void frmThietBi::storeCounts()
+{
+    zxSheet &g = *grid();
+    g.endEdit();
+    QList<StockCount> counts;
+    for (int r = 1; r <= lastDataRow(); ++r)
+        counts.append(
+            {g.cellData(r, ColVoucher), g.cellValue(r, ColCounted), g.cellText(r, ColNote), g.cellTag(r, ColPerson)});
+    if (!succeeded(storeStockCounts(*Session::current().db, counts), QStringLiteral("dbquery")))
+        return;
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        const bool differs = g.cellValue(r, ColQuantity) != g.cellValue(r, ColCounted);
+        g.setCellForeColor(r, ColCounted, differs ? Red : -1);
+        g.setRowChanged(r, false);
+    }
+}
+
+// ---- the other commands --------------------------------------------------------------------------
+
+void frmThietBi::newVoucher(bool allocation)
+{
+    if (!hasCurrentRow())
+        return;
+    CommandCenter *center = CommandCenter::instance();
+    if (!center) {
+        showError(CommandCenter::notAvailableMessage(QStringLiteral("frmCapPhat")));
+        return;
+    }
+    // The voucher window belongs to the movements; it is reached by name.
+    center->openWindow(QStringLiteral("frmCapPhat"), {},
+                       {{QStringLiteral("LoaiCapPhat"), allocation},
+                        {QStringLiteral("DocPhieu"), 0},
+                        {QStringLiteral("VsTreeMode"), treeModeName(m_tree)},
+                        {QStringLiteral("CapChoDV"), m_holder},
+                        {QStringLiteral("CapChoCN"), grid()->cellTag(grid()->row(), ColPerson)}},
+                       false, CommandCenter::Placement::Owned);
+}
+
+void frmThietBi::queueLabels()
+{
+    const zxSheet &g = *grid();
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        if (!g.rowSelected(r))
+            continue;
+        const double quantity = qBound(0.0, g.cellValue(r, ColQuantity), 32767.0);
+        if (!succeeded(queueLabel(g.cellText(r, ColCode), qint16(quantity), m_nodeName, g.cellText(r, ColPerson)),
+                       QStringLiteral("queueLabel")))
+            return;
+    }
+}
+
+void frmThietBi::openRepair()
+{
+    if (!hasCurrentRow())
+        return;
+    const zxSheet &g = *grid();
+    const int r = g.row();
+    RepairTarget target;
+    target.asset = g.cellText(r, ColCode);
+    target.holder = m_holder;
+    target.person = g.cellTag(r, ColPerson);
+    target.condition = g.cellTag(r, ColCondition);
+    target.holderKind = int(g.cellData(r, ColOrdinal));
+    target.voucherId = g.rowData(r);
+    m_dialog = openRepairDialog(target);
+}
+
+void frmThietBi::openHistory()
+{
+    if (hasCurrentRow())
+        frmLichSu::showFor(grid()->cellText(grid()->row(), ColCode));
+}
+
+// ---- editing -------------------------------------------------------------------------------------
+
+void frmThietBi::onBeforeEdit(int row, int, bool &cancel)
+{
+    if (row > lastDataRow())
+        cancel = true;
+}
+
+void frmThietBi::onDropDown(int row, int col)
+{
+    if (col != ColPerson || row > lastDataRow())
+        return;
+    auto staff = staffOfUnit(*Session::current().db, m_holder);
+    if (!staff) {
+        showReadError(staff.error());
+        return;
+    }
+    m_personEditor->clear();
+    for (const HolderPerson &p : staff.value())
+        m_personEditor->addItem(p.name, -1, false, -1, p.code);
+    showListEditor(*grid(), row, col, *m_personEditor, 1);
+}
+
+} // namespace qlts
