@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "assets/AssetWindows.h"
+#include "movements/MovementWindows.h"
 #include "org/OrgWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/Startup.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     qlts::WindowRegistry &windows = qlts::WindowRegistry::instance();
     qlts::registerShellWindows(windows);
     qlts::registerAssetWindows(windows);
+    qlts::registerMovementWindows(windows);
     qlts::registerOrganizationWindows(windows);
     return qlts::runProgram(app);
 }
