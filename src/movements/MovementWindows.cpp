@@ -1,6 +1,7 @@
 #include "MovementWindows.h"
 
 #include "frmCapPhat.h"
+#include "frmListCapPhat.h"
 #include "shell/WindowRegistry.h"
 
 namespace qlts {
@@ -11,6 +12,11 @@ void registerMovementWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("frmCapPhat"), [](const QVariantMap &p) -> QWidget * {
         auto *w = new frmCapPhat;
         w->applyProperties(p);
+        return w;
+    });
+    registry.add(QStringLiteral("frmListCapPhat"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new frmListCapPhat(p.value(QStringLiteral("LoaiCapPhat")).toBool());
+        w->load();
         return w;
     });
 }

@@ -36,19 +36,9 @@ namespace {
 
 constexpr int EditableBack = 7593215;
 
-struct ColumnDef {
-    const char *key;
-    const char *caption;
-    int type;
-    int align;
-    int width;
-    bool masked = false;
-    int back = -1;
-};
-
 // One column a line. The unit of measure is shown, not chosen: the register decides it.
 // clang-format off
-const ColumnDef Columns[] = {
+const ColumnSpec Columns[] = {
     {.key = "tt", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 30},
     {.key = "MaVt", .caption = "Mã ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 60},
     {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 150},
@@ -215,11 +205,7 @@ void frmCapPhat::buildGrid()
     m_grid->title = title->text();
     m_grid->setAllowUserAddRows(false);
     m_grid->setHeaderHeight(34);
-    for (const ColumnDef &c : Columns) {
-        m_grid->addColumn(QString::fromLatin1(c.key), QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
-                          c.masked ? Session::current().formatSo : QString(), 102, c.type, 0, false, {}, {}, 1, true,
-                          true, c.back);
-    }
+    addColumns(*m_grid, Columns);
     layout->addWidget(m_grid, 1);
     m_conditions = new zxTxCombo(m_grid);
     m_conditions->hide();
