@@ -90,19 +90,26 @@ double stockFromParts(double owned, double disposed, double netHeldOut, bool own
     return base <= 0 || ownedOnly ? base : base - netHeldOut;
 }
 
-QString storeStockAllSql(const QString &extraColumns)
+QString storeStockAllSql(const QString &extraColumns, const QString &registerFilter)
 {
-    return QStringLiteral("SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)")
+    // A filter narrows the lines and disposals read too, not only the rows given back.
+    const QString lines = registerFilter.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE MaVT IN (SELECT MaVt FROM udeVatTu WHERE ") + registerFilter + QStringLiteral(")");
+    QString sql = QStringLiteral("SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)")
         + extraColumns
-        + QStringLiteral(
-               " FROM udeVatTu vt"
-               " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
-               " LEFT JOIN (SELECT ct.MaVT, ")
-        + kSignedSum
-        + QStringLiteral(" AS Qty"
-                         "   FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID GROUP BY ct.MaVT) n"
-                         "   ON n.MaVT = vt.MaVt"
+        + QStringLiteral(" FROM udeVatTu vt"
+                         " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT")
+        + lines
+        + QStringLiteral(" GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
+                         " LEFT JOIN (SELECT ct.MaVT, ")
+        + kSignedSum + QStringLiteral(" AS Qty FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID")
+        + QString(lines).replace(QStringLiteral(" WHERE MaVT IN"), QStringLiteral(" WHERE ct.MaVT IN"))
+        + QStringLiteral(" GROUP BY ct.MaVT) n ON n.MaVT = vt.MaVt"
                          " WHERE vt.MaVt IS NOT NULL");
+    if (!registerFilter.isEmpty())
+        sql += QStringLiteral(" AND ") + registerFilter;
+    return sql;
 }
 
 QString heldQuantityAllSql(bool perPerson)

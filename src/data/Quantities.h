@@ -46,9 +46,11 @@ size_t qHash(const HeldKey &key, size_t seed = 0);
 Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 
 // The statements behind the two: one row per asset (code, owned, disposed, net held out, then the
-// register's `extraColumns`, e.g. ", vt.TenVT"), ending in a WHERE clause on the register row `vt`
-// that a caller may narrow; and one row per holder, person and asset (unit, person, code, held).
-QString storeStockAllSql(const QString &extraColumns = {});
+// register's `extraColumns`, e.g. ", vt.TenVT"), and one row per holder, person and asset (unit,
+// person, code, held). `registerFilter` narrows the first to some assets: a condition on the
+// register's columns other than MaVt ("MaLoai = ?"), which the statement holds three times, so its
+// values are bound three times over.
+QString storeStockAllSql(const QString &extraColumns = {}, const QString &registerFilter = {});
 // The stock from the parts the first statement gives.
 double stockFromParts(double owned, double disposed, double netHeldOut, bool ownedOnly = false);
 QString heldQuantityAllSql(bool perPerson);

@@ -269,14 +269,14 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
 
 Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category)
 {
-    QString sql =
-        storeStockAllSql(QStringLiteral(", vt.TenVT")) + QStringLiteral(" AND (vt.MaCT IS NULL OR vt.MaCT = '')");
+    QString filter = QStringLiteral("(MaCT IS NULL OR MaCT = '')");
     QVariantList params;
     if (category != QLatin1String("LO")) {
-        sql += QStringLiteral(" AND vt.MaLoai = ?");
-        params << category;
+        filter += QStringLiteral(" AND MaLoai = ?");
+        params = {category, category, category};
     }
-    auto q = db.query(sql + QStringLiteral(" ORDER BY vt.TenVT"), params);
+    auto q =
+        db.query(storeStockAllSql(QStringLiteral(", vt.TenVT"), filter) + QStringLiteral(" ORDER BY vt.TenVT"), params);
     if (!q)
         return q.error();
     QList<PickerItem> items;

@@ -40,13 +40,13 @@ constexpr int EditableBack = 7593215;
 // clang-format off
 const ColumnSpec Columns[] = {
     {.key = "tt", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 30},
-    {.key = "MaVt", .caption = "Mã ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 60},
-    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 150},
-    {.key = "DVT", .caption = "ĐVT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 40},
-    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 40, .masked = true, .back = EditableBack},
-    {.key = "ConLai", .caption = "% Còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 40, .masked = true},
-    {.key = "GiatriConLai", .caption = "Giá trị còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 60, .masked = true},
-    {.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 60, .back = EditableBack},
+    {.key = "MaVt", .caption = "Mã ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 80},
+    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 220},
+    {.key = "DVT", .caption = "ĐVT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 50},
+    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 65, .masked = true, .back = EditableBack},
+    {.key = "ConLai", .caption = "% Còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 65, .masked = true},
+    {.key = "GiatriConLai", .caption = "Giá trị còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .masked = true},
+    {.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 90, .back = EditableBack},
     {.key = "MucDich", .caption = "Mục đích", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
 };
@@ -110,7 +110,7 @@ frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
     buildGrid();
     buildButtons();
     buildCategoryTree();
-    resize(820, 560);
+    resize(1000, 600);
     setLoaiCapPhat(true);
     newVoucher();
 }
