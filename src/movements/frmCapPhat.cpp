@@ -236,7 +236,7 @@ void frmCapPhat::buildButtons()
         int rights;
         void (frmCapPhat::*work)();
     } buttons[] = {
-        {"Mới", RightEdit, &frmCapPhat::newVoucher},
+        {"Mới", RightEdit, &frmCapPhat::startNewVoucher},
         {"Xóa", RightDelete, &frmCapPhat::deleteLine},
         {"Lưu", RightEdit, nullptr},
         {"In", RightPrint, &frmCapPhat::print},
@@ -639,6 +639,12 @@ void frmCapPhat::newVoucher()
     m_note->clear();
     m_date->setDateText(formatDate(QDate::currentDate()));
     m_dirty = false;
+}
+
+void frmCapPhat::startNewVoucher()
+{
+    if (settle())
+        newVoucher();
 }
 
 void frmCapPhat::openVoucher(qint64 id)

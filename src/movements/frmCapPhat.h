@@ -68,7 +68,9 @@ public:
     // Lines added or changed since the voucher was read or saved.
     bool hasUnsavedLines() const { return m_dirty; }
 
-    // The buttons' work.
+    // The buttons' work. "Mới" asks first about unsaved lines (startNewVoucher); newVoucher clears
+    // the window without asking.
+    void startNewVoucher();
     void newVoucher();
     void addLine();
     void deleteLine();

@@ -178,6 +178,11 @@ TEST_P(VoucherWindowTest, AZeroQuantityBlocksTheSave)
     EXPECT_EQ(t->messages->last(), QStringLiteral("Dòng 2 chưa có số lượng"));
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), 0);
     EXPECT_TRUE(w->hasUnsavedLines());
+    // "Mới" on unsaved lines asks first; Cancel keeps them.
+    t->messages->answer(AnswerCancel);
+    click(*w, QStringLiteral("Mới"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+    EXPECT_EQ(w->grid()->rows(), 2);
 }
 
 TEST_P(VoucherWindowTest, AVoucherOpensByItsFullWidthIdAndItsLineIsDeleted)
