@@ -307,6 +307,11 @@ void frmCapPhat::setLoaiCapPhat(bool allocation)
     m_group->setEnabled(allocation);
     m_groupButton->setEnabled(allocation);
     m_picker->setToolTip(allocation ? QStringLiteral("Tên Vật tư | Mã VT | SL Tồn kho") : QString());
+    // The picker offers what the new kind takes: a category's stock is chosen again, a holder's
+    // assets are read at once.
+    m_picker->clear();
+    if (!allocation && (!m_unitCode.isEmpty() || !m_personCode.isEmpty()))
+        fillRecallPicker();
 }
 
 void frmCapPhat::setCapChoDV(const QString &unit)

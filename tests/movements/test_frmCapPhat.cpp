@@ -236,6 +236,9 @@ protected:
 
 TEST_F(VoucherCommandTest, RecallAfterAllocationShowsARecallVoucherAskingFirstForUnsavedLines)
 {
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (ID, SoCT, isCapPhat, Loai, MaDV) VALUES (9, '9/CP2024', 1, 0, ?)"),
+            {host->node.nodeId});
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) VALUES (9, 'PC', 1)"));
     center->dispatch(QStringLiteral("tc_cap"));
     frmCapPhat *w = voucherWindow();
     ASSERT_NE(w, nullptr);
@@ -259,6 +262,8 @@ TEST_F(VoucherCommandTest, RecallAfterAllocationShowsARecallVoucherAskingFirstFo
     EXPECT_EQ(w->grid()->rows(), 0);
     EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Tổ Toán"));
     EXPECT_EQ(w->seriesBox()->text().left(2), QStringLiteral("TH"));
+    ASSERT_EQ(w->picker()->count(), 1); // what the unit holds, ready to be recalled
+    EXPECT_EQ(w->picker()->itemText(0), QStringLiteral("Máy tính(PC)"));
 }
 
 QLTS_ON_ALL_BACKENDS(VoucherWindowTest);
