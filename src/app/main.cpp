@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "assets/AssetWindows.h"
 #include "holdings/HoldingWindows.h"
+#include "movements/MovementWindows.h"
 #include "org/OrgWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/Startup.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     qlts::registerShellWindows(windows);
     qlts::registerAssetWindows(windows);
     qlts::registerHoldingWindows(windows);
+    qlts::registerMovementWindows(windows);
     qlts::registerOrganizationWindows(windows);
     return qlts::runProgram(app);
 }

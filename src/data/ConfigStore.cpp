@@ -37,11 +37,15 @@ Status configSet(const QString &key, const QString &value)
     auto db = mainDatabase();
     if (!db)
         return db.error();
-    auto updated = db.value()->exec(QStringLiteral("UPDATE Config SET VarValue = ? WHERE VarName = ?"), {value, key});
+    return configSet(*db.value(), key, value);
+}
+
+Status configSet(Database &db, const QString &key, const QString &value)
+{
+    auto updated = db.exec(QStringLiteral("UPDATE Config SET VarValue = ? WHERE VarName = ?"), {value, key});
     if (!updated || updated.value() > 0)
         return statusOf(updated);
-    return statusOf(
-        db.value()->exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, ?)"), {key, value}));
+    return statusOf(db.exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, ?)"), {key, value}));
 }
 
 Status configRemove(const QString &key)

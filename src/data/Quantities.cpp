@@ -19,17 +19,9 @@ const QString kSignedLines = QStringLiteral("SELECT COALESCE(") + kSignedSum
                      " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
                      " WHERE ct.MaVT = ?");
 
-Result<QVariant> scalarMain(const QString &sql, const QVariantList &params)
+Result<double> number(Database &db, const QString &sql, const QVariantList &params)
 {
-    auto db = mainDatabase();
-    if (!db)
-        return db.error();
-    return db.value()->scalar(sql, params);
-}
-
-Result<double> number(const QString &sql, const QVariantList &params)
-{
-    auto r = scalarMain(sql, params);
+    auto r = db.scalar(sql, params);
     if (!r)
         return r.error();
     return r.value().toDouble();
@@ -47,47 +39,77 @@ Result<QSqlQuery> queryMain(const QString &sql, const QVariantList &params = {})
 
 Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person)
 {
+    auto db = mainDatabase();
+    if (!db)
+        return db.error();
+    return heldQuantity(*db.value(), asset, unit, person);
+}
+
+Result<double> heldQuantity(Database &db, const QString &asset, const QString &unit, const QString &person)
+{
     QString sql = kSignedLines + QStringLiteral(" AND cp.MaDV = ?");
     QVariantList params{asset, unit};
     if (!person.isEmpty()) {
         sql += QStringLiteral(" AND ct.MaCN = ?");
         params.append(person);
     }
-    return number(sql, params);
+    return number(db, sql, params);
 }
 
 Result<double> storeStock(const QString &asset, bool ownedOnly)
 {
-    auto owned = scalarMain(QStringLiteral("SELECT COALESCE(SoLuong, 0) FROM udeVatTu WHERE MaVt = ?"), {asset});
+    auto db = mainDatabase();
+    if (!db)
+        return db.error();
+    return storeStock(*db.value(), asset, ownedOnly);
+}
+
+Result<double> storeStock(Database &db, const QString &asset, bool ownedOnly)
+{
+    auto owned = db.scalar(QStringLiteral("SELECT COALESCE(SoLuong, 0) FROM udeVatTu WHERE MaVt = ?"), {asset});
     if (!owned)
         return owned.error();
     if (!owned.value().isValid())
         return 0.0; // not in the register
     auto disposed =
-        number(QStringLiteral("SELECT COALESCE(SUM(SoLuong), 0) FROM udeThanhLyCT WHERE MaVT = ?"), {asset});
+        number(db, QStringLiteral("SELECT COALESCE(SUM(SoLuong), 0) FROM udeThanhLyCT WHERE MaVT = ?"), {asset});
     if (!disposed)
         return disposed;
     const double base = owned.value().toDouble() - disposed.value();
     if (base <= 0 || ownedOnly)
         return base;
-    auto held = number(kSignedLines, {asset});
+    auto held = number(db, kSignedLines, {asset});
     if (!held)
         return held;
     return base - held.value();
 }
 
-QString storeStockAllSql()
+double stockFromParts(double owned, double disposed, double netHeldOut, bool ownedOnly)
 {
-    return QStringLiteral(
-               "SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)"
-               " FROM udeVatTu vt"
-               " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
-               " LEFT JOIN (SELECT ct.MaVT, ")
-        + kSignedSum
-        + QStringLiteral(" AS Qty"
-                         "   FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID GROUP BY ct.MaVT) n"
-                         "   ON n.MaVT = vt.MaVt"
+    const double base = owned - disposed;
+    return base <= 0 || ownedOnly ? base : base - netHeldOut;
+}
+
+QString storeStockAllSql(const QString &extraColumns, const QString &registerFilter)
+{
+    // A filter narrows the lines and disposals read too, not only the rows given back.
+    const QString lines = registerFilter.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE MaVT IN (SELECT MaVt FROM udeVatTu WHERE ") + registerFilter + QStringLiteral(")");
+    QString sql = QStringLiteral("SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), COALESCE(n.Qty, 0)")
+        + extraColumns
+        + QStringLiteral(" FROM udeVatTu vt"
+                         " LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT")
+        + lines
+        + QStringLiteral(" GROUP BY MaVT) d ON d.MaVT = vt.MaVt"
+                         " LEFT JOIN (SELECT ct.MaVT, ")
+        + kSignedSum + QStringLiteral(" AS Qty FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID")
+        + QString(lines).replace(QStringLiteral(" WHERE MaVT IN"), QStringLiteral(" WHERE ct.MaVT IN"))
+        + QStringLiteral(" GROUP BY ct.MaVT) n ON n.MaVT = vt.MaVt"
                          " WHERE vt.MaVt IS NOT NULL");
+    if (!registerFilter.isEmpty())
+        sql += QStringLiteral(" AND ") + registerFilter;
+    return sql;
 }
 
 QString heldQuantityAllSql(bool perPerson)
@@ -113,10 +135,9 @@ Result<QHash<QString, double>> storeStockAll(bool ownedOnly)
     if (!q)
         return q.error();
     QHash<QString, double> out;
-    while (q->next()) {
-        const double base = q->value(1).toDouble() - q->value(2).toDouble();
-        out.insert(q->value(0).toString(), base <= 0 || ownedOnly ? base : base - q->value(3).toDouble());
-    }
+    while (q->next())
+        out.insert(q->value(0).toString(),
+                   stockFromParts(q->value(1).toDouble(), q->value(2).toDouble(), q->value(3).toDouble(), ownedOnly));
     return out;
 }
 

@@ -7,6 +7,8 @@
 
 namespace qlts {
 
+class Database;
+
 // No table stores what a holder has or what is left in the store: both come from the voucher and
 // disposal lines. Lines whose asset has no register row count nowhere. A figure that could not be
 // read (no database, a failing statement) is an error, never 0: a window would otherwise allow an
@@ -15,10 +17,13 @@ namespace qlts {
 // Allocated minus recalled of an asset for one holder (and one person of it, when given). May be
 // negative when more was recalled than allocated.
 Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person = {});
+// The same on a given connection (a save's transaction reads what it is about to change).
+Result<double> heldQuantity(Database &db, const QString &asset, const QString &unit, const QString &person = {});
 
 // What is in the store: owned minus disposed, and, unless `ownedOnly`, minus what the vouchers hold
 // out. Owned minus disposed of 0 or less is returned as it is.
 Result<double> storeStock(const QString &asset, bool ownedOnly = false);
+Result<double> storeStock(Database &db, const QString &asset, bool ownedOnly = false);
 
 // The same numbers for many assets at once, from one statement each, for the lists that show
 // hundreds of thousands of them. Keys are the codes as the register stores them.
@@ -45,9 +50,14 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 // line. heldQuantity(asset, unit) is the sum over the persons of an asset.
 Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit);
 
-// The statements behind the two: one row per asset (code, owned, disposed, net held out), and one
-// row per holder, person and asset (unit, person, code, held).
-QString storeStockAllSql();
+// The statements behind the two: one row per asset (code, owned, disposed, net held out, then the
+// register's `extraColumns`, e.g. ", vt.TenVT"), and one row per holder, person and asset (unit,
+// person, code, held). `registerFilter` narrows the first to some assets: a condition on the
+// register's columns other than MaVt ("MaLoai = ?"), which the statement holds three times, so its
+// values are bound three times over.
+QString storeStockAllSql(const QString &extraColumns = {}, const QString &registerFilter = {});
+// The stock from the parts the first statement gives.
+double stockFromParts(double owned, double disposed, double netHeldOut, bool ownedOnly = false);
 QString heldQuantityAllSql(bool perPerson);
 
 // Puts an asset into the label queue (one row per asset; queuing again replaces the values).

@@ -87,6 +87,18 @@ QStringList texts(std::initializer_list<const char *> statements)
     return out;
 }
 
+// The unique index on the voucher number, for databases made before the program created it: two
+// seats saving the same new number at once then give one voucher. A database that already holds
+// a number twice keeps going without it (the step's errors are ignored).
+QStringList voucherNumberIndex()
+{
+    for (const IndexDef &index : schemaIndexes()) {
+        if (index.name == QLatin1String("ux_capphat_soct"))
+            return {createIndexSql(index)};
+    }
+    return {};
+}
+
 QList<UpgradeStep> buildSteps()
 {
     const auto S = Backend::Sqlite;
@@ -127,6 +139,7 @@ QList<UpgradeStep> buildSteps()
         // Databases made before the program shipped a display dictionary get its rows, unless the
         // school has filled the dictionary itself.
         {QStringLiteral("3.3.udeSysFields"), {}, {}, {}, fillEmptyFieldDictionary},
+        {QStringLiteral("3.3.ux_capphat_soct"), voucherNumberIndex(), voucherNumberIndex(), voucherNumberIndex()},
         // Several seats: the version that lets a save see a row another seat changed.
         {QStringLiteral("3.4.RowVer"), addRowVersions(Backend::SqlServer), addRowVersions(S), addRowVersions(P)},
     };

@@ -62,6 +62,16 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup)
     grid.setRedraw(true);
 }
 
+void addColumns(zxSheet &grid, const ColumnSpec *columns, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const ColumnSpec &c = columns[i];
+        grid.addColumn(QString::fromLatin1(c.key), QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
+                       c.masked ? Session::current().formatSo : QString(), 102, c.type, 0, false, {}, {}, 1, true, true,
+                       c.back);
+    }
+}
+
 // ---- dictionary columns ------------------------------------------------------------------------
 
 bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &align)

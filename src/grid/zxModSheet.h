@@ -36,6 +36,25 @@ struct ListGridSetup {
 };
 void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
 
+// ---- columns from a table of the window -------------------------------------------------------
+
+// One column of a window's fixed table: key, caption, type, value alignment, width, whether it
+// shows the session's number mask, and its back colour (-1 for the grid's own).
+struct ColumnSpec {
+    const char *key;
+    const char *caption; // UTF-8
+    int type;
+    int align;
+    int width;
+    bool masked = false;
+    int back = -1;
+};
+void addColumns(zxSheet &grid, const ColumnSpec *columns, int count);
+template <int N> void addColumns(zxSheet &grid, const ColumnSpec (&columns)[N])
+{
+    addColumns(grid, columns, N);
+}
+
 // ---- columns from the field dictionary ---------------------------------------------------------
 
 // How a dictionary kind (`kieu`) becomes a column: false when the field gets no column.

@@ -441,6 +441,8 @@ QWidget *CommandCenter::openWindow(const QString &windowName, const QString &cap
 {
     if (!newEach) {
         if (QWidget *open = m_single.value(windowName)) {
+            if (auto *target = dynamic_cast<PropertyTarget *>(open))
+                target->takeProperties(properties);
             if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()); sub && m_host.mdi) {
                 m_host.mdi->setActiveSubWindow(sub);
             } else {

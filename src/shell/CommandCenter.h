@@ -89,7 +89,7 @@ public:
     void dispatch(const QString &key, bool checked = false);
 
     // Opens a registered window: a new one each time, or the open single instance brought to the
-    // front. Child windows go into the client area; owned windows float over the main window.
+    // front, handed the new properties first when it takes them (PropertyTarget). Child windows go into the client area; owned windows float over the main window.
     enum class Placement { Child, Owned };
     QWidget *openWindow(const QString &windowName, const QString &caption, const QVariantMap &properties, bool newEach,
                         Placement placement);

@@ -29,6 +29,16 @@ private:
     QHash<QString, Factory> m_factories;
 };
 
+// A single-instance window that can be asked for again with other properties (another voucher
+// kind, another holder) while it is open: the command hands them over instead of only bringing the
+// window to the front. The window may keep what it shows (the user chose to keep unsaved work);
+// it says so by returning false.
+class PropertyTarget {
+public:
+    virtual ~PropertyTarget() = default;
+    virtual bool takeProperties(const QVariantMap &properties) = 0;
+};
+
 // Registers a factory for the lifetime of the object (tests and optional modules).
 class ScopedWindowFactory {
 public:

@@ -4,6 +4,7 @@
 #include "data/Lookups.h"
 #include "data/Schema.h"
 #include "data/UpgradeSteps.h"
+#include "platform/Access.h"
 #include "platform/PasswordHash.h"
 
 using namespace qlts;
@@ -34,7 +35,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
         expected.append(s.key);
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
-                           "3.3.udeSysFields", "3.4.RowVer"}));
+                           "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -86,6 +87,18 @@ TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
     EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
     EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), 1);
     EXPECT_EQ(configGet(QStringLiteral("3.3.udeSysFields")), QStringLiteral("1"));
+}
+
+TEST_P(SchemaTest, OlderDatabaseGainsTheUniqueVoucherNumber)
+{
+    t->exec(GetParam() == Backend::SqlServer ? QStringLiteral("DROP INDEX ux_capphat_soct ON udeCapPhat")
+                                             : QStringLiteral("DROP INDEX ux_capphat_soct"));
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, isCapPhat) VALUES ('1/CP2024', 1)"));
+    ASSERT_TRUE(configSet(QStringLiteral("3.3.ux_capphat_soct"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.ux_capphat_soct")});
+    auto again = t->db().exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, isCapPhat) VALUES ('1/CP2024', 1)"));
+    ASSERT_FALSE(again.ok());
+    EXPECT_TRUE(isDuplicateKey(again.error())) << again.error().text.toStdString();
 }
 
 TEST_P(SchemaTest, AnyValueOtherThanZeroSkipsItsStep)

@@ -1,0 +1,24 @@
+#include "MovementWindows.h"
+
+#include "frmCapPhat.h"
+#include "frmListCapPhat.h"
+#include "shell/WindowRegistry.h"
+
+namespace qlts {
+
+void registerMovementWindows(WindowRegistry &registry)
+{
+    // One voucher window serves the trees, the lists and the holdings window.
+    registry.add(QStringLiteral("frmCapPhat"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new frmCapPhat;
+        w->applyProperties(p);
+        return w;
+    });
+    registry.add(QStringLiteral("frmListCapPhat"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new frmListCapPhat(p.value(QStringLiteral("LoaiCapPhat")).toBool());
+        w->load();
+        return w;
+    });
+}
+
+} // namespace qlts

@@ -1,0 +1,271 @@
+#include "VoucherFixture.h"
+
+#include "grid/zxControls.h"
+#include "grid/zxSheet.h"
+#include "movements/MovementWindows.h"
+#include "movements/frmCapPhat.h"
+#include "platform/Dates.h"
+#include "shell/ShellFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace qlts::test {
+
+class VoucherWindowTest : public VoucherTest {
+protected:
+    // The window as "tc_cap" / "tc_thu" open it on the staff unit.
+    std::unique_ptr<frmCapPhat> open(bool allocation, const QString &holder = {})
+    {
+        auto w = std::make_unique<frmCapPhat>();
+        w->applyProperties({{QStringLiteral("LoaiCapPhat"), allocation},
+                            {QStringLiteral("DocPhieu"), 0},
+                            {QStringLiteral("VsTreeMode"), QStringLiteral("canbo")},
+                            {QStringLiteral("CapChoDV"), holder.isEmpty() ? unit : holder}});
+        w->show();
+        return w;
+    }
+
+    // Types a code into the picker and presses Enter, as the clerk adds a line.
+    static void pick(frmCapPhat &w, const QString &code)
+    {
+        QLineEdit *edit = w.picker()->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, code);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Types digits into a cell: the first key opens the editor, Enter ends it.
+    static void typeCell(zxSheet &g, int row, int col, const QString &digits)
+    {
+        g.setFocus();
+        g.selectCell(row, col);
+        QTest::keyClick(&g, digits.at(0).toLatin1());
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, digits.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static void click(frmCapPhat &w, const QString &caption)
+    {
+        QPushButton *b = w.button(caption);
+        ASSERT_NE(b, nullptr) << caption.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    static QStringList pickerItems(const frmCapPhat &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.picker()->count(); ++i)
+            out << w.picker()->itemText(i);
+        return out;
+    }
+
+    static QStringList lineCodes(const frmCapPhat &w)
+    {
+        QStringList out;
+        for (int r = 1; r <= w.grid()->rows(); ++r)
+            out << w.grid()->rowKey(r);
+        return out;
+    }
+};
+
+TEST_P(VoucherWindowTest, AClerkMakesTwoAllocationVouchersInARow)
+{
+    auto w = open(true);
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("THÔNG TIN CẤP PHÁT THIẾT BỊ"));
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Phòng Đào tạo"));
+    EXPECT_EQ(w->numberBox()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->seriesBox()->text(), QStringLiteral("CP") + year);
+    pick(*w, QStringLiteral("PC"));
+    ASSERT_EQ(lineCodes(*w), QStringList{QStringLiteral("PC")});
+    EXPECT_EQ(w->grid()->cellText(1, frmCapPhat::ColName), QStringLiteral("Máy tính (S1)"));
+    EXPECT_EQ(w->grid()->cellText(1, frmCapPhat::ColQuantity), QStringLiteral("1"));
+    typeCell(*w->grid(), 1, frmCapPhat::ColQuantity, QStringLiteral("2"));
+    w->noteBox()->setText(QStringLiteral("đầu năm"));
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(t->messages->texts(), QStringList());
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoCT FROM udeCapPhat")).toString(), QStringLiteral("1/CP") + year);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT Loai FROM udeCapPhat")).toInt(), 0);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoLuong FROM udeCapPhatCT WHERE MaVT = 'PC'")).toDouble(), 2);
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 2);
+
+    click(*w, QStringLiteral("Mới"));
+    EXPECT_EQ(w->numberBox()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->grid()->rows(), 0);
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Phòng Đào tạo")); // the holder stays
+    const QString log = t->scalar(QStringLiteral("SELECT NoiDung FROM udeGiamSat ORDER BY ID DESC")).toString();
+    EXPECT_EQ(log, QStringLiteral("THÔNG TIN CẤP PHÁT THIẾT BỊ -> Mới"));
+}
+
+TEST_P(VoucherWindowTest, TheCategoryTreeFillsThePickerWithAssetsInStockOnly)
+{
+    save(voucher(true, QStringLiteral("1"), room, {{QStringLiteral("MAY"), 1}}));
+    auto w = open(true);
+    QTest::mouseClick(w->groupButton(), Qt::LeftButton);
+    ASSERT_TRUE(w->categoryTree()->isVisible());
+    QTreeWidgetItem *computers = w->categoryTree()->findNode(QStringLiteral("LO01"));
+    ASSERT_NE(computers, nullptr);
+    const QRect at = w->categoryTree()->visualItemRect(computers);
+    QTest::mouseClick(w->categoryTree()->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_FALSE(w->categoryTree()->isVisible());
+    EXPECT_EQ(w->groupBox()->text(), computers->text(0));
+    // MAY is all out on the room's voucher.
+    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("Máy tính | PC | 3")});
+}
+
+TEST_P(VoucherWindowTest, LinesAreRefusedWithTheirMessages)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}, {QStringLiteral("PC"), 2}}));
+    save(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}}));
+    auto w = open(false);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ"));
+    EXPECT_FALSE(w->groupBox()->isEnabled());
+    // The fully recalled projector is not offered, but typing its code adds it.
+    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("Máy tính(PC)")});
+    const struct {
+        QString code;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("Chọn tài sản")},
+        {QStringLiteral("MAY"), QString()},
+        {QStringLiteral("MAY"), QStringLiteral("Đã có mã tài sản này trong danh sách")},
+        {QStringLiteral("BAN"), QStringLiteral("Mã tài sản này không được cấp phát cho: \nĐơn vị: Phòng Đào tạo")},
+    };
+    for (const auto &c : cases) {
+        t->messages->clear();
+        pick(*w, c.code);
+        EXPECT_EQ(t->messages->last(), c.message) << c.code.toStdString();
+        EXPECT_EQ(w->picker()->currentText(), QString());
+    }
+    EXPECT_EQ(lineCodes(*w), QStringList{QStringLiteral("MAY")});
+}
+
+TEST_P(VoucherWindowTest, AQuantityAboveWhatIsThereIsTakenBack)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    const struct {
+        bool allocation;
+        QString message;
+        QString cell;
+    } cases[] = {
+        {true, QStringLiteral("Số lượng tồn kho: 1"), QStringLiteral("0")},
+        {false, QStringLiteral("Số lượng đang sử dụng: 2"), QStringLiteral("2")},
+    };
+    for (const auto &c : cases) {
+        auto w = open(c.allocation);
+        pick(*w, QStringLiteral("PC"));
+        t->messages->clear();
+        typeCell(*w->grid(), 1, frmCapPhat::ColQuantity, QStringLiteral("5"));
+        EXPECT_EQ(t->messages->last(), c.message);
+        EXPECT_EQ(w->grid()->cellText(1, frmCapPhat::ColQuantity), c.cell);
+    }
+}
+
+TEST_P(VoucherWindowTest, AZeroQuantityBlocksTheSave)
+{
+    auto w = open(true);
+    pick(*w, QStringLiteral("PC"));
+    pick(*w, QStringLiteral("BAN"));
+    typeCell(*w->grid(), 2, frmCapPhat::ColQuantity, QStringLiteral("0"));
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Dòng 2 chưa có số lượng"));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), 0);
+    EXPECT_TRUE(w->hasUnsavedLines());
+    // "Mới" on unsaved lines asks first; Cancel keeps them.
+    t->messages->answer(AnswerCancel);
+    click(*w, QStringLiteral("Mới"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+    EXPECT_EQ(w->grid()->rows(), 2);
+}
+
+TEST_P(VoucherWindowTest, AVoucherOpensByItsFullWidthIdAndItsLineIsDeleted)
+{
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (ID, SoCT, NgayCT, isCapPhat, Loai, MaDV, GhiChu)"
+                           " VALUES (40000, '7/TH2024', ?, 0, 2, ?, 'trả lại')"),
+            {QDate(2024, 5, 6), room});
+    t->exec(
+        QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong, TinhTrang) VALUES (40000, 'PC', 1, 'TT01')"));
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) VALUES (40000, 'BAN', 1)"));
+    auto w = open(true);
+    w->applyProperties({{QStringLiteral("LoaiCapPhat"), false}, {QStringLiteral("DocPhieu"), qint64(40000)}});
+    EXPECT_EQ(w->voucherId(), 40000);
+    EXPECT_EQ(w->numberBox()->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->seriesBox()->text(), QStringLiteral("TH2024"));
+    EXPECT_EQ(w->dateBox()->dateText(), QStringLiteral("06/05/2024"));
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Phòng 101"));
+    EXPECT_FALSE(w->personBox()->isVisible());
+    EXPECT_EQ(w->noteBox()->text(), QStringLiteral("trả lại"));
+    EXPECT_EQ(lineCodes(*w), (QStringList{QStringLiteral("PC"), QStringLiteral("BAN")}));
+    EXPECT_EQ(w->grid()->cellTag(1, frmCapPhat::ColCondition), QStringLiteral("TT01"));
+
+    w->grid()->selectCell(1, frmCapPhat::ColName);
+    t->messages->answerYes();
+    click(*w, QStringLiteral("Xóa"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Chắc chắn xóa dòng tài sản này"));
+    EXPECT_EQ(lineCodes(*w), QStringList{QStringLiteral("BAN")});
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT"), QStringLiteral("MaCP = 40000")), 1);
+}
+
+// The voucher window asked for again from the trees while it is open.
+class VoucherCommandTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        registerMovementWindows(WindowRegistry::instance());
+        t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Tổ Toán', 0, 0, 2)"));
+        t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, SoLuong) VALUES ('PC', 'Máy tính', 3)"));
+        host->node = {QStringLiteral("canbo"),
+                      t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString(),
+                      QStringLiteral("Tổ Toán"),
+                      {}};
+    }
+    frmCapPhat *voucherWindow()
+    {
+        const auto all = host->frame.findChildren<frmCapPhat *>();
+        return all.size() == 1 ? all.first() : nullptr;
+    }
+};
+
+TEST_F(VoucherCommandTest, RecallAfterAllocationShowsARecallVoucherAskingFirstForUnsavedLines)
+{
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (ID, SoCT, isCapPhat, Loai, MaDV) VALUES (9, '9/CP2024', 1, 0, ?)"),
+            {host->node.nodeId});
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) VALUES (9, 'PC', 1)"));
+    center->dispatch(QStringLiteral("tc_cap"));
+    frmCapPhat *w = voucherWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->loaiCapPhat());
+    w->picker()->setEditText(QStringLiteral("PC"));
+    w->addLine();
+    ASSERT_EQ(w->grid()->rows(), 1);
+
+    t->messages->answer(AnswerCancel);
+    center->dispatch(QStringLiteral("tc_thu"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Dữ liệu có thay đổi. Lưu lại không?"));
+    EXPECT_EQ(voucherWindow(), w);
+    EXPECT_TRUE(w->loaiCapPhat());
+    EXPECT_EQ(w->grid()->rows(), 1);
+
+    t->messages->answerNo();
+    center->dispatch(QStringLiteral("tc_thu"));
+    EXPECT_EQ(voucherWindow(), w);
+    EXPECT_FALSE(w->loaiCapPhat());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ"));
+    EXPECT_EQ(w->grid()->rows(), 0);
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Tổ Toán"));
+    EXPECT_EQ(w->seriesBox()->text().left(2), QStringLiteral("TH"));
+    ASSERT_EQ(w->picker()->count(), 1); // what the unit holds, ready to be recalled
+    EXPECT_EQ(w->picker()->itemText(0), QStringLiteral("Máy tính(PC)"));
+}
+
+QLTS_ON_ALL_BACKENDS(VoucherWindowTest);
+
+} // namespace qlts::test
