@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "DriverMessages.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -59,7 +61,7 @@ Error Database::errorOf(const QSqlError &error)
     QString number = error.nativeErrorCode();
     if (number.isEmpty())
         number = QString::number(int(error.type()));
-    return {text, number};
+    return explainedDriverError({text, number});
 }
 
 Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &settings, bool createFile)
@@ -114,7 +116,7 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
         return errorOf(sql.lastError());
     QString error;
     if (!dialect.prepareConnection(sql, &error))
-        return Error{error, QStringLiteral("-1")};
+        return explainedDriverError({error, QStringLiteral("-1")});
     return Result<std::unique_ptr<Database>>(std::move(db));
 }
 
