@@ -157,6 +157,20 @@ TEST_P(EmptyDatabaseTest, TestingTheConnectionOffersTheTablesWithAnAdministrator
     EXPECT_TRUE(adminPasswordIs(t.db(), kAdminPassword));
 }
 
+TEST_P(EmptyDatabaseTest, SavingPointsAtAServerDatabaseWithItsTables)
+{
+    udeServer dialog;
+    pointAt(dialog);
+    t.messages->answerYes();
+    dialog.save();
+    // The embedded file gets its tables from the first run, not from this dialog.
+    const bool server = GetParam() != Backend::Sqlite;
+    EXPECT_EQ(t.messages->texts(), server ? QStringList{question()} : QStringList{});
+    t.db().forgetTableInfo();
+    EXPECT_EQ(checkUsableDatabase(t.db()).ok(), server);
+    EXPECT_EQ(readConnectionSettings(*t.session.helper).database, t.session.connection.database);
+}
+
 TEST_P(EmptyDatabaseTest, ADatabaseWithoutAdministratorIsSaidToBeUnusable)
 {
     ASSERT_TRUE(createSchema(t.db()).ok());
@@ -254,14 +268,16 @@ TEST_P(ReadOnlyLoginTest, AReadOnlyDatabaseIsSaidAtLogin)
 {
     ASSERT_TRUE(writeConnectionSettings(*t->session.helper, t->session.connection).ok());
     const QString readOnly = QStringLiteral("Cơ sở dữ liệu chỉ đọc: không lưu được thay đổi");
-    for (bool makeReadOnly : {false, true}) {
+    // A read-only embedded file stays writable for the superuser the tests may run as: only the
+    // server database is made read-only here.
+    QList<bool> states{false};
+    if (GetParam() == Backend::Postgres)
+        states << true;
+    for (bool makeReadOnly : states) {
         SCOPED_TRACE(makeReadOnly);
-        if (makeReadOnly) {
-            if (GetParam() != Backend::Postgres)
-                GTEST_SKIP() << "an embedded file stays writable for the superuser the tests run as";
+        if (makeReadOnly)
             t->exec(QStringLiteral("ALTER DATABASE ") + t->session.connection.database
                     + QStringLiteral(" SET default_transaction_read_only = on"));
-        }
         t->messages->clear();
         udeLogin login;
         login.userField()->setText(QStringLiteral("ADMIN"));
