@@ -4,8 +4,13 @@
 #include "data/Schema.h"
 #include "grid/zxModSheet.h"
 #include "platform/Database.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Session.h"
+#include "shell/AccountStore.h"
+#include "shell/ConnectionSettingsStore.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -35,51 +40,29 @@ bool readPassword(const QString &path, QString *password)
     return true;
 }
 
+// The creation's options: the administrator's password and, when asked, a sample school.
+CreationOptions creationOptions(const QString &adminPassword, const std::optional<SampleOptions> &sample)
+{
+    CreationOptions options{adminPassword, {}, {}};
+    if (sample) {
+        options.fill = [sample](Database &db) -> Status {
+            auto filled = fillSampleData(db, *sample);
+            if (!filled)
+                return filled.error();
+            say(stdout, filled.value().summary());
+            return {};
+        };
+    }
+    return options;
+}
+
 // The tables, the seed rows and, when asked, a sample school, on an empty PostgreSQL database.
-Status createServerDatabase(const ConnectionSettings &settings, const QString &adminPassword,
-                            const std::optional<SampleOptions> &sample)
+Status createOnServer(const ConnectionSettings &settings, const CreationOptions &options)
 {
     auto db = Database::open(settings);
     if (!db)
         return db.error();
-    if (db.value()->hasTable(QStringLiteral("udeVatTu")))
-        return Error{QStringLiteral("Cơ sở dữ liệu đã có bảng: chỉ tạo trên cơ sở dữ liệu trống."),
-                     QStringLiteral("-1")};
-    Status s = createSchema(*db.value());
-    if (s)
-        s = seedDatabase(*db.value(), adminPassword);
-    if (s && sample) {
-        auto filled = fillSampleData(*db.value(), *sample);
-        if (!filled)
-            return filled.error();
-        say(stdout, filled.value().summary());
-    }
-    return s;
-}
-
-// A new database file and, when asked, a sample school in it; nothing is left behind on failure.
-Status createFileDatabase(const QString &path, const QString &adminPassword, const std::optional<SampleOptions> &sample)
-{
-    Status s = createEmbeddedDatabase(path, adminPassword);
-    if (!s || !sample)
-        return s;
-    {
-        ConnectionSettings settings;
-        settings.database = path;
-        auto db = Database::open(settings);
-        if (!db) {
-            s = db.error();
-        } else {
-            auto filled = fillSampleData(*db.value(), *sample);
-            if (filled)
-                say(stdout, filled.value().summary());
-            else
-                s = filled.error();
-        }
-    }
-    if (!s)
-        QFile::remove(path);
-    return s;
+    return createServerDatabase(*db.value(), options);
 }
 
 } // namespace
@@ -87,11 +70,134 @@ Status createFileDatabase(const QString &path, const QString &adminPassword, con
 bool isCommandLineTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--create-db") == 0 || qstrcmp(argv[i], "--help") == 0)
+        if (qstrcmp(argv[i], "--create-db") == 0 || qstrcmp(argv[i], "--set-password") == 0
+            || qstrcmp(argv[i], "--help") == 0)
             return true;
     }
     return false;
 }
+
+namespace {
+
+// The options that say where the database is, shared by the tasks.
+struct ConnectionOptions {
+    QCommandLineOption backend{QStringLiteral("backend"),
+                               QStringLiteral("sqlite (mặc định) hoặc postgres; với postgres, FILE là tên cơ sở dữ "
+                                              "liệu (khi tạo: đã có và còn trống)."),
+                               QStringLiteral("NAME"), QStringLiteral("sqlite")};
+    QCommandLineOption server{QStringLiteral("server"), QStringLiteral("Máy chủ PostgreSQL (host hoặc host:port)."),
+                              QStringLiteral("HOST"), QStringLiteral("localhost")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Người dùng PostgreSQL."), QStringLiteral("USER")};
+    QCommandLineOption serverPasswordFile{QStringLiteral("password-file"),
+                                          QStringLiteral("Tệp chứa mật khẩu PostgreSQL (- : đọc từ đầu vào); với "
+                                                         "--set-password: mật khẩu mới của tài khoản."),
+                                          QStringLiteral("PATH")};
+    QCommandLineOption serverPasswordOnly{
+        QStringLiteral("server-password-file"),
+        QStringLiteral("Với --set-password: tệp chứa mật khẩu PostgreSQL (- : đọc từ đầu vào)."),
+        QStringLiteral("PATH")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("Với --set-password: tệp cơ sở dữ liệu (mặc định kybZEMO.db trong thư "
+                                               "mục chương trình) hoặc tên cơ sở dữ liệu PostgreSQL."),
+                                QStringLiteral("FILE")};
+};
+
+// The connection the options name, the database being `database`. Writes what is wrong on failure.
+std::optional<ConnectionSettings> connectionFrom(const QCommandLineParser &parser, const ConnectionOptions &o,
+                                                 const QString &database, const QCommandLineOption &serverPassword)
+{
+    const QString backendName = parser.value(o.backend).trimmed().toLower();
+    ConnectionSettings settings;
+    if (backendName == QLatin1String("sqlite")) {
+        settings.database = QFileInfo(database).absoluteFilePath();
+        return settings;
+    }
+    if (backendName != QLatin1String("postgres")) {
+        say(stderr,
+            QStringLiteral("Hệ quản trị CSDL không hỗ trợ: %1 (chọn sqlite hoặc postgres).")
+                .arg(parser.value(o.backend)));
+        return std::nullopt;
+    }
+    settings.backend = Backend::Postgres;
+    settings.server = parser.value(o.server);
+    settings.database = database;
+    settings.user = parser.value(o.user);
+    if (parser.isSet(serverPassword) && !readPassword(parser.value(serverPassword), &settings.password)) {
+        say(stderr, QStringLiteral("Không đọc được tệp mật khẩu: ") + parser.value(serverPassword));
+        return std::nullopt;
+    }
+    return settings;
+}
+
+// The password in the file an option names, or nothing (with what is wrong written) when it is
+// missing or cannot be read.
+std::optional<QString> passwordFrom(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                    const QString &missing)
+{
+    if (!parser.isSet(option)) {
+        say(stderr, missing);
+        return std::nullopt;
+    }
+    QString password;
+    if (!readPassword(parser.value(option), &password)) {
+        say(stderr, QStringLiteral("Không đọc được tệp mật khẩu: ") + parser.value(option));
+        return std::nullopt;
+    }
+    return password;
+}
+
+// --set-password ACCOUNT: a new password for an account of an existing database, for an
+// administrator locked out of it.
+int runSetPassword(const QCommandLineParser &parser, const QString &account, const ConnectionOptions &o)
+{
+    const std::optional<QString> password =
+        passwordFrom(parser, o.serverPasswordFile, QStringLiteral("Thiếu mật khẩu mới (--password-file PATH)."));
+    if (!password)
+        return 2;
+    const QString database =
+        parser.isSet(o.database) ? parser.value(o.database) : QDir(programFolder()).filePath(defaultEmbeddedDatabase());
+    const auto settings = connectionFrom(parser, o, database, o.serverPasswordOnly);
+    if (!settings)
+        return 2;
+    auto db = Database::open(*settings);
+    if (!db) {
+        say(stderr, db.error().text);
+        return 1;
+    }
+    Session session;
+    session.db = std::move(db.value());
+    if (Status s = resetAccountPassword(session, account, *password); !s) {
+        say(stderr, s.error().text);
+        return 1;
+    }
+    say(stdout, QStringLiteral("Đã đặt mật khẩu mới cho tài khoản ") + account.trimmed().toUpper());
+    return 0;
+}
+
+// --create-db FILE: a new database with its administrator and, when asked, a sample school.
+int runCreateDatabase(const QCommandLineParser &parser, const QString &file,
+                      const QCommandLineOption &adminPasswordFile, const std::optional<SampleOptions> &sample,
+                      const ConnectionOptions &o)
+{
+    const std::optional<QString> password = passwordFrom(
+        parser, adminPasswordFile, QStringLiteral("Thiếu mật khẩu của ADMIN (--admin-password-file PATH)."));
+    if (!password)
+        return 2;
+    const auto settings = connectionFrom(parser, o, file, o.serverPasswordFile);
+    if (!settings)
+        return 2;
+    const CreationOptions options = creationOptions(*password, sample);
+    const Status s = settings->backend == Backend::Postgres ? createOnServer(*settings, options)
+                                                            : createEmbeddedDatabase(settings->database, options);
+    if (!s) {
+        say(stderr, s.error().text);
+        return 1;
+    }
+    say(stdout, settings->database);
+    return 0;
+}
+
+} // namespace
 
 int runCommandLineTask(const QStringList &arguments)
 {
@@ -100,6 +206,9 @@ int runCommandLineTask(const QStringList &arguments)
     parser.addHelpOption();
     const QCommandLineOption createDb(QStringLiteral("create-db"), QStringLiteral("Tạo cơ sở dữ liệu mới (tệp)."),
                                       QStringLiteral("FILE"));
+    const QCommandLineOption setPassword(QStringLiteral("set-password"),
+                                         QStringLiteral("Đặt mật khẩu mới cho một tài khoản của cơ sở dữ liệu đã có."),
+                                         QStringLiteral("ACCOUNT"));
     const QCommandLineOption passwordFile(QStringLiteral("admin-password-file"),
                                           QStringLiteral("Tệp chứa mật khẩu của ADMIN (- : đọc từ đầu vào)."),
                                           QStringLiteral("PATH"));
@@ -108,34 +217,18 @@ int runCommandLineTask(const QStringList &arguments)
                                     QStringLiteral("SIZE"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Hạt giống của dữ liệu mẫu (mặc định 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption backend(
-        QStringLiteral("backend"),
-        QStringLiteral("sqlite (mặc định) hoặc postgres; với postgres, FILE là tên cơ sở dữ "
-                       "liệu đã có và còn trống."),
-        QStringLiteral("NAME"), QStringLiteral("sqlite"));
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("Máy chủ PostgreSQL (host hoặc host:port)."), QStringLiteral("HOST"),
-                                    QStringLiteral("localhost"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Người dùng PostgreSQL."),
-                                  QStringLiteral("USER"));
-    const QCommandLineOption serverPasswordFile(QStringLiteral("password-file"),
-                                                QStringLiteral("Tệp chứa mật khẩu PostgreSQL (- : đọc từ đầu vào)."),
-                                                QStringLiteral("PATH"));
-    parser.addOptions({createDb, passwordFile, sample, seed, backend, server, user, serverPasswordFile});
+    const ConnectionOptions connection;
+    parser.addOptions({createDb, setPassword, passwordFile, sample, seed, connection.backend, connection.server,
+                       connection.user, connection.serverPasswordFile, connection.serverPasswordOnly,
+                       connection.database});
     parser.process(arguments);
+
+    if (parser.isSet(setPassword))
+        return runSetPassword(parser, parser.value(setPassword), connection);
 
     const QString file = parser.value(createDb);
     if (file.isEmpty()) {
         say(stderr, QStringLiteral("Thiếu tên tệp cơ sở dữ liệu (--create-db FILE)."));
-        return 2;
-    }
-    if (!parser.isSet(passwordFile)) {
-        say(stderr, QStringLiteral("Thiếu mật khẩu của ADMIN (--admin-password-file PATH)."));
-        return 2;
-    }
-    QString password;
-    if (!readPassword(parser.value(passwordFile), &password)) {
-        say(stderr, QStringLiteral("Không đọc được tệp mật khẩu: ") + parser.value(passwordFile));
         return 2;
     }
     std::optional<SampleOptions> sampleOptions;
@@ -156,37 +249,7 @@ int runCommandLineTask(const QStringList &arguments)
         sampleOptions = SampleOptions{sampleShape(*size), seedValue, nameSortKey,
                                       [](const QString &phase) { say(stderr, phase + QStringLiteral("…")); }};
     }
-
-    const QString backendName = parser.value(backend).trimmed().toLower();
-    QString created;
-    Status s;
-    if (backendName == QLatin1String("postgres")) {
-        ConnectionSettings settings;
-        settings.backend = Backend::Postgres;
-        settings.server = parser.value(server);
-        settings.database = file;
-        settings.user = parser.value(user);
-        if (parser.isSet(serverPasswordFile) && !readPassword(parser.value(serverPasswordFile), &settings.password)) {
-            say(stderr, QStringLiteral("Không đọc được tệp mật khẩu: ") + parser.value(serverPasswordFile));
-            return 2;
-        }
-        created = file;
-        s = createServerDatabase(settings, password, sampleOptions);
-    } else if (backendName == QLatin1String("sqlite")) {
-        created = QFileInfo(file).absoluteFilePath();
-        s = createFileDatabase(created, password, sampleOptions);
-    } else {
-        say(stderr,
-            QStringLiteral("Hệ quản trị CSDL không hỗ trợ: %1 (chọn sqlite hoặc postgres).")
-                .arg(parser.value(backend)));
-        return 2;
-    }
-    if (!s) {
-        say(stderr, s.error().text);
-        return 1;
-    }
-    say(stdout, created);
-    return 0;
+    return runCreateDatabase(parser, file, passwordFile, sampleOptions, connection);
 }
 
 } // namespace qlts

@@ -4,9 +4,13 @@
 #include "RowVersion.h"
 #include "UpgradeSteps.h"
 #include "platform/Database.h"
+#include "platform/DriverMessages.h"
 #include "platform/PasswordHash.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace qlts {
 
@@ -400,25 +404,147 @@ Status seedDatabase(Database &db, const QString &adminPassword)
     });
 }
 
-Status createEmbeddedDatabase(const QString &file, const QString &adminPassword)
+namespace {
+
+const QString kStopped = QStringLiteral("Việc tạo cơ sở dữ liệu đã bị dừng");
+
+Status stoppedAt()
+{
+    return Error{kStopped, QStringLiteral("-1")};
+}
+
+bool goOn(const CreationOptions &options, CreationStep step)
+{
+    return !options.observer || options.observer(step);
+}
+
+// The schema and the seed, each step announced first.
+Status buildDatabase(Database &db, const CreationOptions &options)
+{
+    if (!goOn(options, CreationStep::Schema))
+        return stoppedAt();
+    if (Status s = createSchema(db); !s)
+        return s;
+    if (!goOn(options, CreationStep::Seed))
+        return stoppedAt();
+    return seedDatabase(db, options.adminPassword);
+}
+
+Status fillDatabase(Database &db, const CreationOptions &options)
+{
+    if (!options.fill)
+        return {};
+    if (!goOn(options, CreationStep::Fill))
+        return stoppedAt();
+    return options.fill(db);
+}
+
+// The name of the file a creation of `file` builds in: beside it, so that the final rename stays on
+// one file system.
+QString temporaryBeside(const QString &file)
+{
+    QTemporaryFile reserved(file + QStringLiteral(".tao-XXXXXX"));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return {};
+    // Readable by others as a file SQLite creates itself would be (a temporary file is owner-only).
+    reserved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+    return reserved.fileName();
+}
+
+// What creations of `file` that were killed left behind.
+void removeAbandonedBuilds(const QString &file)
+{
+    const QFileInfo target(file);
+    const QDir dir = target.absoluteDir();
+    for (const QString &name : dir.entryList({target.fileName() + QStringLiteral(".tao-*")}, QDir::Files))
+        QFile::remove(dir.filePath(name));
+}
+
+void removeDatabaseFiles(const QString &file)
+{
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
+// Builds the whole database in `temporary`. It ends in rollback-journal mode, folded into the one
+// file, so that the rename moves everything (the next connection turns write-ahead logging on).
+Status buildEmbedded(const QString &temporary, const CreationOptions &options)
+{
+    ConnectionSettings settings;
+    settings.backend = Backend::Sqlite;
+    settings.database = temporary;
+    auto db = Database::open(settings, true);
+    if (!db)
+        return db.error();
+    Status s = buildDatabase(*db.value(), options);
+    if (s)
+        s = fillDatabase(*db.value(), options);
+    if (s)
+        s = statusOf(db.value()->exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+    return s;
+}
+
+} // namespace
+
+Status createEmbeddedDatabase(const QString &file, const CreationOptions &options)
 {
     if (QFileInfo::exists(file))
         return Error{QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file, QStringLiteral("17")};
-    ConnectionSettings settings;
-    settings.backend = Backend::Sqlite;
-    settings.database = file;
-    Status s;
-    {
-        auto db = Database::open(settings, true);
-        if (!db)
-            return db.error();
-        s = createSchema(*db.value());
-        if (s)
-            s = seedDatabase(*db.value(), adminPassword);
-    }
-    if (!s)
-        QFile::remove(file);
+    removeAbandonedBuilds(file);
+    const QString temporary = temporaryBeside(file);
+    if (temporary.isEmpty())
+        return Error{QStringLiteral("Không tạo được tệp trong thư mục ") + QFileInfo(file).absolutePath(),
+                     QStringLiteral("13")};
+    Status s = buildEmbedded(temporary, options);
+    if (s && !goOn(options, CreationStep::Publish))
+        return stoppedAt(); // killed here: the finished file never took the target's name
+    if (s && !QFile::rename(temporary, file))
+        s = Error{QStringLiteral("Không đặt được tên tệp cơ sở dữ liệu: ") + file, QStringLiteral("17")};
+    if (!s && s.error().text != kStopped)
+        removeDatabaseFiles(temporary);
     return s;
+}
+
+Status createEmbeddedDatabase(const QString &file, const QString &adminPassword)
+{
+    return createEmbeddedDatabase(file, CreationOptions{adminPassword, {}, {}});
+}
+
+Status createServerDatabase(Database &db, const CreationOptions &options)
+{
+    if (db.hasTable(QStringLiteral("udeVatTu")))
+        return Error{QStringLiteral("Cơ sở dữ liệu đã có bảng: chỉ tạo trên cơ sở dữ liệu trống."),
+                     QStringLiteral("-1")};
+    // One transaction: a creation cut short leaves the database as empty as it was.
+    if (Status s = db.transaction([&] { return buildDatabase(db, options); }); !s) {
+        db.forgetTableInfo();
+        return s;
+    }
+    return fillDatabase(db, options);
+}
+
+Status checkUsableDatabase(Database &db)
+{
+    for (const char *table : {"udeHoSoGV", "udeVatTu", "udeTochuc", "Config"}) {
+        if (!db.hasTable(QLatin1String(table)))
+            return Error{QStringLiteral("Cơ sở dữ liệu không có các bảng của chương trình"), QStringLiteral("-1")};
+    }
+    auto admin =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM udeHoSoGV WHERE Account = ?"), {QStringLiteral("ADMIN")});
+    if (!admin)
+        return admin.error();
+    if (admin.value().toInt() == 0)
+        return Error{QStringLiteral("Cơ sở dữ liệu không có tài khoản ADMIN"), QStringLiteral("-1")};
+    return {};
+}
+
+bool databaseIsReadOnly(Database &db)
+{
+    auto probe = db.exec(QStringLiteral("UPDATE Config SET VarValue = VarValue WHERE 1 = 0"));
+    return !probe && driverProblem(probe.error()) == DriverProblem::ReadOnly;
 }
 
 } // namespace qlts

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qlts {
 
@@ -51,7 +52,39 @@ Status createSchema(Database &db);
 // per tree, and the upgrade keys marked as done.
 Status seedDatabase(Database &db, const QString &adminPassword);
 
-// A new embedded database file with schema and seed. An existing file is never touched.
+// The steps of a new database's creation, in their order.
+enum class CreationStep {
+    Schema, // the tables and indexes
+    Seed, // the administrator account and the rows every database starts with
+    Fill, // what the caller adds (a sample school), when it asks for it
+    Publish, // the finished embedded file takes its name
+};
+
+// What a new database starts with. `observer` is told of each step before it runs; when it gives
+// false the creation ends there at once, as if the program had been killed at that moment (tests
+// use it to show that no step leaves a database the program would adopt).
+struct CreationOptions {
+    QString adminPassword;
+    std::function<Status(Database &)> fill;
+    std::function<bool(CreationStep)> observer;
+};
+
+// A new embedded database file with schema and seed. It is built in a temporary file beside the
+// target and takes the target's name only once complete, so that an interrupted creation never
+// leaves a file under that name. An existing file is never touched.
+Status createEmbeddedDatabase(const QString &file, const CreationOptions &options);
 Status createEmbeddedDatabase(const QString &file, const QString &adminPassword);
+
+// The tables and the seed on an empty server database, in one transaction, then the fill (which
+// may use transactions of its own). A database that already has the program's tables is refused.
+Status createServerDatabase(Database &db, const CreationOptions &options);
+
+// Whether a database is one the program can work on: it has the program's tables and the
+// administrator account. The error says in Vietnamese what is missing.
+Status checkUsableDatabase(Database &db);
+
+// True when the database refuses writes (a read-only file or server, or an account with read rights
+// only). Found with a write that touches no row, so that it is known before the user's first save.
+bool databaseIsReadOnly(Database &db);
 
 } // namespace qlts

@@ -210,7 +210,7 @@ void frmThietBi::setVmaLop(const QString &code)
     const Session &s = Session::current();
     m_holder = code;
     m_nodeName = s.nodeName;
-    m_tree = treeModeFromName(s.treeMode);
+    m_tree = s.treeMode;
     fillPersonFilter();
 }
 

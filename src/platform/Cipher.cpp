@@ -78,7 +78,7 @@ bool Cipher::createKey()
     return readKey();
 }
 
-bool Cipher::ensureKey()
+bool Cipher::ensureKey(bool mayCreate)
 {
     m_error.clear();
     if (m_haveKey)
@@ -87,13 +87,20 @@ bool Cipher::ensureKey()
         m_error = QStringLiteral("Không khởi tạo được thư viện mã hóa");
         return false;
     }
-    m_haveKey = QFileInfo::exists(m_keyFilePath) ? readKey() : createKey();
+    if (QFileInfo::exists(m_keyFilePath)) {
+        m_haveKey = readKey();
+    } else if (mayCreate) {
+        m_haveKey = createKey();
+    } else {
+        m_error = QStringLiteral("Không có tệp khóa ") + m_keyFilePath;
+        return false;
+    }
     return m_haveKey;
 }
 
 QString Cipher::encipher(const QString &plain)
 {
-    if (!ensureKey())
+    if (!ensureKey(true))
         return {};
     const QByteArray message = plain.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
@@ -107,7 +114,9 @@ QString Cipher::encipher(const QString &plain)
 
 std::optional<QString> Cipher::tryDecipher(const QString &enciphered)
 {
-    if (!ensureKey())
+    // Whatever was sealed before was sealed under the key that is missing now: a new key would open
+    // nothing, and would hide that the old one was lost.
+    if (!ensureKey(false))
         return std::nullopt;
     m_error = QStringLiteral("Dữ liệu mã hóa không hợp lệ");
     if (!enciphered.startsWith(prefix))

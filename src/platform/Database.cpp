@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "DriverMessages.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -59,19 +61,21 @@ Error Database::errorOf(const QSqlError &error)
     QString number = error.nativeErrorCode();
     if (number.isEmpty())
         number = QString::number(int(error.type()));
-    return {text, number};
+    return explainedDriverError({text, number});
 }
 
 QString Database::lockWaitText()
 {
-    return QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại");
+    return driverProblemSentence(DriverProblem::Locked);
 }
 
 Error Database::failure(const QSqlError &error) const
 {
     Error e = errorOf(error);
-    if (m_dialect->isLockWait(e.number))
-        e.text = lockWaitText() + QStringLiteral(": ") + e.text;
+    // The driver texts of a lock wait vary (SQLite's busy codes carry no telling text); the dialect
+    // knows its codes, and the sentence is said once.
+    if (m_dialect->isLockWait(e.number) && !e.text.startsWith(lockWaitText()))
+        e.text = lockWaitText() + QStringLiteral(". ") + e.text;
     return e;
 }
 
@@ -127,7 +131,7 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
         return errorOf(sql.lastError());
     QString error;
     if (!dialect.prepareConnection(sql, &error))
-        return Error{error, QStringLiteral("-1")};
+        return explainedDriverError({error, QStringLiteral("-1")});
     if (QSqlQuery q(sql); !q.exec(dialect.lockWaitStatement(settings.lockWaitMs)))
         return errorOf(q.lastError());
     return Result<std::unique_ptr<Database>>(std::move(db));

@@ -1,6 +1,9 @@
 #include "AccountStore.h"
 
+#include "data/ActivityLog.h"
 #include "platform/Database.h"
+#include "platform/PasswordHash.h"
+#include "platform/Session.h"
 
 namespace qlts {
 
@@ -21,6 +24,21 @@ Status setPasswordHash(Database &db, const QString &account, const QString &hash
         return r.error();
     if (r.value() == 0)
         return Error{QStringLiteral("Không xác định được người sử dụng"), QStringLiteral("0")};
+    return {};
+}
+
+Status resetAccountPassword(Session &session, const QString &account, const QString &password)
+{
+    const QString name = account.trimmed().toUpper();
+    auto found = findAccount(*session.db, name);
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return Error{QStringLiteral("Không có tài khoản %1 trong cơ sở dữ liệu").arg(name), QStringLiteral("0")};
+    if (Status s = setPasswordHash(*session.db, name, hashPassword(password)); !s)
+        return s;
+    session.user = name;
+    writeLog(QStringLiteral("Đặt lại mật khẩu từ dòng lệnh"));
     return {};
 }
 

@@ -8,6 +8,7 @@
 namespace qlts {
 
 class Database;
+class Session;
 
 // The statements of the login and the password change: a user account is the staff record
 // (udeHoSoGV) whose Account names it.
@@ -21,5 +22,10 @@ Result<std::optional<Account>> findAccount(Database &db, const QString &account)
 
 // Stores a new password hash for the account; an error when no record has that account.
 Status setPasswordHash(Database &db, const QString &account, const QString &hash);
+
+// Gives an account a new password on the session's database, for an administrator locked out of it
+// (a forgotten password, or one stored by another program in a form this one cannot check), and
+// writes it to the activity log under that account. An unknown account is an error naming it.
+Status resetAccountPassword(Session &session, const QString &account, const QString &password);
 
 } // namespace qlts

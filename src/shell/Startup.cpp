@@ -1,10 +1,12 @@
 #include "Startup.h"
 
+#include "AdminPasswordPrompt.h"
 #include "ConnectionSettingsStore.h"
 #include "MainCommands.h"
 #include "SingleInstance.h"
 #include "data/Schema.h"
 #include "platform/Access.h"
+#include "platform/Database.h"
 #include "platform/GuiMessageService.h"
 #include "platform/HelperService.h"
 #include "platform/ProgramFolder.h"
@@ -13,48 +15,10 @@
 #include "zxMain.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace qlts {
-
-namespace {
-
-// The administrator password of a new database, typed twice and never shown.
-std::optional<QString> askAdminPassword()
-{
-    for (;;) {
-        QDialog dialog;
-        dialog.setWindowTitle(QStringLiteral("Tạo cơ sở dữ liệu"));
-        auto *form = new QFormLayout(&dialog);
-        form->addRow(new QLabel(QStringLiteral("Mật khẩu cho tài khoản ADMIN (có thể để trống):"), &dialog));
-        auto *password = new QLineEdit(&dialog);
-        password->setEchoMode(QLineEdit::Password);
-        auto *repeat = new QLineEdit(&dialog);
-        repeat->setEchoMode(QLineEdit::Password);
-        form->addRow(QStringLiteral("Mật khẩu:"), password);
-        form->addRow(QStringLiteral("Gõ lại:"), repeat);
-        auto *buttons = new QDialogButtonBox(&dialog);
-        buttons->addButton(QStringLiteral("Đồng ý"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("Hủy bỏ"), QDialogButtonBox::RejectRole);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        form->addRow(buttons);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        if (password->text() == repeat->text())
-            return password->text();
-        showError(QStringLiteral("Mật khẩu mới gõ bị sai"));
-    }
-}
-
-} // namespace
 
 void initApp(Session &session)
 {
@@ -74,21 +38,54 @@ bool checkSystemSettings()
     return false;
 }
 
+namespace {
+
+// Whether the embedded database file is one the program can work on; the error says why not.
+Status checkEmbeddedFile(const ConnectionSettings &settings)
+{
+    auto db = Database::open(settings);
+    if (!db)
+        return db.error();
+    return checkUsableDatabase(*db.value());
+}
+
+// "kybZEMO-2.db", "kybZEMO-3.db", …: the first name beside `file` that no file has.
+QString freeNameBeside(const QString &file)
+{
+    const QFileInfo info(file);
+    for (int n = 2;; ++n) {
+        const QString name = QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+        if (!QFileInfo::exists(info.dir().filePath(name)))
+            return name;
+    }
+}
+
+} // namespace
+
 bool offerNewDatabase(Session &session, const std::function<std::optional<QString>()> &askPassword)
 {
     ConnectionSettings c = session.connection;
     if (c.backend != Backend::Sqlite || !c.database.trimmed().isEmpty())
         return false;
     c.database = defaultEmbeddedDatabase();
-    const QString file = resolvedSettings(c).database;
+    QString file = resolvedSettings(c).database;
+    QString question = QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n");
     if (QFileInfo::exists(file)) {
-        // Settings without a database name mean the embedded one next to the program.
-        session.connection = c;
-        writeConnectionSettings(*session.helper, c);
-        return false;
+        const Status usable = checkEmbeddedFile(resolvedSettings(c));
+        if (usable) {
+            // Settings without a database name mean the embedded one next to the program.
+            session.connection = c;
+            (void)writeConnectionSettings(*session.helper, c);
+            return false;
+        }
+        // Adopting it would lock everybody out: the file stays for whoever wants to look at it and
+        // a new database gets another name.
+        showError(usable.error().text + QStringLiteral(":\n") + file);
+        c.database = freeNameBeside(file);
+        file = resolvedSettings(c).database;
+        question = QStringLiteral("Tạo cơ sở dữ liệu mới tại:\n");
     }
-    if (!askQuestion(QStringLiteral("Chưa có cơ sở dữ liệu. Tạo cơ sở dữ liệu mới tại:\n") + file
-                     + QStringLiteral(" ?")))
+    if (!askQuestion(question + file + QStringLiteral(" ?")))
         return false;
     const std::optional<QString> password = askPassword();
     if (!password)
@@ -98,7 +95,7 @@ bool offerNewDatabase(Session &session, const std::function<std::optional<QStrin
         return false;
     }
     session.connection = c;
-    writeConnectionSettings(*session.helper, c);
+    (void)writeConnectionSettings(*session.helper, c);
     return true;
 }
 

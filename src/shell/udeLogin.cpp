@@ -3,6 +3,7 @@
 #include "AccountStore.h"
 #include "ConnectionSettingsStore.h"
 #include "data/ActivityLog.h"
+#include "data/Schema.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/HelperService.h"
@@ -80,7 +81,7 @@ udeLogin::udeLogin(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWi
 
     // Load: the connection settings, then the last account.
     Session &s = Session::current();
-    s.connection = readConnectionSettings(*s.helper);
+    s.connection = readConnectionSettings(*s.helper, &m_passwordError);
     QString last = s.helper->readSetting(kOptions, QStringLiteral("user"));
     if (last.isEmpty())
         last = QStringLiteral("ADMIN");
@@ -95,7 +96,18 @@ void udeLogin::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         m_user->setFocus();
         m_user->selectAll();
+        askLostPassword();
     });
+}
+
+bool udeLogin::askLostPassword()
+{
+    if (m_passwordError.isEmpty())
+        return false;
+    showError(m_passwordError);
+    m_passwordError.clear();
+    openServerSettings();
+    return true;
 }
 
 void udeLogin::reject()
@@ -128,6 +140,7 @@ bool udeLogin::login()
         showInfo(QStringLiteral("Phải có tên người sử dụng"));
         return false;
     }
+    askLostPassword();
     if (!s.connection.complete()) {
         showInfo(QStringLiteral("Cần chọn cơ sở dữ liệu"));
         return false;
@@ -141,6 +154,9 @@ bool udeLogin::login()
 
     s.user = account;
     s.isAdmin = account == QLatin1String("ADMIN");
+    // Said now rather than at the first save, when the work of the session would be lost.
+    if (databaseIsReadOnly(*s.db))
+        showInfo(QStringLiteral("Cơ sở dữ liệu chỉ đọc: không lưu được thay đổi"));
     readColourScheme(account);
     s.helper->writeSetting(kOptions, QStringLiteral("user"), typed);
     m_reported = true;

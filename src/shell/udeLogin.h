@@ -25,6 +25,9 @@ public:
     void cancel();
     // "Máy chủ": the connection settings dialog, modal.
     void openServerSettings();
+    // When the stored server password could not be read: says so and opens the connection settings
+    // for it to be typed again. True when something had to be asked.
+    bool askLostPassword();
 
 signals:
     void checkPass(bool ok);
@@ -43,6 +46,7 @@ private:
     QPushButton *m_login;
     QPushButton *m_cancel;
     bool m_reported = false;
+    QString m_passwordError; // why the stored server password could not be read
 };
 
 } // namespace qlts

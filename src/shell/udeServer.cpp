@@ -2,6 +2,7 @@
 
 #include "ColourScheme.h"
 #include "ConnectionSettingsStore.h"
+#include "data/Schema.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
@@ -115,7 +116,27 @@ bool udeServer::testConnection()
         showError(db.error().line(QStringLiteral("ketnoi")));
         return false;
     }
+    if (!checkTables(*db.value()))
+        return false;
     showInfo(QStringLiteral("Kết nối thành công"));
+    return true;
+}
+
+bool udeServer::checkTables(Database &db)
+{
+    if (!db.hasTable(QStringLiteral("udeVatTu"))) {
+        if (!askQuestion(QStringLiteral("Cơ sở dữ liệu %1 chưa có các bảng của chương trình. Tạo các bảng tại đây?")
+                             .arg(db.settings().database)))
+            return false;
+        const std::optional<QString> password = m_askPassword();
+        if (!password)
+            return false;
+        return succeeded(createServerDatabase(db, CreationOptions{*password, {}, {}}), QStringLiteral("taocsdl"));
+    }
+    if (Status usable = checkUsableDatabase(db); !usable) {
+        showError(usable.error().text);
+        return false;
+    }
     return true;
 }
 
@@ -123,7 +144,15 @@ void udeServer::save()
 {
     Session &s = Session::current();
     s.connection = typedSettings();
-    writeConnectionSettings(*s.helper, s.connection);
+    // A server database reached for the first time gets the program's tables offered; one that
+    // cannot be reached now is kept as typed all the same (the login will say what is wrong).
+    if (s.connection.backend != Backend::Sqlite) {
+        if (auto db = Database::open(resolvedSettings(s.connection)))
+            (void)checkTables(*db.value());
+    }
+    // The typed password stays in the session for this run even when it cannot be stored.
+    if (Status written = writeConnectionSettings(*s.helper, s.connection); !written)
+        showError(written.error().text);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdminPasswordPrompt.h"
 #include "platform/Connection.h"
 
 #include <QDialog>
@@ -10,9 +11,13 @@ class QPushButton;
 
 namespace qlts {
 
+class Database;
+
 // The connection settings dialog: which database system, server, database, login and password.
 // "Đồng ý" keeps them in the session and in section kybServer of the settings file (the password
 // enciphered); "Thử kết nối" opens a connection with what is typed and says whether it worked.
+// A database without the program's tables (a new, empty server database) is offered them, with a
+// password for ADMIN asked twice, as the first run does for the embedded database.
 class udeServer : public QDialog {
     Q_OBJECT
 public:
@@ -31,14 +36,19 @@ public:
     // "Đồng ý".
     void save();
 
+    // How the password of ADMIN is asked when the tables are created (tests answer it themselves).
+    void setAdminPasswordPrompt(AdminPasswordPrompt prompt) { m_askPassword = std::move(prompt); }
+
 private:
     void backendChanged();
+    bool checkTables(Database &db);
 
     QComboBox *m_backend;
     QLineEdit *m_server;
     QLineEdit *m_database;
     QLineEdit *m_user;
     QLineEdit *m_password;
+    AdminPasswordPrompt m_askPassword = askAdminPassword;
 };
 
 } // namespace qlts

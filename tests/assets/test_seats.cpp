@@ -181,9 +181,9 @@ TEST_P(SeatsTest, ASaveWaitingOnAnotherSeatGivesUpAndWritesNothing)
 
     ASSERT_EQ(t->messages->texts().size(), 1);
     const QString shown = t->messages->texts().first();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại: ")))
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại. ")))
         << shown.toStdString();
-    EXPECT_GT(shown.size(), QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại: ").size() + 8)
+    EXPECT_GT(shown.size(), QStringLiteral("Dữ liệu đang được người khác cập nhật, hãy thử lại. ").size() + 8)
         << "the driver's text follows";
     EXPECT_TRUE(shown.endsWith(QStringLiteral("-save)"))) << shown.toStdString();
     EXPECT_EQ(quantityOf(*t, QStringLiteral("A02")), 1);

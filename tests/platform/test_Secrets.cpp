@@ -103,6 +103,17 @@ TEST_F(CipherTest, DamagedKeyFileIsReportedAndKept)
     EXPECT_EQ(file.readAll(), QByteArray("short"));
 }
 
+TEST_F(CipherTest, LostKeyFileIsReportedAndNotMadeAnew)
+{
+    const QString sealed = Cipher(keyFile()).encipher(QStringLiteral("sa"));
+    ASSERT_TRUE(QFile::remove(keyFile()));
+
+    Cipher cipher(keyFile());
+    EXPECT_FALSE(cipher.tryDecipher(sealed).has_value());
+    EXPECT_EQ(cipher.errorText(), QStringLiteral("Không có tệp khóa ") + keyFile());
+    EXPECT_FALSE(QFile::exists(keyFile()));
+}
+
 TEST(CipherKeyPath, EnvironmentNamesTheKeyFile)
 {
     // The test program points KYBZEMO_KEY_FILE into its temporary folder.

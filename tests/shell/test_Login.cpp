@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         // The login reads the connection from the settings file, as the program does.
-        writeConnectionSettings(*t.session.helper, t.session.connection);
+        ASSERT_TRUE(writeConnectionSettings(*t.session.helper, t.session.connection).ok());
         t.exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen, account, matkhau, MaDV) VALUES (?, ?, ?, ?, ?)"),
                {QStringLiteral("NV00001"), QStringLiteral("Nguyễn Văn An"), QStringLiteral("KETOAN"),
                 hashPassword(QStringLiteral("Bí mật 1")), QString()});

@@ -62,7 +62,7 @@ std::string backendLabel(const ::testing::TestParamInfo<Backend> &info)
     return backendName(info.param).toStdString();
 }
 
-TestSession::TestSession(Backend backend)
+TestSession::TestSession(Backend backend, Contents contents)
 {
     auto scripted = std::make_unique<ScriptedMessages>();
     messages = scripted.get();
@@ -85,6 +85,8 @@ TestSession::TestSession(Backend backend)
     if (!db)
         qFatal("test database: %s", qPrintable(db.error().text));
     session.db = std::move(db.value());
+    if (contents == Contents::Empty)
+        return;
     Status s = createSchema(*session.db);
     if (s)
         s = seedDatabase(*session.db, QString());

@@ -21,7 +21,10 @@ std::string backendLabel(const ::testing::TestParamInfo<Backend> &info);
 // database, the administrator's password empty), a fresh program folder and scripted messages.
 class TestSession {
 public:
-    explicit TestSession(Backend backend = Backend::Sqlite);
+    // What the fresh database holds: the schema and seed of a new database, or nothing at all.
+    enum class Contents { Seeded, Empty };
+
+    explicit TestSession(Backend backend = Backend::Sqlite, Contents contents = Contents::Seeded);
     ~TestSession();
 
     Session session;
