@@ -49,7 +49,7 @@ KYB_BENCH_MEASURE(holdingsOpenMeasure, "holdings-open",
     s.helper->setProgressArea(&bar);
     s.user = QStringLiteral("ADMIN");
     s.isAdmin = true;
-    s.treeMode = QStringLiteral("canbo");
+    s.treeMode = qlts::TreeMode::Staff;
     s.nodeId = holder.code;
     s.nodeName = QStringLiteral("Đơn vị ") + holder.code;
 

@@ -34,7 +34,7 @@ protected:
         unit = QString::number(addUnit(QStringLiteral("Phòng Tài vụ"), 2));
         addStaff(QStringLiteral("GV01"), QStringLiteral("Nguyễn Văn An"), unit, 1);
         addStaff(QStringLiteral("GV02"), QStringLiteral("Trần Thị Bình"), unit, 2);
-        chooseNode(QStringLiteral("canbo"), unit, QStringLiteral("Phòng Tài vụ"));
+        chooseNode(TreeMode::Staff, unit, QStringLiteral("Phòng Tài vụ"));
     }
 
     int addUnit(const QString &name, int kind)
@@ -48,7 +48,7 @@ protected:
         t->exec(QStringLiteral("INSERT INTO udeHoSoGV (MaHS, HoTen, MaDV, stt, NgaySinh) VALUES (?, ?, ?, ?, ?)"),
                 {code, name, unitId, order, QStringLiteral("0%1/01/1980").arg(order)});
     }
-    void chooseNode(const QString &tree, const QString &node, const QString &name)
+    void chooseNode(TreeMode tree, const QString &node, const QString &name)
     {
         t->session.treeMode = tree;
         t->session.nodeId = node;

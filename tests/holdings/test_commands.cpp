@@ -44,7 +44,7 @@ TEST_P(HoldingCommandTest, TheNodeCommandOpensTheHoldingsOfTheNode)
     EXPECT_EQ(shownColumn(*w->grid(), frmThietBi::ColCode), (QStringList{"BA01", ""}));
     delete w;
 
-    chooseNode(QStringLiteral("kho"), QString::number(branch), QStringLiteral("Kho chính"));
+    chooseNode(TreeMode::Store, QString::number(branch), QStringLiteral("Kho chính"));
     center->center.dispatch(QStringLiteral("tc_tb"));
     EXPECT_EQ(openTopLevel<frmThietBi>(), nullptr);
 }

@@ -161,7 +161,7 @@ TEST_P(HoldingsWindowTest, AClassWithoutItsTrainingDatabaseListsItsLinesWithNobo
 {
     const QString classCode = QStringLiteral("CNTT2024A1");
     addVoucher(QStringLiteral("3/CP"), true, {{QStringLiteral("GH01"), 5, QStringLiteral("SV0001")}}, classCode, 3);
-    chooseNode(QStringLiteral("nienche"), classCode, QStringLiteral("Lớp CNTT 2024 A1"));
+    chooseNode(TreeMode::YearClass, classCode, QStringLiteral("Lớp CNTT 2024 A1"));
     t->session.classCode = classCode;
     w = std::make_unique<frmThietBi>();
     w->setVmaLop(classCode);
@@ -196,7 +196,7 @@ TEST_P(HoldingsWindowTest, TheRoomTreeHidesThePersonColumnAndFilter)
 {
     const QString room = QString::number(addUnit(QStringLiteral("Phòng 101"), 4));
     addVoucher(QStringLiteral("2/CP"), true, {{QStringLiteral("BA01"), 4, QString()}}, room, 2);
-    chooseNode(QStringLiteral("phong"), room, QStringLiteral("Phòng 101"));
+    chooseNode(TreeMode::Room, room, QStringLiteral("Phòng 101"));
     w = std::make_unique<frmThietBi>();
     w->setVmaLop(room);
     w->load();

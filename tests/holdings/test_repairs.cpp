@@ -44,7 +44,7 @@ protected:
 TEST_P(RepairTest, ARepairFromTheRegisterHasNoVoucherAndListsAsRepairedInTheStore)
 {
     TestCommandCenter center;
-    chooseNode(QStringLiteral("kho"), QString::number(branch), QStringLiteral("Kho chính"));
+    chooseNode(TreeMode::Store, QString::number(branch), QStringLiteral("Kho chính"));
     frmKho store;
     store.setVmaDV(QString::number(branch));
     store.load();

@@ -222,7 +222,7 @@ protected:
         registerMovementWindows(WindowRegistry::instance());
         t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Tổ Toán', 0, 0, 2)"));
         t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, SoLuong) VALUES ('PC', 'Máy tính', 3)"));
-        host->node = {QStringLiteral("canbo"),
+        host->node = {TreeMode::Staff,
                       t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString(),
                       QStringLiteral("Tổ Toán"),
                       {}};
