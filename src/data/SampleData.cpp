@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include "ConfigStore.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
@@ -558,6 +559,7 @@ private:
     bool planVoucher(Voucher &v, int wantLines);
     int holderFor(int loai, const QString &unit, const QString &person);
     Status writeMovements();
+    Status rememberLastNumbers();
     Result<QHash<QString, int>> idsByNumber(const QString &table);
     Status addRepairs(const std::vector<int> &voucherIds);
     Status addLabels();
@@ -996,6 +998,26 @@ QString conditionCode(int condition)
     return QStringLiteral("TT0%1").arg(condition);
 }
 
+// The voucher window numbers on from the last number and series kept per kind in the configuration
+// store: a sample school carries on after its own last vouchers instead of proposing a number its
+// history already holds.
+Status Generator::rememberLastNumbers()
+{
+    for (const bool allocation : {true, false}) {
+        const auto last = std::find_if(m_vouchers.rbegin(), m_vouchers.rend(),
+                                       [allocation](const Voucher &v) { return v.allocation == allocation; });
+        if (last == m_vouchers.rend())
+            continue;
+        const QString kind = allocation ? QStringLiteral("CP") : QStringLiteral("TH");
+        const qsizetype slash = last->number.indexOf(QLatin1Char('/'));
+        if (Status s = configSet(m_db, QStringLiteral("soct1") + kind, last->number.left(slash)); !s)
+            return s;
+        if (Status s = configSet(m_db, QStringLiteral("soct2") + kind, last->number.mid(slash + 1)); !s)
+            return s;
+    }
+    return {};
+}
+
 Status Generator::writeMovements()
 {
     BulkInsert heads(m_db, QStringLiteral("udeCapPhat"),
@@ -1010,6 +1032,8 @@ Status Generator::writeMovements()
         heads.add({v.number, v.date, v.allocation ? 1 : 0, h.loai, h.unit, h.person, note});
     }
     if (Status s = heads.finish(); !s)
+        return s;
+    if (Status s = rememberLastNumbers(); !s)
         return s;
     auto ids = idsByNumber(QStringLiteral("udeCapPhat"));
     if (!ids)

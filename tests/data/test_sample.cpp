@@ -1,5 +1,6 @@
 #include "test_sample_support.h"
 
+#include "data/ConfigStore.h"
 #include "data/Quantities.h"
 
 #include <QCryptographicHash>
@@ -111,6 +112,24 @@ TEST_P(SampleDataTest, NoHolderEverHoldsLessThanNothingAndTheStoreNeverRunsShort
     const QHash<QString, double> stock = valueOf(storeStockAll());
     for (auto it = stock.cbegin(); it != stock.cend(); ++it)
         EXPECT_GE(it.value(), 0) << it.key().toStdString();
+}
+
+// A clerk's first voucher on a sample school is numbered after the school's last one of its kind,
+// not with a number its history already holds.
+TEST_P(SampleDataTest, VoucherNumberingCarriesOnAfterTheLastVoucherOfEachKind)
+{
+    ASSERT_TRUE(fillSampleData(t->db(), smallSchool(2)).ok());
+    for (const QString &kind : {QStringLiteral("CP"), QStringLiteral("TH")}) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString number = configGet(QStringLiteral("soct1") + kind);
+        const QString series = configGet(QStringLiteral("soct2") + kind);
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_TRUE(series.startsWith(kind));
+        const QString last = number + QLatin1Char('/') + series;
+        const QString next = QString::number(number.toInt() + 1) + QLatin1Char('/') + series;
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeCapPhat WHERE SoCT = ?"), {last}).toInt(), 1);
+        EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeCapPhat WHERE SoCT = ?"), {next}).toInt(), 0);
+    }
 }
 
 TEST_P(SampleDataTest, FillsOnlyADatabaseWithoutAssets)
