@@ -446,8 +446,8 @@ void frmThietBi::newVoucher(bool allocation)
                        {{QStringLiteral("LoaiCapPhat"), allocation},
                         {QStringLiteral("DocPhieu"), 0},
                         {QStringLiteral("VsTreeMode"), treeModeName(m_tree)},
-                        {QStringLiteral("CapChoDV"), m_holder},
-                        {QStringLiteral("CapChoCN"), grid()->cellTag(grid()->row(), ColPerson)}},
+                        // The holder and the line's person at once, as the voucher window takes them.
+                        {QStringLiteral("CapChoCN"), QStringList{m_holder, grid()->cellTag(grid()->row(), ColPerson)}}},
                        false, CommandCenter::Placement::Owned);
 }
 

@@ -247,8 +247,7 @@ TEST_P(HoldingsWindowTest, NewVouchersAreForTheHolderAndTheLinesPerson)
     EXPECT_EQ(handed.value(QStringLiteral("LoaiCapPhat")), QVariant(false));
     EXPECT_EQ(handed.value(QStringLiteral("DocPhieu")).toInt(), 0);
     EXPECT_EQ(handed.value(QStringLiteral("VsTreeMode")).toString(), QStringLiteral("canbo"));
-    EXPECT_EQ(handed.value(QStringLiteral("CapChoDV")).toString(), unit);
-    EXPECT_EQ(handed.value(QStringLiteral("CapChoCN")).toString(), QStringLiteral("GV02"));
+    EXPECT_EQ(handed.value(QStringLiteral("CapChoCN")).toStringList(), (QStringList{unit, QStringLiteral("GV02")}));
     delete made;
 }
 
