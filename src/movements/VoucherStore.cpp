@@ -3,6 +3,7 @@
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
+#include "data/RowVersion.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
@@ -69,7 +70,7 @@ Status ensureNumberRow(Database &db, const QString &key)
     return {};
 }
 
-Status writeHead(Database &db, Voucher &v)
+Status writeHead(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
 {
     const QStringList columns{QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("MaDV"),
                               QStringLiteral("MaCN"), QStringLiteral("GhiChu"), QStringLiteral("isCapPhat"),
@@ -78,14 +79,17 @@ Status writeHead(Database &db, Voucher &v)
         v.number.text(),      v.date.isValid() ? QVariant(v.date) : QVariant(),       v.unit, v.person, v.note,
         v.allocation ? 1 : 0, v.holderKind >= 0 ? QVariant(v.holderKind) : QVariant()};
     if (v.id > 0) {
-        QStringList sets;
-        for (const QString &c : columns)
-            sets << c + QStringLiteral(" = ?");
-        QVariantList params = values;
-        params << v.id;
-        return statusOf(db.exec(QStringLiteral("UPDATE udeCapPhat SET ") + sets.join(QStringLiteral(", "))
-                                    + QStringLiteral(" WHERE ID = ?"),
-                                params));
+        QVariantMap fields;
+        for (int i = 0; i < columns.size(); ++i)
+            fields.insert(columns.at(i), values.at(i));
+        auto written =
+            updateIfUnchanged(db, QStringLiteral("udeCapPhat"), QStringLiteral("ID"), v.id, v.version, fields);
+        if (!written)
+            return written.error();
+        if (written.value() == RowWrite::ChangedElsewhere)
+            return refuse(refusal, {.kind = SaveRefusal::Kind::ChangedElsewhere, .number = v.number.text()});
+        ++v.version;
+        return {};
     }
     auto id =
         db.scalar(db.dialect().insertReturning(QStringLiteral("udeCapPhat"), columns, QStringLiteral("ID")), values);
@@ -145,7 +149,7 @@ Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &r
         if (v.lines.at(i).quantity == 0)
             return refuse(refusal, {SaveRefusal::Kind::NoQuantity, i + 1});
     }
-    if (Status s = writeHead(db, v); !s) {
+    if (Status s = writeHead(db, v, refusal); !s) {
         // Another seat saved the same number between the check and the insert.
         if (isDuplicateKey(s.error()))
             return refuse(refusal, {SaveRefusal::Kind::DuplicateNumber});
@@ -199,6 +203,9 @@ QString SaveRefusal::message() const
         return QStringLiteral("Số lượng tồn kho: ") + numberText(available);
     case Kind::ShortHeld:
         return QStringLiteral("Số lượng đang sử dụng: ") + numberText(available);
+    case Kind::ChangedElsewhere:
+        return QStringLiteral("Phiếu ") + number
+            + QStringLiteral(" đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa được lưu.");
     }
     return {};
 }
@@ -227,7 +234,8 @@ Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher)
 Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
 {
     auto head = db.query(
-        QStringLiteral("SELECT SoCT, NgayCT, isCapPhat, Loai, MaDV, MaCN, GhiChu FROM udeCapPhat WHERE ID = ?"), {id});
+        QStringLiteral("SELECT SoCT, NgayCT, isCapPhat, Loai, MaDV, MaCN, GhiChu, RowVer FROM udeCapPhat WHERE ID = ?"),
+        {id});
     if (!head)
         return head.error();
     if (!head->next())
@@ -244,6 +252,7 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
     v.unit = head->value(4).toString();
     v.person = head->value(5).toString();
     v.note = head->value(6).toString();
+    v.version = head->value(7).toLongLong();
     auto lines = db.query(QStringLiteral("SELECT ct.ID, vt.MaVt, vt.TenVT, vt.DVT, ct.SoLuong, ct.ConLai,"
                                          " ct.GiatriConLai, ct.TinhTrang, ct.MucDich, ct.GhiChu")
                               + LineJoins + QStringLiteral(" WHERE cp.ID = ? ORDER BY ct.ID"),

@@ -52,6 +52,7 @@ struct Voucher {
     QString person; // MaCN
     QString note;
     QList<VoucherLine> lines;
+    qint64 version = 0; // the head's row version as read: a save writes over it only if unchanged
 };
 
 // The voucher with its lines (as stored, lines of assets still in the register); nullopt when the
@@ -89,10 +90,11 @@ Result<double> voucherHeld(Database &db, const QString &asset, const QString &un
 
 // Why a save wrote nothing, with what the user reads.
 struct SaveRefusal {
-    enum class Kind { NoHolder, NoLines, DuplicateNumber, NoQuantity, ShortStock, ShortHeld };
+    enum class Kind { NoHolder, NoLines, DuplicateNumber, NoQuantity, ShortStock, ShortHeld, ChangedElsewhere };
     Kind kind;
     int line = 0; // from 1, for the line checks
     double available = 0; // the stock or the held quantity the line exceeds
+    QString number = {}; // ChangedElsewhere: the voucher's number
     QString message() const;
 };
 

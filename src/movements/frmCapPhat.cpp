@@ -636,6 +636,7 @@ void frmCapPhat::newVoucher()
     m_number->setText(n.number);
     m_series->setText(n.series);
     m_voucherId = 0;
+    m_version = 0;
     m_stored.clear();
     m_categoryCode.clear();
     m_group->clear();
@@ -670,6 +671,7 @@ void frmCapPhat::showVoucher(const Voucher &v)
     if (v.allocation != m_allocation)
         setLoaiCapPhat(v.allocation);
     m_voucherId = v.id;
+    m_version = v.version;
     m_number->setText(v.number.number);
     m_series->setText(v.number.series);
     m_date->setDateText(formatDate(v.date));
@@ -706,6 +708,7 @@ Voucher frmCapPhat::voucherFromWindow() const
 {
     Voucher v;
     v.id = m_voucherId;
+    v.version = m_version;
     v.number = {m_number->text().trimmed(), m_series->text().trimmed()};
     v.date = m_date->date();
     v.allocation = m_allocation;
@@ -743,10 +746,22 @@ bool frmCapPhat::save()
         return false;
     }
     if (saved.value()) {
-        showError(saved.value()->message());
+        const SaveRefusal &refusal = *saved.value();
+        if (refusal.kind != SaveRefusal::Kind::ChangedElsewhere) {
+            showError(refusal.message());
+            return false;
+        }
+        // Another seat saved or removed this voucher since it was opened: what is typed here stays
+        // unless the clerk chooses to see the stored voucher.
+        if (askQuestion(
+                refusal.message()
+                + QStringLiteral("\nĐọc lại phiếu từ cơ sở dữ liệu (bỏ những gì bạn đã sửa trên phiếu này)?"))) {
+            openVoucher(m_voucherId);
+        }
         return false;
     }
     m_voucherId = v.id;
+    m_version = v.version;
     m_stored.clear();
     for (int i = 0; i < v.lines.size(); ++i) {
         m_grid->setRowData(i + 1, v.lines.at(i).id);

@@ -134,6 +134,7 @@ private:
     QString m_personCode;
     QString m_categoryCode;
     qint64 m_voucherId = 0;
+    qint64 m_version = 0; // the head's row version as opened
     bool m_dirty = false;
     int m_rights = 0;
     // What the stored voucher holds of each asset: available again to its own lines.

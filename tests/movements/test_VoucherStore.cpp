@@ -181,3 +181,45 @@ TEST_P(VoucherStoreTest, AVoucherWithALargeIdOpens)
 QLTS_ON_ALL_BACKENDS(VoucherStoreTest);
 
 } // namespace qlts::test
+
+namespace qlts::test {
+
+// Two seats open the same voucher; the second to save is told and writes nothing, whether the
+// first changed the voucher or removed it. A seat that saves twice in a row is not refused.
+class VoucherSeatsTest : public VoucherTest { };
+
+TEST_P(VoucherSeatsTest, ASaveOverAVoucherAnotherSeatChangedIsRefusedAndWritesNothing)
+{
+    const qint64 id = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}));
+    auto readA = readVoucher(t->db(), id);
+    auto readB = readVoucher(t->db(), id);
+    ASSERT_TRUE(readA.ok() && readA.value() && readB.ok() && readB.value());
+    Voucher seatA = *readA.value();
+    Voucher seatB = *readB.value();
+
+    for (const QString &note : {QStringLiteral("Ghi chú của A"), QStringLiteral("A sửa lần nữa")}) {
+        seatA.note = note;
+        auto saved = saveVoucher(t->db(), seatA); // the version moves on with A's own saves
+        ASSERT_TRUE(saved.ok());
+        EXPECT_FALSE(saved.value().has_value()) << note.toStdString();
+    }
+
+    seatB.note = QStringLiteral("Ghi chú của B");
+    seatB.lines.first().quantity = 2;
+    EXPECT_EQ(refusal(seatB),
+              QStringLiteral("Phiếu 1/CP2024 đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa "
+                             "được lưu."));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT GhiChu FROM udeCapPhat WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("A sửa lần nữa"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoLuong FROM udeCapPhatCT WHERE MaCP = ?"), {id}).toDouble(), 1.0);
+
+    ASSERT_TRUE(deleteVoucher(t->db(), id).ok());
+    EXPECT_EQ(refusal(seatA),
+              QStringLiteral("Phiếu 1/CP2024 đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa "
+                             "được lưu."));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), 0);
+}
+
+QLTS_ON_ALL_BACKENDS(VoucherSeatsTest);
+
+} // namespace qlts::test

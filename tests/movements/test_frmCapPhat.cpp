@@ -213,6 +213,45 @@ TEST_P(VoucherWindowTest, AVoucherOpensByItsFullWidthIdAndItsLineIsDeleted)
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT"), QStringLiteral("MaCP = 40000")), 1);
 }
 
+// Another seat saves the voucher this window has open: "Lưu" is refused with the voucher named, and
+// the clerk chooses between keeping the typing (No) and reading the stored voucher again (Yes).
+TEST_P(VoucherWindowTest, ASaveOverAVoucherAnotherSeatChangedAsksAndReloadsOnYes)
+{
+    save(voucher(true, QStringLiteral("1"), room, {{QStringLiteral("BAN"), 1}}));
+    t->exec(QStringLiteral("INSERT INTO udeCapPhat (ID, SoCT, NgayCT, isCapPhat, Loai, MaDV, GhiChu)"
+                           " VALUES (50, '7/TH2024', ?, 0, 2, ?, 'trả lại')"),
+            {QDate(2024, 5, 6), room});
+    t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong) VALUES (50, 'BAN', 1)"));
+    auto w = open(true);
+    w->applyProperties({{QStringLiteral("LoaiCapPhat"), false}, {QStringLiteral("DocPhieu"), qint64(50)}});
+    // the other seat
+    t->exec(QStringLiteral("UPDATE udeCapPhat SET GhiChu = 'ghế hỏng', RowVer = RowVer + 1 WHERE ID = 50"));
+
+    const QString changed = QStringLiteral("Phiếu 7/TH2024 đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa "
+                                           "được lưu.\nĐọc lại phiếu từ cơ sở dữ liệu (bỏ những gì bạn đã sửa trên "
+                                           "phiếu này)?");
+    w->noteBox()->setFocus();
+    w->noteBox()->selectAll();
+    QTest::keyClicks(w->noteBox(), QStringLiteral("cua toi"));
+    t->messages->clear();
+    t->messages->answerNo();
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(t->messages->last(), changed);
+    EXPECT_EQ(w->noteBox()->text(), QStringLiteral("cua toi"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT GhiChu FROM udeCapPhat WHERE ID = 50")).toString(),
+              QStringLiteral("ghế hỏng"));
+
+    t->messages->answerYes();
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(w->noteBox()->text(), QStringLiteral("ghế hỏng"));
+    t->messages->clear();
+    QTest::keyClicks(w->noteBox(), QStringLiteral(", da thay"));
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT GhiChu FROM udeCapPhat WHERE ID = 50")).toString(),
+              QStringLiteral("ghế hỏng, da thay"));
+}
+
 // The voucher window asked for again from the trees while it is open.
 class VoucherCommandTest : public ShellTest {
 protected:
