@@ -40,11 +40,37 @@ QString throwAwayPassword()
     return out;
 }
 
-void buildLarge(const QString &path, quint64 seed)
+// The sample's fill, telling what it writes on the error output.
+qlts::Status fillSample(qlts::Database &db, const Target &target)
+{
+    qlts::SampleOptions options{qlts::sampleShape(target.size), target.seed, qlts::nameSortKey,
+                                [](const QString &phase) { std::fprintf(stderr, "  %s\n", qPrintable(phase)); }};
+    auto filled = qlts::fillSampleData(db, options);
+    if (!filled)
+        return filled.error();
+    std::fprintf(stderr, "  %s\n", qPrintable(filled.value().summary()));
+    return {};
+}
+
+QString sampleName(const Target &target)
+{
+    return qlts::sampleSizeNames().value(int(target.size)) + QStringLiteral("-seed%1").arg(target.seed);
+}
+
+std::unique_ptr<qlts::Database> openOrFail(const qlts::ConnectionSettings &settings)
+{
+    auto db = qlts::Database::open(settings);
+    if (!db)
+        fail(db.error().text);
+    return std::move(db.value());
+}
+
+void buildEmbedded(const QString &path, const Target &target)
 {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
-    std::fprintf(stderr, "kyb-bench: building the large sample in %s (once)\n", qPrintable(path));
+    std::fprintf(stderr, "kyb-bench: building the %s sample in %s (once)\n", qPrintable(sampleName(target)),
+                 qPrintable(path));
     QElapsedTimer timer;
     timer.start();
     if (qlts::Status s = qlts::createEmbeddedDatabase(partial, throwAwayPassword()); !s)
@@ -52,22 +78,74 @@ void buildLarge(const QString &path, quint64 seed)
     {
         qlts::ConnectionSettings settings;
         settings.database = partial;
-        auto db = qlts::Database::open(settings);
-        if (!db)
-            fail(db.error().text);
-        qlts::SampleOptions options{qlts::sampleShape(qlts::SampleSize::Large), seed, qlts::nameSortKey,
-                                    [](const QString &phase) { std::fprintf(stderr, "  %s\n", qPrintable(phase)); }};
-        auto filled = qlts::fillSampleData(*db.value(), options);
-        if (!filled) {
-            db.value().reset();
+        auto db = openOrFail(settings);
+        if (qlts::Status filled = fillSample(*db, target); !filled) {
+            db.reset();
             QFile::remove(partial);
             fail(filled.error().text);
         }
-        std::fprintf(stderr, "  %s\n", qPrintable(filled.value().summary()));
     }
     if (!QFile::rename(partial, path))
         fail(QStringLiteral("cannot rename %1").arg(partial));
-    std::fprintf(stderr, "kyb-bench: large sample built in %.1f s\n", timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "kyb-bench: sample built in %.1f s\n", timer.elapsed() / 1000.0);
+}
+
+// The embedded sample, built into the cache folder when it is not there yet.
+qlts::ConnectionSettings embeddedSample(const QString &cache, const Target &target)
+{
+    if (!QDir().mkpath(cache))
+        fail(QStringLiteral("cannot create the cache folder %1").arg(cache));
+    const QString path = QDir(cache).filePath(sampleName(target) + QStringLiteral(".sqlite"));
+    if (!QFileInfo::exists(path))
+        buildEmbedded(path, target);
+    qlts::ConnectionSettings settings;
+    settings.database = path;
+    return settings;
+}
+
+void execOrFail(qlts::Database &db, const QString &sql, const QVariantList &params = {})
+{
+    if (auto r = db.exec(sql, params); !r)
+        fail(r.error().text);
+}
+
+// The server sample lives in a database named after its size and seed. It is built under a
+// temporary name and renamed once filled, so that a database of that name always holds a finished
+// sample, as the embedded file does; a run that was cut short leaves only the temporary one,
+// which the next run drops. Database names are identifiers, not values: they come from the sample
+// size's fixed name and a number, never from what a user typed.
+qlts::ConnectionSettings serverSample(const qlts::ConnectionSettings &server, const Target &target)
+{
+    const QString name = QStringLiteral("kyb_bench_") + sampleName(target).replace(QLatin1Char('-'), QLatin1Char('_'));
+    qlts::ConnectionSettings settings = server;
+    settings.database = QStringLiteral("postgres");
+    auto admin = openOrFail(settings);
+    auto exists = admin->query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name});
+    if (!exists)
+        fail(exists.error().text);
+    settings.database = name;
+    if (exists->next())
+        return settings;
+
+    const QString partial = name + QStringLiteral("_part");
+    std::fprintf(stderr, "kyb-bench: building the %s sample in the PostgreSQL database %s (once)\n",
+                 qPrintable(sampleName(target)), qPrintable(name));
+    QElapsedTimer timer;
+    timer.start();
+    execOrFail(*admin, QStringLiteral("DROP DATABASE IF EXISTS ") + partial);
+    execOrFail(*admin, QStringLiteral("CREATE DATABASE ") + partial);
+    {
+        qlts::ConnectionSettings building = server;
+        building.database = partial;
+        auto db = openOrFail(building);
+        qlts::CreationOptions options{
+            throwAwayPassword(), [&](qlts::Database &d) { return fillSample(d, target); }, {}};
+        if (qlts::Status s = qlts::createServerDatabase(*db, options); !s)
+            fail(s.error().text);
+    }
+    execOrFail(*admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(partial, name));
+    std::fprintf(stderr, "kyb-bench: sample built in %.1f s\n", timer.elapsed() / 1000.0);
+    return settings;
 }
 
 } // namespace
@@ -84,8 +162,8 @@ QString Figure::line() const
         .arg(ratio, 0, 'f', 2);
 }
 
-Context::Context(QString cacheFolder, int runs, quint64 seed, bool cpuClock)
-    : m_cache(std::move(cacheFolder)), m_runs(runs), m_seed(seed), m_cpuClock(cpuClock)
+Context::Context(QString cacheFolder, int runs, Target target, bool cpuClock)
+    : m_cache(std::move(cacheFolder)), m_runs(runs), m_target(std::move(target)), m_cpuClock(cpuClock)
 {
 }
 
@@ -106,22 +184,19 @@ qlts::Database &Context::large()
 {
     if (m_session)
         return *m_session->db;
-    if (!QDir().mkpath(m_cache))
-        fail(QStringLiteral("cannot create the cache folder %1").arg(m_cache));
-    const QString path = QDir(m_cache).filePath(QStringLiteral("large-seed%1.sqlite").arg(m_seed));
-    if (!QFileInfo::exists(path))
-        buildLarge(path, m_seed);
-    qlts::ConnectionSettings settings;
-    settings.database = path;
-    auto db = qlts::Database::open(settings);
-    if (!db)
-        fail(db.error().text);
+    const qlts::ConnectionSettings settings =
+        m_target.server ? serverSample(*m_target.server, m_target) : embeddedSample(m_cache, m_target);
     m_session = std::make_unique<qlts::Session>();
     m_session->connection = settings;
-    m_session->db = std::move(db.value());
+    m_session->db = openOrFail(settings);
     // A sample cached by an earlier build gains what the schema has had added since (row versions).
     (void)qlts::runUpgradeSteps();
     return *m_session->db;
+}
+
+QString Context::engine() const
+{
+    return m_target.server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
 double Context::median(const std::function<void()> &work, int runs) const

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/SampleData.h"
+#include "platform/Connection.h"
 #include "platform/Result.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qlts {
 class Database;
@@ -32,10 +35,19 @@ struct Figure {
     QString line() const;
 };
 
+// Where the measures run: which sample school, and on which database engine.
+struct Target {
+    qlts::SampleSize size = qlts::SampleSize::Large;
+    quint64 seed = 1;
+    // A PostgreSQL server (server, user and password; the database name is the bench's own), or
+    // none for an embedded file in the cache folder.
+    std::optional<qlts::ConnectionSettings> server;
+};
+
 // What every measure may use: how often to run, and the databases it needs.
 class Context {
 public:
-    Context(QString cacheFolder, int runs, quint64 seed, bool cpuClock = false);
+    Context(QString cacheFolder, int runs, Target target, bool cpuClock = false);
     ~Context();
 
     int runs() const { return m_runs; }
@@ -44,10 +56,13 @@ public:
     bool cpuClock() const { return m_cpuClock; }
     QString cacheFolder() const { return m_cache; }
 
-    // The "large" sample school, built into the cache folder on first use and reused afterwards;
-    // it is the session's database while the measures run. Exits the program when it cannot be
-    // built or opened.
+    // The sample school (the "large" one unless asked otherwise), built on first use into the
+    // cache folder or into a server database of its own, and reused afterwards; it is the
+    // session's database while the measures run. Exits the program when it cannot be built or
+    // opened.
     qlts::Database &large();
+    // The engine the sample lives on, as the reference timings name it: "SQLite" or "PostgreSQL".
+    QString engine() const;
 
     // Median of `runs` timed calls of `work` after one untimed warm-up call, in milliseconds.
     double median(const std::function<void()> &work, int runs = 0) const;
@@ -59,7 +74,7 @@ public:
 private:
     QString m_cache;
     int m_runs;
-    quint64 m_seed;
+    Target m_target;
     bool m_cpuClock;
     std::unique_ptr<qlts::Session> m_session;
 };

@@ -25,12 +25,12 @@ double residentMiB()
 } // namespace
 
 KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill",
-                  "100 000 register rows into a zxSheet, vs reading them from SQLite alone")
+                  "100 000 register rows into a zxSheet, vs reading them from the database alone")
 {
     qlts::Database &db = context.large();
     const QString sql = registerStatement(db, 100000);
     const Timing reference =
-        context.time(QStringLiteral("SQLite read"), [&] { keep(double(readRegisterRows(db, sql))); });
+        context.time(context.engine() + QStringLiteral(" read"), [&] { keep(double(readRegisterRows(db, sql))); });
     qlts::zxSheet grid;
     addRegisterColumns(grid);
     int filled = 0;

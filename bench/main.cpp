@@ -1,14 +1,31 @@
 // kyb-bench: how fast the program is on the "large" sample school, each measure against a
-// reference timed in the same run. `kyb-bench list` names the measures.
+// reference timed in the same run. `kyb-bench list` names the measures. The sample lives in an
+// embedded file by default, or on a PostgreSQL server (--backend postgres).
 
 #include "Bench.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The first line of a password file ("-": the standard input), without its line end.
+QString passwordFromFile(const QString &path)
+{
+    QFile file;
+    const bool ok = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                               : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!ok)
+        kybbench::fail(QStringLiteral("cannot read the password file %1").arg(path));
+    return QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -34,7 +51,23 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption cpu(QStringLiteral("cpu"),
                                  QStringLiteral("Time by the processor time of the thread instead of the wall clock."));
-    parser.addOptions({cache, runs, seed, cpu});
+    const QCommandLineOption sample(
+        QStringLiteral("sample"),
+        QStringLiteral("Sample school to measure on: %1 (default large).").arg(qlts::sampleSizeNames().join(u'|')),
+        QStringLiteral("SIZE"), QStringLiteral("large"));
+    const QCommandLineOption backend(
+        QStringLiteral("backend"),
+        QStringLiteral("sqlite (default: a file in the cache folder) or postgres (a database of its own on --server)."),
+        QStringLiteral("NAME"), QStringLiteral("sqlite"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("PostgreSQL server, host or host:port."),
+                                    QStringLiteral("HOST"), QStringLiteral("localhost"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("PostgreSQL user; it needs the right to create databases."),
+                                  QStringLiteral("USER"));
+    const QCommandLineOption passwordFile(
+        QStringLiteral("password-file"),
+        QStringLiteral("File whose first line is the PostgreSQL password (- : stdin)."), QStringLiteral("PATH"));
+    parser.addOptions({cache, runs, seed, cpu, sample, backend, server, user, passwordFile});
     parser.addPositionalArgument(QStringLiteral("measure"), QStringLiteral("list, all, or measure names"));
     parser.process(app);
 
@@ -60,8 +93,28 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()),
-                              parser.value(seed).toULongLong(), parser.isSet(cpu));
+    kybbench::Target target;
+    target.seed = parser.value(seed).toULongLong();
+    const auto size = qlts::sampleSizeFromName(parser.value(sample));
+    if (!size) {
+        std::fprintf(stderr, "kyb-bench: unknown sample %s\n", qPrintable(parser.value(sample)));
+        return 2;
+    }
+    target.size = *size;
+    const QString backendName = parser.value(backend).trimmed().toLower();
+    if (backendName == QLatin1String("postgres")) {
+        qlts::ConnectionSettings settings;
+        settings.backend = qlts::Backend::Postgres;
+        settings.server = parser.value(server);
+        settings.user = parser.value(user);
+        if (parser.isSet(passwordFile))
+            settings.password = passwordFromFile(parser.value(passwordFile));
+        target.server = settings;
+    } else if (backendName != QLatin1String("sqlite")) {
+        std::fprintf(stderr, "kyb-bench: unknown backend %s (sqlite or postgres)\n", qPrintable(backendName));
+        return 2;
+    }
+    kybbench::Context context(parser.value(cache), std::max(1, parser.value(runs).toInt()), target, parser.isSet(cpu));
     for (const auto *m : chosen) {
         for (const kybbench::Figure &f : m->run(context)) {
             std::printf("%s\n", qPrintable(f.line()));
