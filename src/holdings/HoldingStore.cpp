@@ -1,5 +1,6 @@
 #include "HoldingStore.h"
 
+#include "data/RowVersion.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
@@ -107,9 +108,9 @@ Status storeStockCounts(Database &db, const QList<StockCount> &counts)
 {
     return db.transaction([&]() -> Status {
         for (const StockCount &c : counts) {
-            auto done =
-                db.exec(QStringLiteral("UPDATE udeCapPhatCT SET SLKiemkho = ?, GhiChu = ?, MaCN = ? WHERE ID = ?"),
-                        {c.counted, c.note, c.person, c.lineId});
+            auto done = db.exec(QStringLiteral("UPDATE udeCapPhatCT SET SLKiemkho = ?, GhiChu = ?, MaCN = ?, ")
+                                    + rowVersionBump() + QStringLiteral(" WHERE ID = ?"),
+                                {c.counted, c.note, c.person, c.lineId});
             if (!done)
                 return done.error();
         }

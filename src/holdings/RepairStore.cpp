@@ -1,5 +1,6 @@
 #include "RepairStore.h"
 
+#include "data/RowVersion.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
@@ -90,8 +91,8 @@ Result<qint64> saveRepair(Database &db, const RepairRecord &record)
     auto status = db.transaction([&]() -> Status {
         if (record.id > 0) {
             auto updated = db.exec(QStringLiteral("UPDATE udeSua SET MaVT = ?, NgayCT = ?, LyDo = ?, NguoiSua = ?,"
-                                                  " TinhTrangTruoc = ?, TinhTrang = ?, Tien = ?, GhiChu = ?"
-                                                  " WHERE ID = ?"),
+                                                  " TinhTrangTruoc = ?, TinhTrang = ?, Tien = ?, GhiChu = ?, ")
+                                       + rowVersionBump() + QStringLiteral(" WHERE ID = ?"),
                                    QVariantList(values) << record.id);
             if (!updated)
                 return updated.error();
