@@ -36,7 +36,8 @@ Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filte
 {
     QString sql = QStringLiteral(
         "SELECT ct.ID, cp.ID, cp.SoCT, cp.NgayCT, cp.Loai, ct.MaCN, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu,"
-        " vt.XuatXu, ct.SoLuong, ct.ConLai, ct.GiatriConLai, ct.TinhTrang, ct.MucDich, ct.GhiChu, ct.SLKiemkho"
+        " vt.XuatXu, ct.SoLuong, ct.ConLai, ct.GiatriConLai, ct.TinhTrang, ct.MucDich, ct.GhiChu, ct.SLKiemkho,"
+        " ct.RowVer"
         " FROM udeCapPhatCT ct"
         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
@@ -76,6 +77,7 @@ Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filte
         l.purpose = q->value(15).toString();
         l.note = q->value(16).toString();
         l.counted = optionalNumber(q->value(17));
+        l.version = q->value(18).toLongLong();
         out.append(std::move(l));
     }
     return out;
@@ -104,18 +106,26 @@ Result<QList<HolderPerson>> staffOfUnit(Database &db, const QString &unit)
                       {unit, QStringLiteral("0000000")});
 }
 
-Status storeStockCounts(Database &db, const QList<StockCount> &counts)
+Result<QList<qint64>> storeStockCounts(Database &db, const QList<StockCount> &counts)
 {
-    return db.transaction([&]() -> Status {
+    QList<qint64> changedElsewhere;
+    const Status s = db.transaction([&]() -> Status {
         for (const StockCount &c : counts) {
-            auto done = db.exec(QStringLiteral("UPDATE udeCapPhatCT SET SLKiemkho = ?, GhiChu = ?, MaCN = ?, ")
-                                    + rowVersionBump() + QStringLiteral(" WHERE ID = ?"),
-                                {c.counted, c.note, c.person, c.lineId});
-            if (!done)
-                return done.error();
+            auto written =
+                updateIfUnchanged(db, QStringLiteral("udeCapPhatCT"), QStringLiteral("ID"), c.lineId, c.version,
+                                  {{QStringLiteral("SLKiemkho"), c.counted},
+                                   {QStringLiteral("GhiChu"), c.note},
+                                   {QStringLiteral("MaCN"), c.person}});
+            if (!written)
+                return written.error();
+            if (written.value() == RowWrite::ChangedElsewhere)
+                changedElsewhere.append(c.lineId);
         }
         return {};
     });
+    if (!s)
+        return s.error();
+    return changedElsewhere;
 }
 
 } // namespace qlts

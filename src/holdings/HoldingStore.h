@@ -48,6 +48,7 @@ struct HoldingLine {
     QString purpose;
     QString note;
     std::optional<double> counted; // SLKiemkho
+    qint64 version = 0; // the line's row version as read
 };
 
 // The filter's lines ordered by person, asset name and voucher kind.
@@ -72,8 +73,11 @@ struct StockCount {
     double counted = 0;
     QString note;
     QString person;
+    qint64 version = 0; // the line's row version as read
 };
-// Writes every count in one transaction: all of them or, on the first failure, none.
-Status storeStockCounts(Database &db, const QList<StockCount> &counts);
+// Writes every count in one transaction: on the first failure, none. A line another seat changed
+// or removed since it was read is not written; the ids of those lines come back (empty when every
+// count was written, each written line's version then being one more than it was read).
+Result<QList<qint64>> storeStockCounts(Database &db, const QList<StockCount> &counts);
 
 } // namespace qlts

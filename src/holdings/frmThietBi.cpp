@@ -308,6 +308,7 @@ void frmThietBi::load()
     zxSheet &g = *grid();
     g.setRedraw(false);
     g.clear();
+    m_versions.clear();
     g.setColumnVisible(ColPerson, m_tree != TreeMode::Room);
     g.title = m_nodeName;
     auto setCriteria = [&](int r, int col, const QString &code) {
@@ -322,6 +323,7 @@ void frmThietBi::load()
             progress.step();
             const int r = g.addRow(-1, l.asset, l.voucherId);
             g.setCellData(r, ColVoucher, l.lineId);
+            m_versions.insert(l.lineId, l.version);
             g.setCellData(r, ColOrdinal, l.holderKind);
             g.setCellText(r, ColVoucher, l.voucherNumber);
             g.setCellText(r, ColDate, formatDate(l.voucherDate));
@@ -418,15 +420,38 @@ void frmThietBi::storeCounts()
     zxSheet &g = *grid();
     g.endEdit();
     QList<StockCount> counts;
-    for (int r = 1; r <= lastDataRow(); ++r)
-        counts.append(
-            {g.cellData(r, ColVoucher), g.cellValue(r, ColCounted), g.cellText(r, ColNote), g.cellTag(r, ColPerson)});
-    if (!succeeded(storeStockCounts(*Session::current().db, counts), QStringLiteral("dbquery")))
-        return;
     for (int r = 1; r <= lastDataRow(); ++r) {
+        const qint64 line = g.cellData(r, ColVoucher);
+        counts.append({.lineId = line,
+                       .counted = g.cellValue(r, ColCounted),
+                       .note = g.cellText(r, ColNote),
+                       .person = g.cellTag(r, ColPerson),
+                       .version = m_versions.value(line)});
+    }
+    const auto stored = storeStockCounts(*Session::current().db, counts);
+    if (!succeeded(stored, QStringLiteral("dbquery")))
+        return;
+    // A line another seat changed since the list was read keeps what was typed on it, marked as
+    // changed; the clerk chooses whether to read the list again.
+    QStringList notWritten;
+    for (int r = 1; r <= lastDataRow(); ++r) {
+        const qint64 line = g.cellData(r, ColVoucher);
+        if (stored.value().contains(line)) {
+            notWritten << g.cellText(r, ColCode) + QStringLiteral(" - ") + g.cellText(r, ColName);
+            continue;
+        }
+        ++m_versions[line];
         const bool differs = g.cellValue(r, ColQuantity) != g.cellValue(r, ColCounted);
         g.setCellForeColor(r, ColCounted, differs ? Red : -1);
         g.setRowChanged(r, false);
+    }
+    if (!notWritten.isEmpty()
+        && askQuestion(
+            QStringLiteral("Các dòng sau đã được người khác thay đổi sau khi bạn đọc danh sách nên chưa được "
+                           "lưu:\n")
+            + notWritten.join(QLatin1Char('\n'))
+            + QStringLiteral("\nĐọc lại danh sách (bỏ những gì bạn đã nhập trên các dòng này)?"))) {
+        load();
     }
 }
 

@@ -88,6 +88,7 @@ private:
     QString m_holder;
     QString m_nodeName;
     TreeMode m_tree = TreeMode::None;
+    QHash<qint64, qint64> m_versions; // line id -> the line's row version as read
 
     QRadioButton *m_inUse = nullptr;
     QRadioButton *m_allocated = nullptr;

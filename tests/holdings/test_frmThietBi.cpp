@@ -133,6 +133,38 @@ TEST_P(HoldingsWindowTest, ScanningCountsInYellowAndStoringMarksDifferencesRed)
     EXPECT_TRUE(t->messages->texts().isEmpty());
 }
 
+// Another seat changes a line after the list was read: the stock check writes the other lines,
+// keeps what was counted on that one and names it; Yes reads the list again.
+TEST_P(HoldingsWindowTest, AStockCheckOverALineAnotherSeatChangedNamesItAndWritesTheRest)
+{
+    open();
+    zxSheet &g = grid();
+    t->exec(QStringLiteral("UPDATE udeCapPhatCT SET GhiChu = 'đã chuyển phòng', RowVer = RowVer + 1 WHERE ID = ?"),
+            {lineId(allocation, QStringLiteral("BA01"))});
+    for (const char *code : {"BA01", "GH01"})
+        scan(QString::fromLatin1(code));
+    t->messages->clear();
+    t->messages->answerNo();
+    w->clickTool(QStringLiteral("kiem"));
+    EXPECT_EQ(t->messages->last(),
+              QStringLiteral("Các dòng sau đã được người khác thay đổi sau khi bạn đọc danh sách nên chưa được lưu:\n"
+                             "BA01 - ")
+                  + g.cellText(rowOf(QStringLiteral("BA01")), frmThietBi::ColName)
+                  + QStringLiteral("\nĐọc lại danh sách (bỏ những gì bạn đã nhập trên các dòng này)?"));
+    EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"),
+                          {lineId(allocation, QStringLiteral("BA01"))})
+                    .isNull());
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"),
+                        {lineId(allocation, QStringLiteral("GH01"))})
+                  .toDouble(),
+              1);
+    EXPECT_EQ(g.cellText(rowOf(QStringLiteral("BA01")), frmThietBi::ColCounted), QStringLiteral("1"));
+
+    t->messages->answerYes();
+    w->clickTool(QStringLiteral("kiem"));
+    EXPECT_EQ(g.cellText(rowOf(QStringLiteral("BA01")), frmThietBi::ColNote), QStringLiteral("đã chuyển phòng"));
+}
+
 TEST_P(HoldingsWindowTest, APersonChosenInTheGridIsStoredWithTheStockCheck)
 {
     frmThietBi &win = open();

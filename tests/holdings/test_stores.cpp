@@ -87,12 +87,20 @@ TEST_P(StoreTest, HolderQuantitiesPerPersonAndStockCountsInOneGo)
     EXPECT_EQ(valueOf(heldQuantity(QStringLiteral("A"), unit)), 4);
 
     const qint64 line = lineId(v, QStringLiteral("A"));
-    ASSERT_TRUE(storeStockCounts(t->db(), {{line, 5, QStringLiteral("thiếu tem"), QStringLiteral("GV02")}}));
+    auto first = storeStockCounts(t->db(), {{line, 5, QStringLiteral("thiếu tem"), QStringLiteral("GV02"), 0}});
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.value().isEmpty());
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).toDouble(), 5);
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaCN FROM udeCapPhatCT WHERE ID = ?"), {line}).toString(),
               QStringLiteral("GV02"));
+    // A count over a line another seat changed since it was read is not written.
+    auto stale = storeStockCounts(t->db(), {{line, 7, QString(), QString(), 0}});
+    ASSERT_TRUE(stale.ok());
+    EXPECT_EQ(stale.value(), QList<qint64>{line});
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).toDouble(), 5);
     // A count that cannot be written leaves every line as it was.
-    EXPECT_FALSE(storeStockCounts(t->db(), {{line, 9, QString(), QString()}, {line, 1, QString(1000, 'x'), {}}}));
+    EXPECT_FALSE(
+        storeStockCounts(t->db(), {{line, 9, QString(), QString(), 1}, {line, 1, QString(1000, 'x'), {}, 2}}).ok());
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).toDouble(), 5);
 }
 
