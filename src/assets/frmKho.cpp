@@ -38,7 +38,6 @@ namespace {
 
 const QString BandCaption = QStringLiteral("Danh sách kho vật tư");
 constexpr int TotalBack = 12632256;
-constexpr int ComputedBack = 7593215;
 // How long the typing in the search text rests before the list is read again.
 constexpr int SearchPauseMs = 350;
 

@@ -64,11 +64,13 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup)
 
 void addColumns(zxSheet &grid, const ColumnSpec *columns, int count)
 {
+    const Session::ColourScheme &scheme = Session::current().scheme;
+    const int userBack = scheme.builtIn ? -1 : scheme.endColour;
     for (int i = 0; i < count; ++i) {
         const ColumnSpec &c = columns[i];
         grid.addColumn(QString::fromLatin1(c.key), QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
                        c.masked ? Session::current().formatSo : QString(), 102, c.type, 0, false, {}, {}, 1, true, true,
-                       c.back);
+                       c.back == UserColour ? userBack : c.back);
     }
 }
 

@@ -38,8 +38,14 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
 
 // ---- columns from a table of the window -------------------------------------------------------
 
+// Back colours of a window's fixed columns besides a plain colour: the user's colour scheme (when
+// one is chosen; the grid's own otherwise) for the columns the user types in, and the colour of
+// computed amounts.
+inline constexpr int UserColour = -2;
+inline constexpr int ComputedBack = 7593215;
+
 // One column of a window's fixed table: key, caption, type, value alignment, width, whether it
-// shows the session's number mask, and its back colour (-1 for the grid's own).
+// shows the session's number mask, and its back colour (-1 for the grid's own, or UserColour).
 struct ColumnSpec {
     const char *key;
     const char *caption; // UTF-8

@@ -30,7 +30,7 @@ const QList<ListWindow::Command> &commandTable()
 }
 
 // clang-format off
-const ListColumn Columns[] = {
+const ColumnSpec Columns[] = {
     {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
     {"NgayCT", "Ngày sửa", SheetType::ReadOnlyText, SheetAlign::Center, 85},
     {"MaDV", "Đơn vị sử dụng", SheetType::ReadOnlyText, SheetAlign::Left, 150},
@@ -42,7 +42,7 @@ const ListColumn Columns[] = {
     {"NguoiSua", "Đơn vị sửa chửa", SheetType::ReadOnlyText, SheetAlign::Left, 130},
     {"TinhTrangTruoc", "Tình trạng trước sửa", SheetType::List, SheetAlign::Center, 60},
     {"TinhTrang", "Tình trạng sau sửa", SheetType::List, SheetAlign::Center, 60},
-    {"tien", "Số tiền", SheetType::Number, SheetAlign::Right, 90, true},
+    {"tien", "Số tiền", SheetType::Number, SheetAlign::Right, 90, true, ComputedBack},
     {"Ghichu", "Ghi chú", SheetType::ReadOnlyText, SheetAlign::Left, 150},
 };
 // clang-format on
@@ -71,7 +71,7 @@ void frmListbaoHanh::setupGrid()
     setup.rights = rights();
     setup.columns = [](zxSheet &g) {
         g.setHeaderHeight(34);
-        addListColumns(g, Columns);
+        addColumns(g, Columns);
     };
     setupListGrid(*grid(), setup);
     // A list to read: nothing in it is edited here.

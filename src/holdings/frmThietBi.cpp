@@ -49,7 +49,7 @@ const QList<ListWindow::Command> &commandTable()
 }
 
 // clang-format off
-const ListColumn Columns[] = {
+const ColumnSpec Columns[] = {
     {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
     {"SoCT", "Số CT ", SheetType::ReadOnlyText, SheetAlign::Left, 95},
     {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80},
@@ -59,9 +59,9 @@ const ListColumn Columns[] = {
     {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50},
     {"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80},
     {"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"SoLuong", "Số lượng", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true},
-    {"ConLai", "% còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true},
-    {"GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 100, true},
+    {"SoLuong", "Số lượng", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true, ComputedBack},
+    {"ConLai", "% còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, true, ComputedBack},
+    {"GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 100, true, ComputedBack},
     {"TinhTrang", "Tình trạng", SheetType::ReadOnlyText, SheetAlign::Left, 60},
     {"MucDich", "Mục đích", SheetType::ReadOnlyText, SheetAlign::Left, 120},
     {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 120, false, UserColour},
@@ -198,7 +198,7 @@ void frmThietBi::setupGrid()
     setup.rights = rights();
     setup.columns = [](zxSheet &g) {
         g.setHeaderHeight(34);
-        addListColumns(g, Columns);
+        addColumns(g, Columns);
     };
     setupListGrid(*grid(), setup);
     grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
