@@ -3,6 +3,7 @@
 #include "holdings/HoldingWindows.h"
 #include "movements/MovementWindows.h"
 #include "org/OrgWindows.h"
+#include "reporting/ReportingWindows.h"
 #include "shell/ShellWindows.h"
 #include "shell/Startup.h"
 #include "shell/Vietnamese.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     qlts::registerAssetWindows(windows);
     qlts::registerHoldingWindows(windows);
     qlts::registerMovementWindows(windows);
+    qlts::registerReportingWindows(windows);
     qlts::registerOrganizationWindows(windows);
     return qlts::runProgram(app);
 }
