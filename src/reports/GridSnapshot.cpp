@@ -16,6 +16,15 @@ const GridSnapshot::Cell *GridSnapshot::cell(int row, int columnNumber) const
     return &cells[size_t(columnNumber - 1)];
 }
 
+int headerGroupSize(const QString &field)
+{
+    if (!field.startsWith(QLatin1String("CELL")))
+        return 1;
+    bool ok = false;
+    const int n = field.mid(4, 10).trimmed().toInt(&ok);
+    return ok && n > 1 ? n : 1;
+}
+
 GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
 {
     GridSnapshot g;
@@ -43,12 +52,18 @@ GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
         c.type = sheet.columnType(col);
         c.headerAlign = sheet.columnAlign(col);
         c.valueAlign = sheet.columnValueAlign(col);
+        c.mask = sheet.columnMask(col);
         g.columns.push_back(c);
     }
     g.rows.resize(size_t(sheet.rows()));
+    for (Row &row : g.rows)
+        row.shown = false;
+    for (int r : sheet.shownRows())
+        g.rows[size_t(r - 1)].shown = true;
     for (int r = 1; r <= sheet.rows(); ++r) {
         Row &row = g.rows[size_t(r - 1)];
         row.visible = sheet.rowVisible(r);
+        row.indentPx = sheet.cellIndent(r, 1);
         row.cells.resize(size_t(columns));
         for (int col = 1; col <= columns; ++col) {
             Cell &cell = row.cells[size_t(col - 1)];

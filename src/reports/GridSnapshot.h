@@ -23,6 +23,7 @@ struct GridSnapshot {
         int type = 0; // 6 and 11 print as check boxes
         int headerAlign = 0; // 6: vertical caption
         int valueAlign = -1; // text-drawing flags; -1 none
+        QString mask; // number mask the cells are shown with
     };
     struct Cell {
         QString text; // stored value
@@ -34,6 +35,8 @@ struct GridSnapshot {
     };
     struct Row {
         bool visible = true;
+        bool shown = true; // visible and not under a collapsed outline row
+        int indentPx = 0; // outline indent of the first column's text
         bool total = false; // the list's closing total row ("Tổng cộng:"), not one of its records
         std::vector<Cell> cells; // by column number - 1
     };
@@ -51,5 +54,9 @@ struct GridSnapshot {
 
     static GridSnapshot fromSheet(const SheetData &sheet);
 };
+
+// The number written after "CELL" in a column's field: how many columns (hidden ones counted) its
+// header cell spans; 1 for any other field.
+int headerGroupSize(const QString &field);
 
 } // namespace qlts

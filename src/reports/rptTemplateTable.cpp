@@ -40,16 +40,6 @@ bool isNumberOrDate(int type)
         || type == SheetType::Date;
 }
 
-// The number written after "CELL" in a column's field: how many columns its header cell spans.
-int groupSize(const QString &field)
-{
-    if (!field.startsWith(QLatin1String("CELL")))
-        return 1;
-    bool ok = false;
-    const int n = field.mid(4, 10).trimmed().toInt(&ok);
-    return ok && n > 1 ? n : 1;
-}
-
 HAlign valueAlignment(int flags)
 {
     if (flags <= -1)
@@ -286,7 +276,7 @@ void rptTemplate::addHeaderCells(double bandHeight)
             ++i;
             continue;
         }
-        const size_t n = size_t(groupSize(first.field));
+        const size_t n = size_t(headerGroupSize(first.field));
         const size_t end = std::min(columns.size(), i + n);
         double widthPx = 0;
         QStringList captions;

@@ -1,0 +1,154 @@
+#include "grid/SheetData.h"
+#include "reports/SheetExport.h"
+#include "support/XlsxContents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qlts;
+using qlts::test::XlsxContents;
+
+namespace {
+
+// A register-like grid: ordinal, code, name, a header group over quantity and cost (with a hidden
+// note between them), a purchase date; an outline parent row in bold, a child row, a hidden row
+// and the total row.
+GridSnapshot registerGrid()
+{
+    SheetData sheet;
+    sheet.title = QStringLiteral("Danh sách kho");
+    sheet.addColumn(QStringLiteral("tt"), QStringLiteral("TT"), 5, SheetAlign::Center, -1, 40, true, 0, {}, 102,
+                    SheetType::Ordinal);
+    sheet.addColumn(QStringLiteral("MaVt"), QStringLiteral("Mã"), 5, SheetAlign::Left, -1, 80);
+    sheet.addColumn(QStringLiteral("TenVT"), QStringLiteral("Tên tài sản"), 5, SheetAlign::Left, -1, 220);
+    sheet.addColumn(QStringLiteral("SoLuong"), QStringLiteral("Số lượng"), 5, SheetAlign::Right, -1, 70, true, 0,
+                    NumberMask, 102, SheetType::Number, 0, false, {}, QStringLiteral("CELL3"));
+    sheet.addColumn(QStringLiteral("Ghichu"), QStringLiteral("Ghi chú"), 5, SheetAlign::Left, -1, 90);
+    sheet.addColumn(QStringLiteral("GiaGoc"), QStringLiteral("Đơn giá"), 5, SheetAlign::Right, -1, 100, true, 0,
+                    NumberMask, 102, SheetType::Number);
+    sheet.addColumn(QStringLiteral("NgayMua"), QStringLiteral("Ngày mua"), 5, SheetAlign::Center, -1, 85, true, 0, {},
+                    102, SheetType::Date);
+    sheet.setColumnVisible(QStringLiteral("Ghichu"), false);
+    // The user dragged the name before the code.
+    sheet.setColumnOrder({1, 3, 2, 4, 5, 6, 7});
+    const auto row = [&](const QStringList &cells) {
+        const int r = sheet.addRow();
+        for (int c = 0; c < cells.size(); ++c)
+            sheet.setCellText(r, c + 2, cells[c]);
+        return r;
+    };
+    QFont bold;
+    bold.setBold(true);
+    const int parent = row({"MT", "Máy tính, \"bộ\"", "2", "", "7500000", "2024-03-15"});
+    for (int c = 1; c <= sheet.columns(); ++c)
+        sheet.setCellFont(parent, c, bold);
+    const int child = row({"MT.1", "Màn hình\nLCD", "1", "", "0", "15/03/2024"});
+    sheet.setCellIndent(child, 1, 20);
+    const int hidden = row({"AN", "Ẩn", "9", "", "9", ""});
+    sheet.setRowVisible(hidden, false);
+    row({"", "Tổng cộng:", "3", "", "7500000", ""});
+    sheet.setKeepLastRow(true);
+    return GridSnapshot::fromSheet(sheet);
+}
+
+class SheetExportTest : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
+    QTemporaryDir folder;
+};
+
+TEST_F(SheetExportTest, XlsxHoldsTheShownGridWithRealNumbersDatesAndItsLooks)
+{
+    const QString file = path(QStringLiteral("kho.xlsx"));
+    ASSERT_TRUE(exportSheet(registerGrid(), file, SheetFormat::Xlsx).ok());
+    const XlsxContents x = XlsxContents::read(file);
+    ASSERT_TRUE(x.ok);
+
+    // Visible columns in screen order; the group's caption is one merged cell over its two
+    // visible columns.
+    EXPECT_EQ(x.rowTexts(1), (QStringList{"TT", "Tên tài sản", "Mã", "Số lượng\nĐơn giá", "", "Ngày mua"}));
+    EXPECT_EQ(x.merged, QStringList{"D1:E1"});
+    EXPECT_EQ(x.frozenTopLeft, QStringLiteral("A2"));
+    EXPECT_TRUE(x.styleOf(QStringLiteral("A1")).bold);
+
+    // The hidden row is left out; the total row closes the rows.
+    EXPECT_EQ(x.rowTexts(2), (QStringList{"1", "Máy tính, \"bộ\"", "MT", "2", "7500000", "45366"}));
+    EXPECT_EQ(x.rowTexts(3), (QStringList{"2", "Màn hình\nLCD", "MT.1", "1", "0", "45366"}));
+    EXPECT_EQ(x.rowTexts(4), (QStringList{"", "Tổng cộng:", "", "3", "7500000", ""}));
+    EXPECT_EQ(x.rowTexts(5), QStringList{});
+
+    // Numbers and dates are numbers with the grid's display formats; codes stay text.
+    for (const char *ref : {"A2", "D2", "E2", "F2", "E3"})
+        EXPECT_TRUE(x.cells.value(ref).type.isEmpty() || x.cells.value(ref).type == "n") << ref;
+    EXPECT_EQ(x.cells.value("C2").type, QStringLiteral("inlineStr"));
+    EXPECT_EQ(x.styleOf(QStringLiteral("E2")).numberFormat, QStringLiteral("#,##0;-#,##0;"));
+    EXPECT_EQ(x.styleOf(QStringLiteral("F2")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(x.styleOf(QStringLiteral("F3")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+
+    // Bold and outline indent as on screen; the total row in bold.
+    EXPECT_TRUE(x.styleOf(QStringLiteral("B2")).bold);
+    EXPECT_FALSE(x.styleOf(QStringLiteral("B3")).bold);
+    EXPECT_EQ(x.styleOf(QStringLiteral("A3")).indent, 2);
+    EXPECT_TRUE(x.styleOf(QStringLiteral("B4")).bold);
+
+    // Column widths follow the screen's: the 220-pixel name column is the widest.
+    ASSERT_EQ(x.columnWidths.size(), size_t(6));
+    EXPECT_NEAR(x.columnWidths[1], 220 / 7.0, 2);
+    EXPECT_NEAR(x.columnWidths[0], 40 / 7.0, 2);
+}
+
+TEST_F(SheetExportTest, CsvIsUtf8WithMarkQuotedAsRfc4180WithDatesAsDayMonthYear)
+{
+    const QString file = path(QStringLiteral("kho.csv"));
+    ASSERT_TRUE(exportSheet(registerGrid(), file, SheetFormat::Csv).ok());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF")
+        + QStringLiteral("TT,Tên tài sản,Mã,\"Số lượng\nĐơn giá\",,Ngày mua\r\n"
+                         "1,\"Máy tính, \"\"bộ\"\"\",MT,2,7500000,15/03/2024\r\n"
+                         "2,\"Màn hình\nLCD\",MT.1,1,,15/03/2024\r\n"
+                         ",Tổng cộng:,,3,7500000,\r\n")
+              .toUtf8();
+    EXPECT_EQ(f.readAll(), expected);
+}
+
+TEST_F(SheetExportTest, LongExportsReportProgressAndEndIt)
+{
+    SheetData sheet;
+    sheet.addColumn(QStringLiteral("MaVt"), QStringLiteral("Mã"));
+    for (int r = 0; r < 2 * ExportProgressRows + 1; ++r)
+        sheet.setCellText(sheet.addRow(), 1, QString::number(r));
+    QStringList calls;
+    const ExportProgress progress{[&](int steps) { calls << QStringLiteral("begin %1").arg(steps); },
+                                  [&] { calls << QStringLiteral("advance"); }, [&] { calls << QStringLiteral("end"); }};
+    for (SheetFormat format : {SheetFormat::Xlsx, SheetFormat::Csv}) {
+        calls.clear();
+        ASSERT_TRUE(exportSheet(GridSnapshot::fromSheet(sheet), path(QStringLiteral("dai")), format, progress).ok());
+        EXPECT_EQ(calls, (QStringList{"begin 3", "advance", "advance", "end"}));
+    }
+}
+
+TEST_F(SheetExportTest, AFolderThatCannotBeWrittenGivesTheMessageAndLeavesNoFile)
+{
+    QFile plain(path(QStringLiteral("tep")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // A folder that does not exist, and a "folder" that is a file.
+    for (const QString &dir : {path(QStringLiteral("khong-co")), path(QStringLiteral("tep"))}) {
+        for (const QString &name : {QStringLiteral("kho.xlsx"), QStringLiteral("kho.csv")}) {
+            const QString file = QDir(dir).filePath(name);
+            const Status s = exportSheet(registerGrid(), file, *sheetFormatOf(file));
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().text,
+                      QStringLiteral("Không ghi được vào thư mục %1: thư mục không có hoặc không cho "
+                                     "phép ghi.")
+                          .arg(QDir::toNativeSeparators(dir)));
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"tep"});
+}
+
+} // namespace
