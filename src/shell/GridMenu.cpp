@@ -6,6 +6,7 @@
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
+#include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "reports/udeRptOption.h"
 #include "reports/zxRptOption.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace qlts {
 
@@ -23,10 +26,29 @@ QString optionsPath(const zxSheet &grid)
     return ReportOptions::pathFor(Session::current().programFolder, grid.layoutName);
 }
 
-// Keys whose command needs rights bit 8 on the grid's window.
+// Keys whose command needs rights bit 8 on the grid's window: what takes the list out of the
+// program.
+const char *const PrintRightKeys[] = {"g_print", "g_clipboard", "g_xlsx", "g_csv"};
+
 bool needsPrintRight(const QString &key)
 {
-    return key == QLatin1String("g_print") || key == QLatin1String("g_clipboard");
+    return std::any_of(std::begin(PrintRightKeys), std::end(PrintRightKeys),
+                       [&](const char *k) { return key == QLatin1String(k); });
+}
+
+// The settings entry that remembers the folder of the last export.
+const QString ExportSection = QStringLiteral("Option");
+const QString ExportFolderKey = QStringLiteral("pathexport");
+
+// A file name made of the grid's title, without the characters file systems refuse.
+QString suggestedName(const zxSheet &grid, SheetFormat format)
+{
+    QString name = grid.title.trimmed().isEmpty() ? grid.layoutName : grid.title.trimmed();
+    for (QChar ch : QStringLiteral("\\/:*?\"<>|"))
+        name.replace(ch, QLatin1Char(' '));
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Bang");
+    return name.simplified() + (format == SheetFormat::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
 }
 
 } // namespace
@@ -35,6 +57,9 @@ GridMenu::GridMenu(zxCmdBar &bar, std::function<void(QWidget *, const QString &)
                    std::function<QWidget *()> dialogParent, QObject *parent)
     : QObject(parent), m_bar(bar), m_showChild(std::move(showChild)), m_dialogParent(std::move(dialogParent))
 {
+    chooseSaveFile = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(m_dialogParent(), caption, suggested, filter);
+    };
 }
 
 void GridMenu::check(zxSheet *grid, int col, int keyCol, int rights, const QString &windowName)
@@ -45,7 +70,7 @@ void GridMenu::check(zxSheet *grid, int col, int keyCol, int rights, const QStri
     m_rights = rights;
     m_windowName = windowName;
     const bool print = rights & RightPrint;
-    for (const char *key : {"g_print", "g_clipboard"}) {
+    for (const char *key : PrintRightKeys) {
         if (QAction *a = m_bar.tool(QLatin1String(key)))
             a->setEnabled(print);
     }
@@ -99,6 +124,10 @@ void GridMenu::run(const QString &key)
         showReportOptions();
     } else if (key == QLatin1String("g_print")) {
         printGrid();
+    } else if (key == QLatin1String("g_xlsx")) {
+        exportGrid(SheetFormat::Xlsx);
+    } else if (key == QLatin1String("g_csv")) {
+        exportGrid(SheetFormat::Csv);
     }
 }
 
@@ -146,6 +175,33 @@ void GridMenu::printGrid()
     zxPrev *preview = ShowReport(*m_grid, m_grid->title, {}, {}, {}, {}, 0, nullptr);
     if (preview)
         m_showChild(preview, QStringLiteral("In báo cáo"));
+}
+
+void GridMenu::exportGrid(SheetFormat format)
+{
+    const bool xlsx = format == SheetFormat::Xlsx;
+    HelperService &helper = *Session::current().helper;
+    const QString folder = helper.readSetting(ExportSection, ExportFolderKey, QDir::homePath());
+    QString path =
+        chooseSaveFile(xlsx ? QStringLiteral("Xuất Excel (.xlsx)") : QStringLiteral("Xuất CSV"),
+                       QDir(folder).filePath(suggestedName(*m_grid, format)),
+                       xlsx ? QStringLiteral("Bảng tính Excel (*.xlsx)") : QStringLiteral("Tệp CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (sheetFormatOf(path) != format)
+        path += xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    const QString caption = QStringLiteral("Xuất bảng");
+    const ExportProgress progress{[&](int steps) { helper.beginProgress(steps, caption); },
+                                  [&] { helper.advanceProgress(); }, [&] { helper.endProgress(); }};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status s = exportSheet(GridSnapshot::fromSheet(*m_grid), path, format, progress);
+    QApplication::restoreOverrideCursor();
+    if (!s) {
+        showError(s.error().text);
+        return;
+    }
+    helper.writeSetting(ExportSection, ExportFolderKey, QFileInfo(path).absolutePath());
+    showInfo(QStringLiteral("Đã xuất bảng ra tệp ") + QDir::toNativeSeparators(path));
 }
 
 } // namespace qlts

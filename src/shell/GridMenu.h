@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/zxSheet.h"
+#include "reports/SheetExport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,8 @@ public:
     GridMenu(zxCmdBar &bar, std::function<void(QWidget *, const QString &)> showChild,
              std::function<QWidget *()> dialogParent, QObject *parent = nullptr);
 
-    // Remembers the grid (column -1: the grid's current column) and prepares the tools: print and
-    // copy need rights bit 8; "g_vert" is checked when the captions are vertical.
+    // Remembers the grid (column -1: the grid's current column) and prepares the tools: print,
+    // copy and the exports need rights bit 8; "g_vert" is checked when the captions are vertical.
     void check(zxSheet *grid, int col, int keyCol, int rights, const QString &windowName);
     void run(const QString &key);
 
@@ -33,12 +34,17 @@ public:
     int rights() const { return m_rights; }
     QString windowName() const { return m_windowName; }
 
+    // Asks where an export goes: (caption, suggested path, file-type filter) -> the chosen path,
+    // empty when cancelled. The save-file dialog by default; tests answer it themselves.
+    std::function<QString(const QString &, const QString &, const QString &)> chooseSaveFile;
+
 private:
     bool columnInRange() const;
     void changeFontSize(int by);
     void sortColumn(int order);
     void showReportOptions();
     void printGrid();
+    void exportGrid(SheetFormat format);
 
     zxCmdBar &m_bar;
     std::function<void(QWidget *, const QString &)> m_showChild;

@@ -430,6 +430,8 @@ const QHash<int, Picture> &pictures()
         {60, {"view-sort-descending"}},
         {61, {"document-page-setup"}},
         {62, {"document-print"}},
+        {63, {"x-office-spreadsheet"}},
+        {64, {"text-x-generic"}},
         {69, {nullptr, drawPanel}},
         {154, {"window-new"}},
         {160, {"system-users"}},

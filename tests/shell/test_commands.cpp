@@ -6,6 +6,7 @@
 #include "shell/MenuFile.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxRibbon.h"
+#include "support/XlsxContents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,13 +25,13 @@ namespace qlts::test {
 namespace {
 
 // Every key the dispatch table, the node menu and the grid menu run.
-const QStringList commandKeys{"inmavach",   "tc_cap",      "tc_thu", "sys_tl",   "sys_gs",      "bc_tl",
-                              "bc_sd",      "bc_th",       "sys_bh", "sys_th",   "sys_cap",     "sys_user",
-                              "sys_option", "sys_pass",    "sys_dp", "sys_data", "sys_format",  "tc_doc",
-                              "tc_tb",      "zxlist",      "tcnew",  "tcedit",   "tcremove",    "help_about",
-                              "help_site",  "help_help",   "dbzip",  "sys_exit", "sys_restore", "g_vua",
-                              "g_vert",     "g_clipboard", "g_hide", "g_show",   "g_find",      "g_save",
-                              "g_aup",      "g_adown",     "g_az",   "g_za",     "g_rpt",       "g_print"};
+const QStringList commandKeys{
+    "inmavach",   "tc_cap",    "tc_thu",  "sys_tl",   "sys_gs",      "bc_tl",    "bc_sd",    "bc_th",
+    "sys_bh",     "sys_th",    "sys_cap", "sys_user", "sys_option",  "sys_pass", "sys_dp",   "sys_data",
+    "sys_format", "tc_doc",    "tc_tb",   "zxlist",   "tcnew",       "tcedit",   "tcremove", "help_about",
+    "help_site",  "help_help", "dbzip",   "sys_exit", "sys_restore", "g_vua",    "g_vert",   "g_clipboard",
+    "g_hide",     "g_show",    "g_find",  "g_save",   "g_aup",       "g_adown",  "g_az",     "g_za",
+    "g_rpt",      "g_print",   "g_xlsx",  "g_csv"};
 
 // The menu file the program ships, as text to damage.
 QString shippedMenuText()
@@ -501,17 +503,70 @@ protected:
     zxSheet grid;
 };
 
-TEST_F(GridMenuTest, PrintAndCopyNeedBitEight)
+TEST_F(GridMenuTest, PrintCopyAndExportNeedBitEight)
 {
     for (int rights : {0, 2, 6, 7}) {
         center->checkGridMenu(&grid, 2, 0, rights, "frmThu");
-        EXPECT_FALSE(tool("g_print")->isEnabled()) << rights;
-        EXPECT_FALSE(tool("g_clipboard")->isEnabled()) << rights;
+        for (const char *key : {"g_print", "g_clipboard", "g_xlsx", "g_csv"})
+            EXPECT_FALSE(tool(key)->isEnabled()) << rights << key;
         EXPECT_TRUE(tool("g_hide")->isEnabled());
     }
     center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
-    EXPECT_TRUE(tool("g_print")->isEnabled());
-    EXPECT_TRUE(tool("g_clipboard")->isEnabled());
+    for (const char *key : {"g_print", "g_clipboard", "g_xlsx", "g_csv"})
+        EXPECT_TRUE(tool(key)->isEnabled()) << key;
+    EXPECT_EQ(tool("g_xlsx")->text().remove('&'), QStringLiteral("Xuất Excel (.xlsx)…"));
+    EXPECT_EQ(tool("g_csv")->text().remove('&'), QStringLiteral("Xuất CSV…"));
+}
+
+TEST_F(GridMenuTest, ExportWritesTheGridToTheChosenFileAndRemembersTheFolder)
+{
+    QTemporaryDir out;
+    QStringList asked;
+    center->gridMenu().chooseSaveFile = [&](const QString &caption, const QString &suggested, const QString &) {
+        asked << caption << suggested;
+        return QDir(out.path()).filePath("danh sach"); // typed without its extension
+    };
+    grid.setColumnVisible(1, false);
+    center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
+    center->commandBar()->click("g_xlsx");
+    EXPECT_EQ(asked, (QStringList{"Xuất Excel (.xlsx)", QDir(QDir::homePath()).filePath("Danh sách thử.xlsx")}));
+    const test::XlsxContents x = test::XlsxContents::read(QDir(out.path()).filePath("danh sach.xlsx"));
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.rowTexts(1), QStringList{"Tên"});
+    EXPECT_EQ(x.rowTexts(4), QStringList{"Cam"});
+    EXPECT_EQ(
+        t->messages->texts(),
+        QStringList{"Đã xuất bảng ra tệp " + QDir::toNativeSeparators(QDir(out.path()).filePath("danh sach.xlsx"))});
+
+    // The next export starts in the folder of the last one.
+    asked.clear();
+    center->doGridMenu("g_csv");
+    EXPECT_EQ(asked, (QStringList{"Xuất CSV", QDir(out.path()).filePath("Danh sách thử.csv")}));
+    QFile csv(QDir(out.path()).filePath("danh sach.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Tên\r\nBút\r\nAn\r\nCam\r\n").toUtf8());
+}
+
+TEST_F(GridMenuTest, AnExportThatFailsSaysWhyAndLeavesNoFile)
+{
+    QTemporaryDir out;
+    const QString folder = QDir(out.path()).filePath("khong-co");
+    center->gridMenu().chooseSaveFile = [&](const QString &, const QString &, const QString &) {
+        return QDir(folder).filePath("bang.xlsx");
+    };
+    center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
+    t->messages->clear();
+    center->doGridMenu("g_xlsx");
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{"Không ghi được vào thư mục " + QDir::toNativeSeparators(folder)
+                          + ": thư mục không có hoặc không cho phép ghi."});
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+
+    // Cancelling the dialog writes nothing and says nothing.
+    center->gridMenu().chooseSaveFile = [](const QString &, const QString &, const QString &) { return QString(); };
+    t->messages->clear();
+    center->doGridMenu("g_csv");
+    EXPECT_TRUE(t->messages->texts().isEmpty());
 }
 
 TEST_F(GridMenuTest, PrintWithoutTheRightIsRefusedEvenWhenAsked)
@@ -520,8 +575,8 @@ TEST_F(GridMenuTest, PrintWithoutTheRightIsRefusedEvenWhenAsked)
     t->messages->clear();
     center->doGridMenu("g_print");
     center->doGridMenu("g_clipboard");
-    EXPECT_EQ(t->messages->texts(),
-              (QStringList{"Bạn không có quyền sử dụng chức năng này", "Bạn không có quyền sử dụng chức năng này"}));
+    center->doGridMenu("g_xlsx");
+    EXPECT_EQ(t->messages->texts(), QStringList(3, "Bạn không có quyền sử dụng chức năng này"));
     EXPECT_TRUE(host->mdi->subWindowList().isEmpty());
 }
 
