@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Console.h"
+#include "ExportTask.h"
 #include "data/SampleData.h"
 #include "data/Schema.h"
 #include "grid/zxModSheet.h"
@@ -19,11 +21,6 @@
 namespace qlts {
 
 namespace {
-
-void say(FILE *to, const QString &text)
-{
-    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
-}
 
 // The first line of the file (or of standard input), without its line break.
 bool readPassword(const QString &path, QString *password)
@@ -71,7 +68,16 @@ bool isCommandLineTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--create-db") == 0 || qstrcmp(argv[i], "--set-password") == 0
-            || qstrcmp(argv[i], "--help") == 0)
+            || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "--export") == 0)
+            return true;
+    }
+    return false;
+}
+
+bool commandLineTaskNeedsWidgets(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--export") == 0)
             return true;
     }
     return false;
@@ -97,8 +103,8 @@ struct ConnectionOptions {
         QStringLiteral("Với --set-password: tệp chứa mật khẩu PostgreSQL (- : đọc từ đầu vào)."),
         QStringLiteral("PATH")};
     QCommandLineOption database{QStringLiteral("database"),
-                                QStringLiteral("Với --set-password: tệp cơ sở dữ liệu (mặc định kybZEMO.db trong thư "
-                                               "mục chương trình) hoặc tên cơ sở dữ liệu PostgreSQL."),
+                                QStringLiteral("Với --set-password và --export: tệp cơ sở dữ liệu (mặc định kybZEMO.db "
+                                               "trong thư mục chương trình) hoặc tên cơ sở dữ liệu PostgreSQL."),
                                 QStringLiteral("FILE")};
 };
 
@@ -146,6 +152,14 @@ std::optional<QString> passwordFrom(const QCommandLineParser &parser, const QCom
     return password;
 }
 
+// The database a task on an existing database names (--database), the program folder's own by
+// default.
+QString existingDatabase(const QCommandLineParser &parser, const ConnectionOptions &o)
+{
+    return parser.isSet(o.database) ? parser.value(o.database)
+                                    : QDir(programFolder()).filePath(defaultEmbeddedDatabase());
+}
+
 // --set-password ACCOUNT: a new password for an account of an existing database, for an
 // administrator locked out of it.
 int runSetPassword(const QCommandLineParser &parser, const QString &account, const ConnectionOptions &o)
@@ -154,9 +168,7 @@ int runSetPassword(const QCommandLineParser &parser, const QString &account, con
         passwordFrom(parser, o.serverPasswordFile, QStringLiteral("Thiếu mật khẩu mới (--password-file PATH)."));
     if (!password)
         return 2;
-    const QString database =
-        parser.isSet(o.database) ? parser.value(o.database) : QDir(programFolder()).filePath(defaultEmbeddedDatabase());
-    const auto settings = connectionFrom(parser, o, database, o.serverPasswordOnly);
+    const auto settings = connectionFrom(parser, o, existingDatabase(parser, o), o.serverPasswordOnly);
     if (!settings)
         return 2;
     auto db = Database::open(*settings);
@@ -172,6 +184,20 @@ int runSetPassword(const QCommandLineParser &parser, const QString &account, con
     }
     say(stdout, QStringLiteral("Đã đặt mật khẩu mới cho tài khoản ") + account.trimmed().toUpper());
     return 0;
+}
+
+// --export NAME --out FILE: one list written to a spreadsheet file.
+int runExportTask(const QCommandLineParser &parser, const QString &name, const QCommandLineOption &out,
+                  const ConnectionOptions &o)
+{
+    if (parser.value(out).isEmpty()) {
+        say(stderr, QStringLiteral("Thiếu tên tệp cần ghi (--out FILE.xlsx hoặc FILE.csv)."));
+        return 2;
+    }
+    const auto settings = connectionFrom(parser, o, existingDatabase(parser, o), o.serverPasswordFile);
+    if (!settings)
+        return 2;
+    return runExport(*settings, name, parser.value(out));
 }
 
 // --create-db FILE: a new database with its administrator and, when asked, a sample school.
@@ -217,14 +243,25 @@ int runCommandLineTask(const QStringList &arguments)
                                     QStringLiteral("SIZE"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Hạt giống của dữ liệu mẫu (mặc định 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption exportList(
+        QStringLiteral("export"),
+        QStringLiteral("Xuất một danh sách ra tệp bảng tính: register:KHO (mã số kho) hoặc register:LOxx (loại tài "
+                       "sản), holdings:ĐƠN_VỊ (tài sản đơn vị đang giữ), allocations:NĂM hoặc recalls:NĂM (phiếu cấp "
+                       "phát, thu hồi của năm)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Với --export: tệp cần ghi, .xlsx (Excel) hoặc .csv."),
+                                 QStringLiteral("FILE"));
     const ConnectionOptions connection;
-    parser.addOptions({createDb, setPassword, passwordFile, sample, seed, connection.backend, connection.server,
-                       connection.user, connection.serverPasswordFile, connection.serverPasswordOnly,
+    parser.addOptions({createDb, setPassword, passwordFile, sample, seed, exportList, out, connection.backend,
+                       connection.server, connection.user, connection.serverPasswordFile, connection.serverPasswordOnly,
                        connection.database});
     parser.process(arguments);
 
     if (parser.isSet(setPassword))
         return runSetPassword(parser, parser.value(setPassword), connection);
+    if (parser.isSet(exportList))
+        return runExportTask(parser, parser.value(exportList), out, connection);
 
     const QString file = parser.value(createDb);
     if (file.isEmpty()) {

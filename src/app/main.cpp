@@ -15,6 +15,12 @@ int main(int argc, char **argv)
 {
     // Scripted tasks run without a window.
     if (qlts::isCommandLineTask(argc, argv)) {
+        if (qlts::commandLineTaskNeedsWidgets(argc, argv)) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication app(argc, argv);
+            return qlts::runCommandLineTask(app.arguments());
+        }
         QCoreApplication app(argc, argv);
         return qlts::runCommandLineTask(app.arguments());
     }

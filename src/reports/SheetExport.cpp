@@ -138,7 +138,8 @@ QString shownText(const OutColumn &column, const GridSnapshot::Cell &cell)
 {
     if (column.kind == CellKind::Check)
         return cell.text.trimmed() == QLatin1String("1") ? QStringLiteral("x") : QString();
-    return cell.formatted;
+    // Blanks that only keep a cell empty on screen are no value.
+    return cell.formatted.trimmed().isEmpty() ? QString() : cell.formatted;
 }
 
 // Outline indent in the spreadsheet's indent levels (about ten pixels each).

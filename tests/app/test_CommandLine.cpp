@@ -1,11 +1,15 @@
 // The command-line tasks, run as an administrator runs them: the program with arguments, a password
 // on standard input, the exit code and what it writes.
+#include "data/SampleData.h"
+#include "grid/zxModSheet.h"
 #include "platform/PasswordHash.h"
 #include "support/TestSession.h"
+#include "support/XlsxContents.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace qlts;
@@ -33,10 +37,18 @@ TaskRun kybzemo(const QStringList &arguments, const QByteArray &input, const QSt
             QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
 }
 
-class SetPasswordTest : public DbTest {
+// The last line of what a task wrote: its own message, after any notice of the toolkit.
+QString lastLine(const QString &text)
+{
+    return text.split(QLatin1Char('\n')).last();
+}
+
+// A task on the test's database.
+class TaskTest : public DbTest {
 protected:
-    // The options that name the test's database.
-    QStringList databaseOptions() const
+    // The options that name the test's database; `serverPassword` is the option that carries the
+    // PostgreSQL password.
+    QStringList databaseOptions(const QString &serverPassword = QStringLiteral("--server-password-file")) const
     {
         const ConnectionSettings &c = t->session.connection;
         if (c.backend == Backend::Sqlite)
@@ -49,10 +61,14 @@ protected:
             QFile file(QDir(t->folder.path()).filePath(QStringLiteral("pg.txt")));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.password.toUtf8() + '\n');
-            options << QStringLiteral("--server-password-file") << file.fileName();
+            options << serverPassword << file.fileName();
         }
         return options;
     }
+};
+
+class SetPasswordTest : public TaskTest {
+protected:
     TaskRun setPassword(const QString &account, const QByteArray &input)
     {
         return kybzemo(QStringList{QStringLiteral("--set-password"), account, QStringLiteral("--password-file"),
@@ -118,5 +134,103 @@ TEST(CreateDatabase, AnExistingFileIsRefusedAndKept)
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.err, QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file);
 }
+
+// The export on the sample school: the register of its largest store branch.
+class ExportTest : public TaskTest {
+protected:
+    TaskRun exportList(const QString &name, const QString &out)
+    {
+        return kybzemo(QStringList{QStringLiteral("--export"), name, QStringLiteral("--out"), out}
+                           + databaseOptions(QStringLiteral("--password-file")),
+                       QByteArray(), t->folder.path());
+    }
+    QString file(const QString &name) const { return QDir(t->folder.path()).filePath(name); }
+};
+
+TEST_P(ExportTest, TheRegisterOfABranchHoldsItsRowsWithTheWindowsColumnsAndTotal)
+{
+    auto filled = fillSampleData(t->db(), SampleOptions{sampleShape(SampleSize::School), 1, nameSortKey, {}});
+    ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    const QString top = QStringLiteral("FROM udeVatTu WHERE MaDV = ? AND COALESCE(MaCT, '') = ''");
+    const QString branch = t->scalar(QStringLiteral("SELECT MaDV FROM udeVatTu WHERE COALESCE(MaCT, '') = '' "
+                                                    "GROUP BY MaDV ORDER BY count(*) DESC"))
+                               .toString();
+    QStringList codes;
+    ASSERT_TRUE(t->db()
+                    .rows(QStringLiteral("SELECT MaVt ") + top, {branch},
+                          [&](const QSqlQuery &q) {
+                              codes << q.value(0).toString();
+                              return 0;
+                          })
+                    .ok());
+    const double quantity = t->scalar(QStringLiteral("SELECT sum(SoLuong) ") + top, {branch}).toDouble();
+    ASSERT_GT(codes.size(), 50);
+
+    const TaskRun run = exportList(QStringLiteral("register:") + branch, file(QStringLiteral("kho.xlsx")));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QDir::toNativeSeparators(file(QStringLiteral("kho.xlsx"))));
+    const XlsxContents x = XlsxContents::read(file(QStringLiteral("kho.xlsx")));
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.rowTexts(1).mid(0, 4), (QStringList{"TT", "Mã", "Tên tài sản", "ĐVT"}));
+    QStringList exported;
+    for (int r = 2; r < codes.size() + 2; ++r)
+        exported << x.text(QStringLiteral("B%1").arg(r));
+    codes.sort();
+    exported.sort();
+    EXPECT_EQ(exported, codes);
+    const int total = codes.size() + 2;
+    EXPECT_EQ(x.text(QStringLiteral("C%1").arg(total)), QStringLiteral("Tổng cộng:"));
+    EXPECT_EQ(x.text(QStringLiteral("G%1").arg(total)).toDouble(), quantity);
+    EXPECT_TRUE(x.cells.value(QStringLiteral("G%1").arg(total)).type.isEmpty());
+    EXPECT_TRUE(x.rowTexts(total + 1).isEmpty());
+
+    // The same list as CSV, and the other lists of the command.
+    const QString year = t->scalar(QStringLiteral("SELECT year(NgayCT) FROM udeCapPhat ORDER BY NgayCT")).toString();
+    const QString unit = t->scalar(QStringLiteral("SELECT MaDV FROM udeCapPhat WHERE Loai = 0 ORDER BY ID")).toString();
+    for (const QString &name : {QStringLiteral("register:") + branch, QStringLiteral("holdings:") + unit,
+                                QStringLiteral("allocations:") + year, QStringLiteral("recalls:") + year}) {
+        const TaskRun csv = exportList(name, file(QStringLiteral("ds.csv")));
+        EXPECT_EQ(csv.exitCode, 0) << name.toStdString() << csv.err.toStdString();
+        QFile f(file(QStringLiteral("ds.csv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFTT,")) << name.toStdString();
+        EXPECT_GT(bytes.count("\r\n"), 2) << name.toStdString();
+    }
+}
+
+TEST_P(ExportTest, UsageErrorsAreToldInVietnameseAndWriteNothing)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString err;
+    } cases[] = {
+        {{"--export", "kho:1", "--out", file("x.csv")},
+         2,
+         "Tên danh sách không hợp lệ: kho:1 (register:KHO hoặc register:LOxx, holdings:ĐƠN_VỊ, allocations:NĂM, "
+         "recalls:NĂM)."},
+        {{"--export", "register:1"}, 2, "Thiếu tên tệp cần ghi (--out FILE.xlsx hoặc FILE.csv)."},
+        {{"--export", "register:1", "--out", file("x.pdf")},
+         2,
+         "Tệp cần ghi phải có đuôi .xlsx hoặc .csv: " + file("x.pdf")},
+        {{"--export", "register:999", "--out", file("x.csv")}, 2, "Không có đơn vị số 999."},
+        {{"--export", "allocations:20x", "--out", file("x.csv")}, 2, "Năm không hợp lệ: 20x"},
+        {{"--export", "register:1", "--out", file("khong-co/x.xlsx")},
+         1,
+         "Không ghi được vào thư mục " + QDir::toNativeSeparators(file("khong-co"))
+             + ": thư mục không có hoặc không cho phép ghi."},
+    };
+    for (const auto &c : cases) {
+        const TaskRun run =
+            kybzemo(c.arguments + databaseOptions(QStringLiteral("--password-file")), QByteArray(), t->folder.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(lastLine(run.err), c.err);
+    }
+    EXPECT_FALSE(QFile::exists(file("x.csv")));
+    EXPECT_FALSE(QFile::exists(file("x.pdf")));
+}
+
+QLTS_ON_ALL_BACKENDS(ExportTest);
 
 } // namespace
