@@ -2,22 +2,18 @@
 // table (as CSV) to PDF on the same machine.
 
 #include "Bench.h"
+#include "LibreOffice.h"
 
 #include "grid/zxSheet.h"
 #include "platform/Database.h"
 #include "reports/GridSnapshot.h"
 #include "reports/ReportPainter.h"
+#include "reports/SheetExport.h"
 #include "reports/zxRptOption.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QUrl>
 #include <cstdio>
 
 namespace kybbench {
@@ -46,57 +42,25 @@ int fillTable(qlts::zxSheet &grid, qlts::Database &db, int limit)
     return grid.rows();
 }
 
-QString csvField(const QString &text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-bool writeCsv(const qlts::GridSnapshot &grid, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
-    QStringList line;
-    for (const auto &column : grid.columns)
-        line.append(csvField(column.header));
-    out << line.join(QLatin1Char(',')) << "\r\n";
-    for (const auto &row : grid.rows) {
-        line.clear();
-        for (const auto &cell : row.cells)
-            line.append(csvField(cell.formatted));
-        out << line.join(QLatin1Char(',')) << "\r\n";
-    }
-    return true;
-}
-
 } // namespace
 
 KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
                   "A 10 000-row, 12-column table to PDF through the report template, vs LibreOffice converting the "
                   "same table as CSV to PDF")
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::fprintf(stderr,
-                     "report-pdf-lo: LibreOffice (soffice) is not installed; "
-                     "apt-get install libreoffice-calc-nogui\n");
-        return {};
-    }
-    qlts::Database &db = context.large();
     QTemporaryDir folder;
+    const LibreOffice libreOffice(folder.path(), "report-pdf-lo");
+    if (!libreOffice.installed())
+        return {};
+    qlts::Database &db = context.large();
     qlts::zxSheet grid;
     grid.layoutName = QStringLiteral("benchbang");
     const int rows = fillTable(grid, db, 10000);
     const qlts::GridSnapshot snapshot = qlts::GridSnapshot::fromSheet(grid);
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("report.pdf"));
     const QString csv = QDir(folder.path()).filePath(QStringLiteral("bang.csv"));
-    if (!writeCsv(snapshot, csv)) {
-        std::fprintf(stderr, "report-pdf-lo: cannot write %s\n", qPrintable(csv));
-        return {};
-    }
+    if (const qlts::Status written = qlts::exportSheet(snapshot, csv, qlts::SheetFormat::Csv); !written)
+        fail(QStringLiteral("report-pdf-lo: ") + written.error().text);
     const int runs = std::min(context.runs(), 3);
     int pages = 0;
     const Timing report = context.time(
@@ -111,30 +75,10 @@ KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
         },
         runs);
 
-    // LibreOffice runs as its own process: always timed by the wall clock, its start-up included,
-    // with a profile of its own so that no other copy interferes.
-    const QString profile = QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("lo-profile"))).toString();
-    const QString outDir = QDir(folder.path()).filePath(QStringLiteral("lo"));
-    bool converted = true;
-    const auto convert = [&] {
-        QProcess p;
-        p.start(soffice,
-                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--infilter=CSV:44,34,76,1"),
-                 QStringLiteral("--outdir"), outDir, csv});
-        converted = converted && p.waitForFinished(600000) && p.exitCode() == 0
-            && QFile::exists(QDir(outDir).filePath(QStringLiteral("bang.pdf")));
-    };
-    convert(); // warm-up: creates the profile
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        convert();
-        times.append(clock.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const Timing libreOffice{QStringLiteral("LibreOffice CSV to PDF"), times.value(times.size() / 2), false};
+    bool converted = false;
+    const Timing lo = libreOffice.time(QStringLiteral("LibreOffice CSV to PDF"), runs, csv, QStringLiteral("pdf"),
+                                       QDir(folder.path()).filePath(QStringLiteral("lo")),
+                                       QStringLiteral("CSV:44,34,76,1"), &converted);
     if (!converted)
         std::fprintf(stderr, "report-pdf-lo: LibreOffice did not convert the table\n");
     const double perSecond = report.median > 0 ? pages * 1000.0 / report.median : 0;
@@ -142,7 +86,7 @@ KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
                  .arg(rows)
                  .arg(pages)
                  .arg(perSecond, 0, 'f', 1),
-             report, libreOffice}};
+             report, lo}};
 }
 
 } // namespace kybbench

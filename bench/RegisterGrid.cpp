@@ -25,6 +25,17 @@ void addRegisterColumns(qlts::zxSheet &grid)
         grid.addColumn(QString::fromLatin1(field), QString::fromLatin1(field));
 }
 
+void typeRegisterColumns(qlts::zxSheet &grid)
+{
+    for (const char *key : {"SoLuong", "GiaGoc"}) {
+        grid.setColumnType(grid.columnIndex(QLatin1String(key)), qlts::SheetType::Number);
+        grid.setColumnMask(grid.columnIndex(QLatin1String(key)), qlts::NumberMask);
+    }
+    grid.setColumnType(grid.columnIndex(QStringLiteral("KhauHao")), qlts::SheetType::Number);
+    for (const char *key : {"NgayMua", "NgaySD", "NgayHH", "NgayBH"})
+        grid.setColumnType(grid.columnIndex(QLatin1String(key)), qlts::SheetType::Date);
+}
+
 QString registerStatement(qlts::Database &db, int limit, const QString &where)
 {
     QString rest = QStringList(std::begin(kFields), std::end(kFields)).join(QStringLiteral(", "))

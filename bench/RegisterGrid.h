@@ -12,6 +12,9 @@ namespace kybbench {
 
 // The register's columns: the ordinal and the asset fields the register list shows.
 void addRegisterColumns(qlts::zxSheet &grid);
+// Gives those columns the register window's kinds: quantities and money as masked numbers, the
+// rate as a number, the four dates as dates.
+void typeRegisterColumns(qlts::zxSheet &grid);
 // The statement that reads those fields, `where` (may be empty, `?` for its values) choosing the
 // rows, at most `limit`.
 QString registerStatement(qlts::Database &db, int limit, const QString &where = {});
