@@ -247,7 +247,7 @@ QString csvValue(const OutColumn &column, const GridSnapshot::Cell &cell)
 {
     if (column.kind == CellKind::Date) {
         const QDate date = parseDate(cell.text);
-        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : cell.formatted;
+        return date.isValid() ? formatDate(date) : cell.formatted;
     }
     // Numbers without grouping spaces, so that a spreadsheet reads them as numbers; a number the
     // grid shows as nothing (zero under the mask) stays empty.
