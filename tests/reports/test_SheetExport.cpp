@@ -114,6 +114,26 @@ TEST_F(SheetExportTest, CsvIsUtf8WithMarkQuotedAsRfc4180WithDatesAsDayMonthYear)
     EXPECT_EQ(f.readAll(), expected);
 }
 
+TEST_F(SheetExportTest, RowsUnderACollapsedOutlineRowAreLeftOutAsOnScreen)
+{
+    SheetData sheet;
+    sheet.addColumn(QStringLiteral("Ten"), QStringLiteral("Tên"));
+    sheet.setOutlineMode(true);
+    for (const auto &[name, indent] :
+         {std::pair{"Kho chính", 0}, std::pair{"Phòng máy", 20}, std::pair{"Kho phụ", 0}, std::pair{"Thư viện", 20}}) {
+        const int r = sheet.addRow();
+        sheet.setCellText(r, 1, QString::fromUtf8(name));
+        sheet.setCellIndent(r, 1, indent);
+    }
+    sheet.setRowCollapsed(3, true);
+    const QString file = path(QStringLiteral("cay.csv"));
+    ASSERT_TRUE(exportSheet(GridSnapshot::fromSheet(sheet), file, SheetFormat::Csv).ok());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Tên\r\nKho chính\r\nPhòng máy\r\nKho phụ\r\n").toUtf8());
+}
+
 TEST_F(SheetExportTest, LongExportsReportProgressAndEndIt)
 {
     SheetData sheet;
