@@ -16,7 +16,33 @@ QString created(const QString &folder)
     return clean;
 }
 
+// <prefix>/share/kybzemo for an executable in <prefix>/bin.
+QString installedDataFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kybzemo"));
+}
+
+bool isInstalled()
+{
+    return QFileInfo(installedDataFolder()).isDir();
+}
+
 } // namespace
+
+QString shippedFolder()
+{
+    return isInstalled() ? installedDataFolder() : QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+QString shippedFile(const QString &relativePath)
+{
+    for (const QString &folder : {QCoreApplication::applicationDirPath(), installedDataFolder()}) {
+        const QString path = QDir(folder).filePath(relativePath);
+        if (!folder.isEmpty() && QFileInfo::exists(path))
+            return QDir::cleanPath(path);
+    }
+    return {};
+}
 
 QString programFolder()
 {
@@ -24,7 +50,9 @@ QString programFolder()
     if (!home.isEmpty())
         return created(home);
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+    // An installed program (even run by an administrator who may write to <prefix>/bin) keeps each
+    // user's files in the user's own folder.
+    if (!executableFolder.isEmpty() && !isInstalled() && QFileInfo(executableFolder).isWritable())
         return QDir::cleanPath(executableFolder);
     return created(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

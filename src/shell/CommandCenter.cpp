@@ -1,5 +1,6 @@
 #include "CommandCenter.h"
 
+#include "AboutBox.h"
 #include "Backup.h"
 #include "ColourScheme.h"
 #include "GridMenu.h"
@@ -13,6 +14,7 @@
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Session.h"
 #include "sysPass.h"
 #include "udeOption.h"
@@ -30,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <exception>
@@ -133,8 +136,8 @@ void CommandCenter::attach(const ShellHost &host)
     const QString path = QDir(folder).filePath(QLatin1String(MenuFile::FileName));
     // The menu file ships beside the program; a program folder elsewhere (per user, or chosen
     // with KYBZEMO_HOME) starts from that copy.
-    const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(MenuFile::FileName));
-    if (!QFile::exists(path) && QFile::exists(shipped) && QFileInfo(shipped) != QFileInfo(path))
+    const QString shipped = shippedFile(QLatin1String(MenuFile::FileName));
+    if (!QFile::exists(path) && !shipped.isEmpty() && QFileInfo(shipped) != QFileInfo(path))
         QFile::copy(shipped, path);
     QString problem;
     const bool missing = !QFile::exists(path);
@@ -221,6 +224,12 @@ void CommandCenter::applyMenuRights()
             a->setEnabled(enabled);
         m_ribbon->setButtonEnabled(t.key, enabled);
     }
+    // The product's web page is offered only when the menu file names one.
+    const bool site = !m_menu.property(QStringLiteral("website")).isEmpty();
+    if (QAction *a = m_bar->tool(QStringLiteral("help_site")))
+        a->setVisible(site);
+    if (QToolButton *b = m_ribbon->button(QStringLiteral("help_site")))
+        b->setVisible(site);
 }
 
 QMenu *CommandCenter::nodeMenu(QWidget *parent) const
@@ -404,27 +413,22 @@ void CommandCenter::runNodeList(bool heldAssets)
 
 void CommandCenter::showAbout()
 {
-    const Session &s = Session::current();
-    auto *box = new QDialog(frame());
-    box->setObjectName(QStringLiteral("aboutBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QStringLiteral("Giới thiệu"));
-    auto *layout = new QVBoxLayout(box);
-    auto *label = new QLabel(QStringLiteral("<b>kyb@ZEMO</b> – ") + s.appTitle.toHtmlEscaped()
-                             + QStringLiteral("<br>Phiên bản ") + s.versionText.toHtmlEscaped());
-    label->setObjectName(QStringLiteral("aboutText"));
-    layout->addWidget(label);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::close);
-    layout->addWidget(buttons);
-    box->show();
+    showAboutBox(frame(), Session::current());
 }
 
+// The user guide ships with the program as HTML (help/index.html); a copy that is missing is
+// named by where it should be, so whoever installed the program knows what to put back.
 void CommandCenter::openHelp()
 {
-    const QString path = QDir(Session::current().programFolder).filePath(QStringLiteral("kybZEMO_help.doc"));
-    if (!HelperService::fileExists(path) || !HelperService::shellOpen(path))
-        showError(QStringLiteral("Không mở được tài liệu hướng dẫn ") + QDir::toNativeSeparators(path));
+    const QString relative = QStringLiteral("help/index.html");
+    const QString guide = shippedFile(relative);
+    if (guide.isEmpty()) {
+        showError(QStringLiteral("Chưa có tài liệu hướng dẫn. Tài liệu phải nằm ở ")
+                  + QDir::toNativeSeparators(QDir(shippedFolder()).filePath(relative)));
+        return;
+    }
+    if (!HelperService::shellOpen(guide))
+        showError(QStringLiteral("Không mở được tài liệu hướng dẫn ") + QDir::toNativeSeparators(guide));
 }
 
 void CommandCenter::openSite()

@@ -2,6 +2,8 @@
 
 #include "grid/zxCmdBar.h"
 #include "grid/zxSheet.h"
+#include "platform/ProgramFolder.h"
+#include "shell/AboutBox.h"
 #include "shell/GridMenu.h"
 #include "shell/MenuFile.h"
 #include "shell/WindowRegistry.h"
@@ -11,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -391,7 +395,34 @@ TEST_F(ShellTest, DispatchLogsTheCaptionOfTheToolClickedLast)
     EXPECT_EQ(logLines(), (QStringList{"Menu: Giới thiệu", "Menu: Giới thiệu"}));
     auto *about = host->frame.findChild<QLabel *>("aboutText");
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(about->text().contains("Phiên bản 3.3")) << about->text().toStdString();
+    EXPECT_TRUE(about->text().contains("Phiên bản: 3.3")) << about->text().toStdString();
+}
+
+TEST_F(ShellTest, AboutBoxNamesWhatSupportNeedsAndCopiesIt)
+{
+    center->dispatch("help_about");
+    auto *box = host->frame.findChild<QDialog *>("aboutBox");
+    ASSERT_NE(box, nullptr);
+    const QString text = box->findChild<QLabel *>("aboutText")->text();
+    for (const QString &part : {QStringLiteral("Phiên bản: 3.3"), QStringLiteral("Ngày biên dịch: "),
+                                "Cơ sở dữ liệu: tệp " + QDir::toNativeSeparators(t->session.connection.database),
+                                "Thư mục chương trình: " + QDir::toNativeSeparators(t->session.programFolder),
+                                "Qt: " + QString::fromLatin1(qVersion())})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    auto *close = box->findChild<QPushButton *>("aboutClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Đóng");
+    QTest::mouseClick(box->findChild<QPushButton *>("aboutCopy"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+}
+
+TEST_F(ShellTest, ServerDatabaseIsNamedByServerAndName)
+{
+    Session s;
+    s.connection.backend = Backend::Postgres;
+    s.connection.server = "db.truong.local";
+    s.connection.database = "qlts";
+    EXPECT_TRUE(supportText(s).contains("Cơ sở dữ liệu: PostgreSQL, máy chủ db.truong.local, CSDL qlts"));
 }
 
 TEST_F(ShellTest, ExitClosesTheMainWindow)
@@ -400,12 +431,20 @@ TEST_F(ShellTest, ExitClosesTheMainWindow)
     EXPECT_FALSE(host->frame.isVisible());
 }
 
-TEST_F(ShellTest, HelpWithoutTheDocumentSaysSo)
+TEST_F(ShellTest, HelpWithoutTheGuideSaysWhereItShouldBe)
 {
+    if (!shippedFile("help/index.html").isEmpty())
+        GTEST_SKIP() << "the guide ships beside the test program";
     center->dispatch("help_help");
     EXPECT_EQ(t->messages->last(),
-              "Không mở được tài liệu hướng dẫn "
-                  + QDir::toNativeSeparators(t->session.programFolder + "/kybZEMO_help.doc"));
+              "Chưa có tài liệu hướng dẫn. Tài liệu phải nằm ở "
+                  + QDir::toNativeSeparators(shippedFolder() + "/help/index.html"));
+}
+
+TEST_F(ShellTest, SiteCommandShowsOnlyWhenTheMenuNamesAPage)
+{
+    // The shipped menu file names no web page.
+    EXPECT_FALSE(center->commandBar()->tool("help_site")->isVisible());
 }
 
 TEST_F(ShellTest, BandCommandFollowsTheRightsMask)
