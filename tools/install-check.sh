@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary DESTDIR and runs the installed program from it: creates an
-# embedded database with the sample school and checks that every shipped file is in place, so that
+# embedded database with the sample school, exports a list to a workbook and checks that every shipped file is in place, so that
 # a file missing from the install rules fails CI.
 #   $1  the build folder (default build)
 set -euo pipefail
@@ -25,5 +25,9 @@ printf 'Secret-1\n' >"$dest/pw"
 env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
   "$dest/usr/bin/kybzemo" --create-db "$home/truong.db" --admin-password-file "$dest/pw" --sample small
 [ -s "$home/truong.db" ] || { echo "install-check: the installed program made no database" >&2; exit 1; }
+# A list of the database out to a spreadsheet, through the installed program's windows.
+env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+  "$dest/usr/bin/kybzemo" --export allocations:2000 --database "$home/truong.db" --out "$home/phieu.xlsx"
+[ "$(head -c 2 "$home/phieu.xlsx")" = PK ] || { echo "install-check: the installed program wrote no workbook" >&2; exit 1; }
 [ "$(ls "$dest/usr/bin")" = kybzemo ] || { echo "install-check: the program wrote beside itself" >&2; exit 1; }
 echo "install-check: the installed program runs"
