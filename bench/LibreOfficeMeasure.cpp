@@ -10,7 +10,6 @@
 #include "reports/zxRptOption.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -125,16 +124,7 @@ KYB_BENCH_MEASURE(reportVsLibreOfficeMeasure, "report-pdf-lo",
         converted = converted && p.waitForFinished(600000) && p.exitCode() == 0
             && QFile::exists(QDir(outDir).filePath(QStringLiteral("bang.pdf")));
     };
-    convert(); // warm-up: creates the profile
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        convert();
-        times.append(clock.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const Timing libreOffice{QStringLiteral("LibreOffice CSV to PDF"), times.value(times.size() / 2), false};
+    const Timing libreOffice = timeOutsideProgram(QStringLiteral("LibreOffice CSV to PDF"), runs, convert);
     if (!converted)
         std::fprintf(stderr, "report-pdf-lo: LibreOffice did not convert the table\n");
     const double perSecond = report.median > 0 ? pages * 1000.0 / report.median : 0;

@@ -98,7 +98,7 @@ void rptInMa::addPosition(int k)
         c.valign = VAlign::Middle;
         c.multiLine = false;
         c.fitText = true;
-        c.paddingX = 45;
+        c.paddingX = 90;
     };
     ReportControl &frame = detail.add(ControlKind::Shape, controlName(Part::Frame, k));
     place(frame, kFrame);

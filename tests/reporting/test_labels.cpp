@@ -1,11 +1,13 @@
 #include "data/ConfigStore.h"
 #include "grid/zxCmdBar.h"
 #include "grid/zxSheet.h"
+#include "platform/RightsBits.h"
 #include "reporting/InMaVach.h"
 #include "reporting/ReportingWindows.h"
 #include "reports/rptInMa.h"
 #include "reports/rptTemplate.h"
 #include "reports/zxPrev.h"
+#include "shell/MenuFile.h"
 #include "shell/WindowRegistry.h"
 #include "support/TestSession.h"
 
@@ -334,6 +336,13 @@ TEST_P(LabelWindowTest, TheWindowOpensByItsNameWithItsCaptionsAndColumns)
         captions.append(g.columnHeader(c));
     EXPECT_EQ(captions, (QStringList{"TT", "Mã tài sản", "Tên tài sản", "Số lượng", "Đơn vị", "Cá nhân", "Ghi chú"}));
     EXPECT_EQ(g.cellText(1, InMaVach::ColCode), QStringLiteral("A01"));
+}
+
+// The window's commands and its editable grid need these bits; the menu file says which bits the
+// rights window may grant on it.
+TEST(LabelWindowRights, TheShippedMenuLetsEditDeleteAndPrintBeGrantedOnTheLabelWindow)
+{
+    EXPECT_EQ(MenuFile::builtIn().entryRights(QStringLiteral("inmavach")), RightEdit | RightDelete | RightPrint);
 }
 
 QLTS_ON_ALL_BACKENDS(LabelWindowTest);
