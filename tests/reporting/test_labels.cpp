@@ -56,7 +56,7 @@ protected:
     {
         window = std::make_unique<InMaVach>();
         window->load();
-        window->resize(1000, 500);
+        window->resize(1400, 500);
         window->show();
         QApplication::processEvents();
         return *window;
@@ -105,6 +105,13 @@ protected:
         QApplication::processEvents();
     }
     QAction *tick(const char *key) { return window->commandBar()->tool(window->toolKey(QString::fromLatin1(key))); }
+    void clickTick(const char *key)
+    {
+        QWidget *button = window->commandBar()->widgetForAction(tick(key));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     std::unique_ptr<InMaVach> window;
     std::unique_ptr<zxPrev> preview;
@@ -223,6 +230,25 @@ TEST_P(LabelWindowTest, AQuantityTypedButNotSavedPrintsTheOldOneAndSavingWritesI
     EXPECT_EQ(barcodeRows(*doc), (std::vector<QStringList>{{"A01", "A01", "A01"}, {"A01", "A01", ""}}));
 }
 
+TEST_P(LabelWindowTest, ReadingTheListAgainAsksFirstAboutUnsavedQuantities)
+{
+    queue(QStringLiteral("A01"), 2);
+    open();
+    typeInCell(1, InMaVach::ColQuantity, QStringLiteral("4"));
+    t->messages->answerNo();
+    window->clickTool(QStringLiteral("doc"));
+    EXPECT_EQ(t->messages->shown.size(), 1);
+    EXPECT_EQ(window->grid()->cellText(1, InMaVach::ColQuantity), QStringLiteral("2")); // read again, edit dropped
+
+    typeInCell(1, InMaVach::ColQuantity, QStringLiteral("6"));
+    t->messages->answerYes();
+    window->clickTool(QStringLiteral("doc"));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoLuong FROM InMaVach WHERE MaVT = ?"), {QStringLiteral("A01")}).toInt(),
+              6);
+    EXPECT_EQ(window->grid()->cellText(1, InMaVach::ColQuantity), QStringLiteral("6"));
+    EXPECT_FALSE(window->hasUnsavedChanges());
+}
+
 TEST_P(LabelWindowTest, SavingWritesTheTextsAndPutsBackARowAnotherSeatDeleted)
 {
     queue(QStringLiteral("A01"), 1);
@@ -272,7 +298,7 @@ TEST_P(LabelWindowTest, TheTicksAreStoredAtOnceShownOnOpeningAndHideOnlyTheirTex
     open();
     ASSERT_NE(tick(InMaVach::kHideCodeKey), nullptr);
     EXPECT_FALSE(tick(InMaVach::kHideCodeKey)->isChecked());
-    tick(InMaVach::kHideCodeKey)->trigger(); // a click on the tick
+    clickTick(InMaVach::kHideCodeKey);
     EXPECT_EQ(configGet(QStringLiteral("khonginma")), QStringLiteral("1"));
     EXPECT_EQ(configGet(QStringLiteral("khongdv"), QStringLiteral("0")), QStringLiteral("0"));
 
@@ -284,8 +310,8 @@ TEST_P(LabelWindowTest, TheTicksAreStoredAtOnceShownOnOpeningAndHideOnlyTheirTex
 
     open(); // a new window shows the stored ticks
     EXPECT_TRUE(tick(InMaVach::kHideCodeKey)->isChecked());
-    tick(InMaVach::kHideUnitPersonKey)->trigger();
-    tick(InMaVach::kHideCodeKey)->trigger();
+    clickTick(InMaVach::kHideUnitPersonKey);
+    clickTick(InMaVach::kHideCodeKey);
     EXPECT_EQ(configGet(QStringLiteral("khonginma")), QStringLiteral("0"));
     EXPECT_EQ(configGet(QStringLiteral("khongdv")), QStringLiteral("1"));
     doc = print();
