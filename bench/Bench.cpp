@@ -217,6 +217,22 @@ double Context::median(const std::function<void()> &work, int runs) const
     return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
+Timing timeOutsideProgram(const QString &name, int runs, const std::function<void()> &run)
+{
+    run(); // warm-up: the program's files in the page cache, its profile created
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        run();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    const double median = n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    return {name, median, false};
+}
+
 QList<Measure> &measures()
 {
     static QList<Measure> all;

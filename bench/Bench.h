@@ -100,6 +100,10 @@ struct Registration {
     static const ::kybbench::Registration id##_registration(name, about, id);                                          \
     static QList<::kybbench::Figure> id(::kybbench::Context &context)
 
+// An outside program (the references LibreOffice, gLabels) timed by the wall clock whatever the
+// clock chosen, its start-up included: the median of `runs` calls of `run` after one warm-up call.
+Timing timeOutsideProgram(const QString &name, int runs, const std::function<void()> &run);
+
 // Ends the run with `text` on the error output.
 [[noreturn]] void fail(const QString &text);
 
