@@ -105,6 +105,8 @@ zxSheet &udeThanhLy::setupView(bool lines)
             addColumns(s, VoucherColumns);
     };
     setupListGrid(*grid(), setup);
+    // The list saves nothing: a line is changed on its voucher.
+    grid()->setEditable(false);
     grid()->setRedraw(false);
     return *grid();
 }

@@ -98,6 +98,15 @@ TEST_P(DisposalListTest, TheLineViewListsEachLineWithItsVoucher)
     EXPECT_EQ(g.cellText(4, udeThanhLy::ColPerson), QStringLiteral("Tổng cộng"));
     EXPECT_EQ(g.cellValue(4, 11), 1350000);
 
+    // The list saves nothing, so a key typed on a line changes nothing.
+    zxSheet &editable = *w->grid();
+    const int quantity = udeThanhLy::LineViewFirstLineCol + LineQuantity;
+    editable.setFocus();
+    editable.selectCell(1, quantity);
+    QTest::keyClick(&editable, '9');
+    QTest::keyClick(&editable, Qt::Key_Return);
+    EXPECT_EQ(g.cellText(1, quantity), QStringLiteral("2"));
+
     // A voucher is opened from the voucher view only.
     press(*w, QStringLiteral("xem"));
     EXPECT_EQ(t->messages->last(), QStringLiteral("Đọc danh sách phiếu, sau đó xem chi tiết một phiếu."));
