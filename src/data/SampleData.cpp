@@ -998,23 +998,27 @@ QString conditionCode(int condition)
     return QStringLiteral("TT0%1").arg(condition);
 }
 
-// The voucher window numbers on from the last number and series kept per kind in the configuration
-// store: a sample school carries on after its own last vouchers instead of proposing a number its
-// history already holds.
+// The voucher windows number on from the last number and series kept per kind in the
+// configuration store (disposal vouchers under the keys without a kind): a sample school carries
+// on after its own last vouchers instead of proposing a number its history already holds.
 Status Generator::rememberLastNumbers()
 {
+    const auto remember = [this](const QString &number, const QString &kind) -> Status {
+        const qsizetype slash = number.indexOf(QLatin1Char('/'));
+        if (Status s = configSet(m_db, QStringLiteral("soct1") + kind, number.left(slash)); !s)
+            return s;
+        return configSet(m_db, QStringLiteral("soct2") + kind, number.mid(slash + 1));
+    };
     for (const bool allocation : {true, false}) {
         const auto last = std::find_if(m_vouchers.rbegin(), m_vouchers.rend(),
                                        [allocation](const Voucher &v) { return v.allocation == allocation; });
         if (last == m_vouchers.rend())
             continue;
-        const QString kind = allocation ? QStringLiteral("CP") : QStringLiteral("TH");
-        const qsizetype slash = last->number.indexOf(QLatin1Char('/'));
-        if (Status s = configSet(m_db, QStringLiteral("soct1") + kind, last->number.left(slash)); !s)
-            return s;
-        if (Status s = configSet(m_db, QStringLiteral("soct2") + kind, last->number.mid(slash + 1)); !s)
+        if (Status s = remember(last->number, allocation ? QStringLiteral("CP") : QStringLiteral("TH")); !s)
             return s;
     }
+    if (!m_disposals.empty())
+        return remember(m_disposals.back().number, {});
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include "frmCapPhat.h"
 #include "frmListCapPhat.h"
 #include "shell/WindowRegistry.h"
+#include "udeThanhLy.h"
+#include "udeThanhLyCT.h"
 
 namespace qlts {
 
@@ -17,6 +19,16 @@ void registerMovementWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("frmListCapPhat"), [](const QVariantMap &p) -> QWidget * {
         auto *w = new frmListCapPhat(p.value(QStringLiteral("LoaiCapPhat")).toBool());
         w->load();
+        return w;
+    });
+    registry.add(QStringLiteral("udeThanhLy"), [](const QVariantMap &) -> QWidget * {
+        auto *w = new udeThanhLy;
+        w->load();
+        return w;
+    });
+    registry.add(QStringLiteral("udeThanhLyCT"), [](const QVariantMap &p) -> QWidget * {
+        auto *w = new udeThanhLyCT;
+        w->applyProperties(p);
         return w;
     });
 }

@@ -44,30 +44,9 @@ Result<std::optional<QString>> configValue(Database &db, const QString &key)
     return std::optional<QString>(value.value().toString());
 }
 
-// The error that carries a refusal out of a transaction, so that it rolls back.
-const QString RefusedMarker = QStringLiteral("voucher-refused");
-
 Status refuse(std::optional<SaveRefusal> &out, SaveRefusal refusal)
 {
-    out = refusal;
-    return Error{RefusedMarker, {}};
-}
-
-// The first statement of every save of a kind writes the row of its last number: the row lock it
-// takes lasts until the commit, so saves of one kind follow one another and each reads the
-// stock and the held quantities after the one before it has committed. The row is made before
-// the transaction, so that two first saves do not both insert it.
-Status ensureNumberRow(Database &db, const QString &key)
-{
-    auto existing = configValue(db, key);
-    if (!existing)
-        return existing.error();
-    if (existing.value())
-        return {};
-    auto inserted = db.exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, '0')"), {key});
-    if (!inserted && !isDuplicateKey(inserted.error()))
-        return inserted.error();
-    return {};
+    return refuseWith(out, refusal);
 }
 
 Status writeHead(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
@@ -171,21 +150,60 @@ const QString LineJoins = QStringLiteral(" FROM udeCapPhatCT ct"
 
 } // namespace
 
+// The first statement of every save of a kind writes the row of its last number: the row lock it
+// takes lasts until the commit, so saves of one kind follow one another and each reads the
+// stock and the held quantities after the one before it has committed. The row is made before
+// the transaction, so that two first saves do not both insert it.
+Status ensureNumberRow(Database &db, const QString &key)
+{
+    auto existing = configValue(db, key);
+    if (!existing)
+        return existing.error();
+    if (existing.value())
+        return {};
+    auto inserted = db.exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, '0')"), {key});
+    if (!inserted && !isDuplicateKey(inserted.error()))
+        return inserted.error();
+    return {};
+}
+
+Status prepareStockLock(Database &db)
+{
+    return ensureNumberRow(db, LastNumberKey + voucherKind(true));
+}
+
+Status takeStockLock(Database &db)
+{
+    return statusOf(db.exec(QStringLiteral("UPDATE Config SET VarValue = VarValue WHERE VarName = ?"),
+                            {LastNumberKey + voucherKind(true)}));
+}
+
 QString voucherKind(bool allocation)
 {
     return allocation ? QStringLiteral("CP") : QStringLiteral("TH");
 }
 
-VoucherNumber proposeVoucherNumber(Database &db, bool allocation, const QDate &today)
+VoucherNumber proposeNumber(Database &db, const QString &lastKey, const QString &seriesKey, const QString &firstSeries)
 {
-    const QString kind = voucherKind(allocation);
-    auto last = configValue(db, LastNumberKey + kind);
-    auto series = configValue(db, SeriesKey + kind);
+    auto last = configValue(db, lastKey);
+    auto series = configValue(db, seriesKey);
     const double lastNumber = last && last.value() ? last.value()->toDouble() : 0;
     VoucherNumber n;
     n.number = numberText(lastNumber + 1);
-    n.series = series && series.value() ? *series.value() : kind + QString::number(today.year());
+    n.series = series && series.value() ? *series.value() : firstSeries;
     return n;
+}
+
+VoucherNumber proposeVoucherNumber(Database &db, bool allocation, const QDate &today)
+{
+    const QString kind = voucherKind(allocation);
+    return proposeNumber(db, LastNumberKey + kind, SeriesKey + kind, kind + QString::number(today.year()));
+}
+
+VoucherNumber splitVoucherNumber(const QString &text)
+{
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    return {slash < 0 ? text : text.left(slash), slash < 0 ? QString() : text.mid(slash + 1)};
 }
 
 QString SaveRefusal::message() const
@@ -219,16 +237,7 @@ Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher)
         return Refusal(SaveRefusal{SaveRefusal::Kind::NoLines});
     if (Status s = ensureNumberRow(db, LastNumberKey + voucherKind(voucher.allocation)); !s)
         return s.error();
-    // The ids are written only once the transaction has committed.
-    Voucher work = voucher;
-    Refusal refusal;
-    Status s = db.transaction([&] { return saveInTransaction(db, work, refusal); });
-    if (refusal)
-        return refusal;
-    if (!s)
-        return s.error();
-    voucher = work;
-    return Refusal();
+    return writeAllOrNothing<SaveRefusal>(db, voucher, saveInTransaction);
 }
 
 Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
@@ -242,10 +251,7 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
         return std::optional<Voucher>();
     Voucher v;
     v.id = id;
-    const QString number = head->value(0).toString();
-    const qsizetype slash = number.indexOf(QLatin1Char('/'));
-    v.number.number = slash < 0 ? number : number.left(slash);
-    v.number.series = slash < 0 ? QString() : number.mid(slash + 1);
+    v.number = splitVoucherNumber(head->value(0).toString());
     v.date = storedDate(head->value(1));
     v.allocation = head->value(2).toInt() == 1;
     v.holderKind = head->value(3).isNull() ? -1 : head->value(3).toInt();

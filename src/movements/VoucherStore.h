@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Database.h"
 #include "platform/Result.h"
 
 #include <QDate>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace qlts {
-
-class Database;
 
 // The statements of the allocation and recall vouchers (udeCapPhat and its lines udeCapPhatCT).
 // No widgets: each takes the connection and returns the rows, a refusal or the driver's error.
@@ -27,6 +26,20 @@ struct VoucherNumber {
     QString text() const { return number + QStringLiteral("/") + series; }
 };
 VoucherNumber proposeVoucherNumber(Database &db, bool allocation, const QDate &today);
+// The same for any numbering: the configuration keys of the last number and of the series, and
+// the series a first voucher gets.
+VoucherNumber proposeNumber(Database &db, const QString &lastKey, const QString &seriesKey, const QString &firstSeries);
+// A stored number split at its first "/" (no "/": all of it is the number).
+VoucherNumber splitVoucherNumber(const QString &text);
+
+// A configuration row with the value "0" unless it exists, made outside a save's transaction so
+// that two first saves do not both insert it.
+Status ensureNumberRow(Database &db, const QString &key);
+// Every save that lowers the store stock (allocation, disposal) first locks one row, so that two
+// seats cannot both take the last unit: prepareStockLock before the transaction, takeStockLock as
+// its first statement.
+Status prepareStockLock(Database &db);
+Status takeStockLock(Database &db);
 
 // One line of a voucher as the window shows and saves it.
 struct VoucherLine {
@@ -106,6 +119,29 @@ struct SaveRefusal {
 // both counted without the voucher's own old lines. On success `voucher` gets its id and its
 // lines theirs.
 Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher);
+
+// Runs `write(db, copy, refusal)` on a copy of `document` in one transaction: a refusal it sets,
+// or an error, rolls all of it back. Only when it commits does the copy, with its new ids,
+// replace `document`.
+template <typename Refusal, typename Document, typename Write>
+Result<std::optional<Refusal>> writeAllOrNothing(Database &db, Document &document, Write write)
+{
+    Document work = document;
+    std::optional<Refusal> refusal;
+    const Status s = db.transaction([&] { return write(db, work, refusal); });
+    if (refusal)
+        return refusal;
+    if (!s)
+        return s.error();
+    document = work;
+    return std::optional<Refusal>();
+}
+// Sets the refusal and gives the error that carries it out of the transaction.
+template <typename Refusal> Status refuseWith(std::optional<Refusal> &out, Refusal refusal)
+{
+    out = refusal;
+    return Error{QStringLiteral("voucher-refused"), {}};
+}
 
 // Removes one stored line.
 Status deleteVoucherLine(Database &db, qint64 lineId);

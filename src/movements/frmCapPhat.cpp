@@ -1,5 +1,7 @@
 #include "frmCapPhat.h"
 
+#include "VoucherDialog.h"
+
 #include "assets/Depreciation.h"
 #include "data/ActivityLog.h"
 #include "data/Lookups.h"
@@ -72,40 +74,12 @@ std::optional<double> optionalValue(const QString &text)
     return parseNumber(text);
 }
 
-Database *database()
-{
-    auto db = mainDatabase();
-    if (!db) {
-        showError(db.error().line(QStringLiteral("getrecord")));
-        return nullptr;
-    }
-    return db.value();
-}
-
-// The value of a result, or the error shown and nothing.
-template <typename T> std::optional<T> shown(const Result<T> &result)
-{
-    if (!result) {
-        showReadError(result.error());
-        return std::nullopt;
-    }
-    return result.value();
-}
-
 } // namespace
 
 frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCapPhat"));
-    auto *layout = new QVBoxLayout(this);
-    m_heading = new QLabel(this);
-    m_heading->setObjectName(QStringLiteral("heading"));
-    QFont big = m_heading->font();
-    big.setPointSize(big.pointSize() + 5);
-    big.setBold(true);
-    m_heading->setFont(big);
-    m_heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_heading);
+    m_heading = addVoucherHeading(this, new QVBoxLayout(this));
     buildHead();
     buildGrid();
     buildButtons();
@@ -130,24 +104,10 @@ void frmCapPhat::buildHead()
         form->addWidget(l, row, col);
         return l;
     };
-    m_number = new zxSText(this);
-    m_number->setObjectName(QStringLiteral("numberBox"));
-    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
-    m_number->setToolTip(QStringLiteral("Số chứng từ ~Tự động tăng dần"));
-    m_series = new zxSText(this);
-    m_series->setObjectName(QStringLiteral("seriesBox"));
-    m_series->setToolTip(QStringLiteral("Chuỗi đằng sau số chứng từ ~Chuỗi Cố định"));
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_number, 1);
-    numberRow->addWidget(new QLabel(QStringLiteral("/"), this));
-    numberRow->addWidget(m_series, 2);
-    label(QStringLiteral("Số CT:"), 0, 0, m_number);
-    form->addLayout(numberRow, 0, 1);
-
-    m_date = new zxLich(this);
-    m_date->setObjectName(QStringLiteral("dateBox"));
-    label(QStringLiteral("Ngày CT:"), 0, 2, m_date->editor());
-    form->addWidget(m_date, 0, 3);
+    const NumberBoxes boxes = addNumberBoxes(this, form);
+    m_number = boxes.number;
+    m_series = boxes.series;
+    m_date = boxes.date;
 
     m_unit = new QLineEdit(this);
     m_unit->setObjectName(QStringLiteral("unitBox"));
@@ -198,24 +158,11 @@ void frmCapPhat::buildHead()
 void frmCapPhat::buildGrid()
 {
     auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
-    auto *title = new QLabel(QStringLiteral("Danh sách thiết bị vật tư"), this);
-    layout->addWidget(title);
-    m_grid = new zxSheet(this);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->title = title->text();
-    m_grid->setAllowUserAddRows(false);
-    m_grid->setHeaderHeight(34);
+    m_grid = addLinesGrid(this, layout, m_conditions);
     addColumns(*m_grid, Columns);
-    layout->addWidget(m_grid, 1);
-    m_conditions = new zxTxCombo(m_grid);
-    m_conditions->hide();
-    connectOutsideEditors(*m_grid, m_conditions, nullptr);
     connect(m_grid, &zxSheet::afterEdit, this, &frmCapPhat::onAfterEdit);
     connect(m_grid, &zxSheet::dropDown, this, &frmCapPhat::onDropDown);
     connect(m_grid, &zxSheet::cellChanged, this, [this] { m_dirty = true; });
-    // Lines go through "Xóa", which asks and removes the stored line too.
-    connect(
-        m_grid, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
 
     auto *noteRow = new QHBoxLayout;
     m_note = new zxSText(this);
@@ -229,66 +176,28 @@ void frmCapPhat::buildGrid()
 
 void frmCapPhat::buildButtons()
 {
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    const struct {
-        const char *caption;
-        int rights;
-        void (frmCapPhat::*work)();
-    } buttons[] = {
-        {"Mới", RightEdit, &frmCapPhat::startNewVoucher},
-        {"Xóa", RightDelete, &frmCapPhat::deleteLine},
-        {"Lưu", RightEdit, nullptr},
-        {"In", RightPrint, &frmCapPhat::print},
-        {"Đóng", 0, nullptr},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
-        if (b.rights)
-            button->setProperty(ItemRightProperty, b.rights);
-        m_buttons.append(button);
-        row->addWidget(button);
-    }
-    // The log line comes before the button's own work.
-    QList<QAbstractButton *> logged{m_add};
-    for (QPushButton *b : m_buttons)
-        logged.append(b);
-    logButtonClicks(this, logged);
-    for (int i = 0; i < m_buttons.size(); ++i) {
-        if (buttons[i].work)
-            connect(m_buttons[i], &QPushButton::clicked, this, buttons[i].work);
-    }
-    connect(button(QStringLiteral("Lưu")), &QPushButton::clicked, this, [this] { save(); });
-    connect(button(QStringLiteral("Đóng")), &QPushButton::clicked, this, &QWidget::close);
-    qobject_cast<QVBoxLayout *>(layout())->addLayout(row);
+    m_buttons = addVoucherButtons(this, qobject_cast<QVBoxLayout *>(layout()), m_add,
+                                  {{"Mới", RightEdit, [this] { startNewVoucher(); }},
+                                   {"Xóa", RightDelete, [this] { deleteLine(); }},
+                                   {"Lưu", RightEdit, [this] { save(); }},
+                                   {"In", RightPrint, [this] { print(); }},
+                                   {"Đóng", 0, [this] { close(); }}});
 }
 
 QPushButton *frmCapPhat::button(const QString &caption) const
 {
-    for (QPushButton *b : m_buttons) {
-        if (b->text() == caption)
-            return b;
-    }
-    return nullptr;
+    return findButton(m_buttons, caption);
 }
 
 void frmCapPhat::buildCategoryTree()
 {
-    m_tree = new zxTreeView(this);
-    m_tree->setObjectName(QStringLiteral("categoryTree"));
-    m_tree->setHeaderHidden(true);
-    m_tree->hide();
-    m_tree->installEventFilter(this);
-    QTreeWidgetItem *root = m_tree->addNode(nullptr, 0, QStringLiteral("0"), QStringLiteral("Kho thiết bị vật tư"));
-    QFont bold(QStringLiteral("Tahoma"), 9);
-    bold.setBold(true);
-    root->setFont(0, bold);
+    m_tree = addDropTree(this, QStringLiteral("categoryTree"));
+    QTreeWidgetItem *root = m_tree->topLevelItem(0);
     m_tree->addNode(root, 0, QStringLiteral("LO"), QStringLiteral("*Chưa phân loại"));
     for (const ListItem &c : criteriaItems(QStringLiteral("LO"))) {
         if (c.key.size() > 2)
             m_tree->addNode(root, 0, c.key, c.text);
     }
-    m_tree->setNodeExpanded(root);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { chooseCategory(node); });
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *node) { chooseCategory(node); });
 }
@@ -387,38 +296,19 @@ bool frmCapPhat::takeProperties(const QVariantMap &properties)
 
 bool frmCapPhat::settle()
 {
-    if (!m_dirty)
-        return true;
-    switch (askToSaveOrCancel(true)) {
-    case AnswerYes:
-        return save();
-    case AnswerNo:
-        m_dirty = false;
-        return true;
-    default:
-        return false;
-    }
+    return settleUnsaved(m_dirty, [this] { return save(); });
 }
 
 void frmCapPhat::closeEvent(QCloseEvent *event)
 {
-    if (!settle()) {
-        event->ignore();
-        return;
-    }
-    writeLog(windowTitle() + QStringLiteral(" -> Đóng cửa sổ"));
-    event->accept();
+    closeVoucher(this, event, settle());
 }
 
 // ---- the category tree and the pickers ------------------------------------------------------------
 
 void frmCapPhat::showCategoryTree()
 {
-    const QPoint below = m_group->mapTo(this, QPoint(0, m_group->height()));
-    m_tree->setGeometry(below.x(), below.y(), m_group->width() + m_groupButton->width(), 260);
-    m_tree->show();
-    m_tree->raise();
-    m_tree->setFocus();
+    dropTreeUnder(m_tree, this, m_group, m_groupButton);
 }
 
 void frmCapPhat::chooseCategory(QTreeWidgetItem *node)
@@ -435,10 +325,10 @@ void frmCapPhat::chooseCategory(QTreeWidgetItem *node)
 
 void frmCapPhat::fillAllocationPicker(const QString &category)
 {
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return;
-    const auto items = shown(allocationPicker(*db, category));
+    const auto items = shownValue(allocationPicker(*db, category));
     m_picker->clear();
     if (!items)
         return;
@@ -450,10 +340,10 @@ void frmCapPhat::fillAllocationPicker(const QString &category)
 
 void frmCapPhat::fillRecallPicker()
 {
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return;
-    const auto items = shown(recallPicker(*db, m_unitCode, m_personCode));
+    const auto items = shownValue(recallPicker(*db, m_unitCode, m_personCode));
     m_picker->clear();
     if (!items)
         return;
@@ -483,17 +373,8 @@ QString frmCapPhat::pickedCode() const
 
 bool frmCapPhat::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tree && event->type() == QEvent::FocusOut && !m_tree->isAncestorOf(QApplication::focusWidget()))
-        m_tree->hide();
-    if (watched == m_tree && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape)
-            m_tree->hide();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseCategory(m_tree->currentItem());
-            return true;
-        }
-    }
+    if (watched == m_tree && dropTreeEvent(m_tree, event, [this](QTreeWidgetItem *node) { chooseCategory(node); }))
+        return true;
     if ((watched == m_picker || watched == m_picker->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_add->isEnabled()) {
@@ -527,18 +408,16 @@ bool frmCapPhat::refuseLine(const QString &code)
         showError(QStringLiteral("Chọn tài sản"));
         return true;
     }
-    for (int r = 1; r <= m_grid->rows(); ++r) {
-        if (m_grid->rowKey(r).compare(code, Qt::CaseInsensitive) == 0) {
-            showError(QStringLiteral("Đã có mã tài sản này trong danh sách"));
-            return true;
-        }
+    if (lineListed(*m_grid, code)) {
+        showError(QStringLiteral("Đã có mã tài sản này trong danh sách"));
+        return true;
     }
     if (m_allocation)
         return false;
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return true;
-    const auto named = shown(everOnVoucherOf(*db, code, m_unitCode, m_personCode));
+    const auto named = shownValue(everOnVoucherOf(*db, code, m_unitCode, m_personCode));
     if (!named)
         return true;
     if (!*named) {
@@ -553,10 +432,10 @@ bool frmCapPhat::refuseLine(const QString &code)
 
 void frmCapPhat::appendLine(const QString &code)
 {
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return;
-    const auto asset = shown(lineAsset(*db, code));
+    const auto asset = shownValue(lineAsset(*db, code));
     if (!asset)
         return;
     const int r = m_grid->addRow(-1, code);
@@ -576,12 +455,8 @@ void frmCapPhat::appendLine(const QString &code)
 
 void frmCapPhat::onDropDown(int row, int col)
 {
-    if (col != ColCondition)
-        return;
-    m_conditions->clear();
-    for (const ListItem &c : criteriaItems(QStringLiteral("TT")))
-        m_conditions->addItem(c.text, -1, false, -1, c.key);
-    showListEditor(*m_grid, row, col, *m_conditions, 1);
+    if (col == ColCondition)
+        dropConditions(*m_grid, *m_conditions, row, col);
 }
 
 // A quantity above what the store keeps (allocation) or the holder holds (recall) is refused at
@@ -590,12 +465,12 @@ void frmCapPhat::onAfterEdit(int row, int col)
 {
     if (col != ColQuantity)
         return;
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return;
     const QString code = m_grid->rowKey(row);
     const auto available =
-        shown(m_allocation ? voucherStock(*db, code) : voucherHeld(*db, code, m_unitCode, m_personCode));
+        shownValue(m_allocation ? voucherStock(*db, code) : voucherHeld(*db, code, m_unitCode, m_personCode));
     if (!available)
         return;
     const double own = m_voucherId > 0 ? m_stored.value(code) : 0;
@@ -613,25 +488,15 @@ void frmCapPhat::onAfterEdit(int row, int col)
 
 void frmCapPhat::deleteLine()
 {
-    const int r = m_grid->row();
-    if (r < 1 || r > m_grid->rows())
-        return;
-    if (!askQuestion(QStringLiteral("Chắc chắn xóa dòng tài sản này")))
-        return;
-    if (const qint64 lineId = m_grid->rowData(r); lineId > 0) {
-        Database *db = database();
-        if (!db || !succeeded(deleteVoucherLine(*db, lineId), QStringLiteral("dbquery")))
-            return;
-        m_stored.remove(m_grid->rowKey(r));
-    }
-    m_grid->removeRow(r);
+    if (const auto removed = deleteCurrentLine(*m_grid, deleteVoucherLine))
+        m_stored.remove(*removed);
 }
 
 // ---- the voucher --------------------------------------------------------------------------------
 
 void frmCapPhat::newVoucher()
 {
-    Database *db = database();
+    Database *db = voucherDatabase();
     const VoucherNumber n = db ? proposeVoucherNumber(*db, m_allocation, QDate::currentDate()) : VoucherNumber{};
     m_number->setText(n.number);
     m_series->setText(n.series);
@@ -655,10 +520,10 @@ void frmCapPhat::startNewVoucher()
 
 void frmCapPhat::openVoucher(qint64 id)
 {
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return;
-    const auto read = shown(readVoucher(*db, id));
+    const auto read = shownValue(readVoucher(*db, id));
     if (!read || !*read || (*read)->lines.isEmpty()) {
         m_grid->clear(); // a voucher without lines is not found: the head stays as it was
         return;
@@ -736,30 +601,12 @@ Voucher frmCapPhat::voucherFromWindow() const
 bool frmCapPhat::save()
 {
     m_grid->endEdit();
-    Database *db = database();
+    Database *db = voucherDatabase();
     if (!db)
         return false;
     Voucher v = voucherFromWindow();
-    auto saved = saveVoucher(*db, v);
-    if (!saved) {
-        showError(saved.error().line(QStringLiteral("dbquery")));
+    if (!saveSucceeded(saveVoucher(*db, v), [this] { openVoucher(m_voucherId); }))
         return false;
-    }
-    if (saved.value()) {
-        const SaveRefusal &refusal = *saved.value();
-        if (refusal.kind != SaveRefusal::Kind::ChangedElsewhere) {
-            showError(refusal.message());
-            return false;
-        }
-        // Another seat saved or removed this voucher since it was opened: what is typed here stays
-        // unless the clerk chooses to see the stored voucher.
-        if (askQuestion(
-                refusal.message()
-                + QStringLiteral("\nĐọc lại phiếu từ cơ sở dữ liệu (bỏ những gì bạn đã sửa trên phiếu này)?"))) {
-            openVoucher(m_voucherId);
-        }
-        return false;
-    }
     m_voucherId = v.id;
     m_version = v.version;
     m_stored.clear();
@@ -782,12 +629,8 @@ QString frmCapPhat::printHeading() const
 
 void frmCapPhat::print()
 {
-    zxPrev *preview = ShowReport(*m_grid, printHeading(), {}, {}, m_note->text(), {}, 0, nullptr);
-    if (!preview)
-        return;
-    if (CommandCenter *center = CommandCenter::instance())
-        center->showChild(preview, QStringLiteral("In báo cáo"));
-    emit previewReady(preview);
+    if (zxPrev *preview = printLines(*m_grid, printHeading(), m_note->text()))
+        emit previewReady(preview);
 }
 
 } // namespace qlts

@@ -119,16 +119,25 @@ TEST_P(SampleDataTest, NoHolderEverHoldsLessThanNothingAndTheStoreNeverRunsShort
 TEST_P(SampleDataTest, VoucherNumberingCarriesOnAfterTheLastVoucherOfEachKind)
 {
     ASSERT_TRUE(fillSampleData(t->db(), smallSchool(2)).ok());
-    for (const QString &kind : {QStringLiteral("CP"), QStringLiteral("TH")}) {
-        SCOPED_TRACE(kind.toStdString());
-        const QString number = configGet(QStringLiteral("soct1") + kind);
-        const QString series = configGet(QStringLiteral("soct2") + kind);
+    // Disposal vouchers keep theirs under the keys without a kind.
+    const struct {
+        QString kind;
+        QString series;
+        QString table;
+    } kinds[] = {{QStringLiteral("CP"), QStringLiteral("CP"), QStringLiteral("udeCapPhat")},
+                 {QStringLiteral("TH"), QStringLiteral("TH"), QStringLiteral("udeCapPhat")},
+                 {QString(), QStringLiteral("TL"), QStringLiteral("udeThanhLy")}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.series.toStdString());
+        const QString number = configGet(QStringLiteral("soct1") + k.kind);
+        const QString series = configGet(QStringLiteral("soct2") + k.kind);
         ASSERT_FALSE(number.isEmpty());
-        EXPECT_TRUE(series.startsWith(kind));
+        EXPECT_TRUE(series.startsWith(k.series));
         const QString last = number + QLatin1Char('/') + series;
         const QString next = QString::number(number.toInt() + 1) + QLatin1Char('/') + series;
-        EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeCapPhat WHERE SoCT = ?"), {last}).toInt(), 1);
-        EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeCapPhat WHERE SoCT = ?"), {next}).toInt(), 0);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + k.table + QStringLiteral(" WHERE SoCT = ?");
+        EXPECT_EQ(t->scalar(count, {last}).toInt(), 1);
+        EXPECT_EQ(t->scalar(count, {next}).toInt(), 0);
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "grid/zxSheet.h"
 #include "movements/VoucherStore.h"
+#include "reports/zxPrev.h"
 #include "support/TestSession.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTest>
 
 namespace qlts::test {
 
@@ -72,6 +76,28 @@ protected:
         auto r = saveVoucher(t->db(), v);
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().text.toStdString());
         return r && r.value() ? r.value()->message() : QString();
+    }
+
+    // Types into a cell as a clerk does: the first key opens the editor, Enter ends it.
+    static void typeCell(zxSheet &g, int row, int col, const QString &digits)
+    {
+        g.setFocus();
+        g.selectCell(row, col);
+        QTest::keyClick(&g, digits.at(0).toLatin1());
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, digits.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // Every text printed on the preview's first page, one a line.
+    static QString firstPageText(const zxPrev &preview)
+    {
+        QStringList texts;
+        for (const PlacedControl &c : preview.document().pages.at(0).items)
+            texts << c.control.text;
+        return texts.join(QLatin1Char('\n'));
     }
 
     double stock(const QString &asset) { return valueOf(voucherStock(t->db(), asset)); }

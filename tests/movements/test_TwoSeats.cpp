@@ -1,4 +1,5 @@
 #include "VoucherFixture.h"
+#include "movements/DisposalStore.h"
 
 #include <latch>
 #include <memory>
@@ -17,21 +18,32 @@ protected:
             GTEST_SKIP() << "two seats at once need a database server";
     }
 
+    // A seat's save on its own connection: the refusal message, "" when it saved.
+    using Save = std::function<QString(Database &)>;
+    template <typename Document, typename Refusal>
+    static Save saving(Document document, Result<std::optional<Refusal>> (*save)(Database &, Document &))
+    {
+        return [document, save](Database &db) mutable {
+            auto r = save(db, document);
+            return !r ? r.error().text : r.value() ? r.value()->message() : QString();
+        };
+    }
+    static Save allocating(const Voucher &v) { return saving(v, saveVoucher); }
+
     // The refusal message of each seat ("" when it saved).
-    QStringList saveAtOnce(const Voucher &first, const Voucher &second)
+    QStringList saveAtOnce(const Save &first, const Save &second)
     {
         const ConnectionSettings settings = t->db().settings();
         std::latch start(2);
         QStringList outcome(2);
-        const auto seat = [&](int i, Voucher v) {
+        const auto seat = [&](int i, const Save &save) {
             auto db = Database::open(settings);
             start.arrive_and_wait();
             if (!db) {
                 outcome[i] = db.error().text;
                 return;
             }
-            auto r = saveVoucher(*db.value(), v);
-            outcome[i] = !r ? r.error().text : r.value() ? r.value()->message() : QString();
+            outcome[i] = save(*db.value());
         };
         std::thread a(seat, 0, first);
         std::thread b(seat, 1, second);
@@ -44,8 +56,9 @@ protected:
 
 TEST_P(TwoSeatsTest, TheSameNewNumberSavedAtOnceGivesOneVoucher)
 {
-    const QStringList outcome = saveAtOnce(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}),
-                                           voucher(true, QStringLiteral("1"), room, {{QStringLiteral("BAN"), 1}}));
+    const QStringList outcome =
+        saveAtOnce(allocating(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}})),
+                   allocating(voucher(true, QStringLiteral("1"), room, {{QStringLiteral("BAN"), 1}})));
     EXPECT_EQ(outcome, (QStringList{QString(), QStringLiteral("Số chứng từ này đã tồn tại.")}));
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), 1);
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), 1);
@@ -53,10 +66,30 @@ TEST_P(TwoSeatsTest, TheSameNewNumberSavedAtOnceGivesOneVoucher)
 
 TEST_P(TwoSeatsTest, TheLastUnitAllocatedTwiceAtOnceGivesOneLine)
 {
-    const QStringList outcome = saveAtOnce(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}}),
-                                           voucher(true, QStringLiteral("2"), room, {{QStringLiteral("MAY"), 1}}));
+    const QStringList outcome =
+        saveAtOnce(allocating(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}})),
+                   allocating(voucher(true, QStringLiteral("2"), room, {{QStringLiteral("MAY"), 1}})));
     EXPECT_EQ(outcome, (QStringList{QString(), QStringLiteral("Số lượng tồn kho: 0")}));
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT"), QStringLiteral("MaVT = 'MAY'")), 1);
+    EXPECT_EQ(stock(QStringLiteral("MAY")), 0);
+}
+
+// Allocation and disposal both take from the store: the last unit goes to one of them.
+TEST_P(TwoSeatsTest, TheLastUnitAllocatedAndDisposedAtOnceLeavesTheStoreEmpty)
+{
+    Disposal d;
+    d.number = {QStringLiteral("1"), QStringLiteral("TL2024")};
+    d.date = QDate(2024, 3, 5);
+    DisposalLine line;
+    line.asset = QStringLiteral("MAY");
+    line.quantity = 1;
+    d.lines.append(line);
+    const QStringList outcome = saveAtOnce(
+        allocating(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}})), saving(d, saveDisposal));
+    EXPECT_EQ(outcome.count(QString()), 1) << outcome.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT"), QStringLiteral("MaVT = 'MAY'"))
+                  + t->count(QStringLiteral("udeThanhLyCT"), QStringLiteral("MaVT = 'MAY'")),
+              1);
     EXPECT_EQ(stock(QStringLiteral("MAY")), 0);
 }
 

@@ -38,19 +38,6 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    // Types digits into a cell: the first key opens the editor, Enter ends it.
-    static void typeCell(zxSheet &g, int row, int col, const QString &digits)
-    {
-        g.setFocus();
-        g.selectCell(row, col);
-        QTest::keyClick(&g, digits.at(0).toLatin1());
-        QWidget *editor = g.indexWidget(g.currentIndex());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, digits.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     static void click(frmCapPhat &w, const QString &caption)
     {
         QPushButton *b = w.button(caption);

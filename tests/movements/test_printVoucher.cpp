@@ -28,10 +28,7 @@ TEST_P(VoucherPrintTest, ThePrintedVoucherCarriesItsHeadingLinesAndNote)
     w.print();
     std::unique_ptr<zxPrev> preview(qobject_cast<zxPrev *>(shown));
     ASSERT_NE(preview, nullptr);
-    QStringList texts;
-    for (const PlacedControl &c : preview->document().pages.at(0).items)
-        texts << c.control.text;
-    const QString page = texts.join(QLatin1Char('\n'));
+    const QString page = firstPageText(*preview);
     for (const char *expected : {"Số CT: 12/CP2024 - Ngày: 05/03/2024", "Họ và tên: Nguyễn Văn An", "Máy tính", "Bàn",
                                  "Giảng dạy", "Trang bị phòng máy", "Tên tài sản"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
