@@ -169,7 +169,7 @@ QList<TableDef> buildTables()
           integer(QStringLiteral("stt")), text(QStringLiteral("TenViet"), 200)},
          {}},
         {QStringLiteral("udeDiaphuong"),
-         {id(QStringLiteral("id")), text(QStringLiteral("MaDP"), 6), text(QStringLiteral("TenDP"), 255)},
+         {id(QStringLiteral("id")), text(QStringLiteral("MaDP"), 8), text(QStringLiteral("TenDP"), 255)},
          {}},
         {QStringLiteral("udeTieuThuc"),
          {id(QStringLiteral("id")), text(QStringLiteral("ma"), 5), text(QStringLiteral("ten"), 255),
