@@ -12,8 +12,8 @@
 
 namespace qlts {
 
-CatalogueWindow::CatalogueWindow(QString menuKey, const QString &title, QWidget *owner)
-    : QDialog(owner), m_menuKey(std::move(menuKey))
+CatalogueWindow::CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner)
+    : QDialog(owner), m_menuKey(std::move(menuKey)), m_nameOffset(nameOffset)
 {
     setWindowTitle(title);
     setModal(false);
@@ -44,6 +44,13 @@ void CatalogueWindow::addButton(const QString &word, const QString &caption, con
         writeLog(logPrefix() + QStringLiteral(" -> ") + plain);
         action();
     });
+}
+
+void CatalogueWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_grid->columnIndex(QStringLiteral("ten")) > 0)
+        m_grid->setColumnWidth(QStringLiteral("ten"), qMax(100, m_grid->width() - m_nameOffset));
 }
 
 void CatalogueWindow::applyUserRights()

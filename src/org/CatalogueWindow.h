@@ -24,7 +24,8 @@ public:
     int rights() const { return m_rights; }
 
 protected:
-    CatalogueWindow(QString menuKey, const QString &title, QWidget *owner);
+    // The "ten" column takes the grid's width less `nameOffset` pixels.
+    CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner);
 
     // A button at the end of the row: a click writes logPrefix() + " -> " + the caption (without
     // its accelerator mark) to the activity log, then runs `action`.
@@ -43,10 +44,12 @@ protected:
     bool currentRow(int &row, qint64 &id) const;
 
     QVBoxLayout *body() const { return m_body; }
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString m_menuKey;
     int m_rights = 0;
+    int m_nameOffset;
     zxSheet *m_grid;
     QVBoxLayout *m_body;
     QHBoxLayout *m_buttonRow;

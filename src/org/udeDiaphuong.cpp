@@ -38,15 +38,15 @@ void refillStudentListLocalities()
 } // namespace
 
 udeDiaphuong::udeDiaphuong(QWidget *owner)
-    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục địa phương"), owner)
+    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục địa phương"), 140, owner)
 {
     setObjectName(QStringLiteral("udeDiaphuong"));
     zxSheet *g = grid();
     g->clear(true);
     g->addColumn(QStringLiteral("ma"), QStringLiteral("Mã"), 2, SheetAlign::Left, -1, 120, true, 0, {}, 102,
                  SheetType::Text, 8, true);
-    g->addColumn(QStringLiteral("ten"), QStringLiteral("Tên gọi"), 2, SheetAlign::Left, -1, qMax(100, g->width() - 140),
-                 true, 0, {}, 102, SheetType::Text, 50);
+    g->addColumn(QStringLiteral("ten"), QStringLiteral("Tên gọi"), 2, SheetAlign::Left, -1, 100, true, 0, {}, 102,
+                 SheetType::Text, 50);
     g->setOutlineMode(true);
     addButton(QStringLiteral("save"), QStringLiteral("&Lưu"), QStringLiteral("Lưu danh mục"), RightEdit,
               [this] { save(); });

@@ -49,7 +49,7 @@ Database &db()
 } // namespace
 
 udeTieuThuc::udeTieuThuc(QWidget *owner)
-    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục tiêu thức"), owner)
+    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục tiêu thức"), 120, owner)
 {
     setObjectName(QStringLiteral("udeTieuThuc"));
     m_groups = new zxTxCombo(this);
@@ -68,8 +68,8 @@ udeTieuThuc::udeTieuThuc(QWidget *owner)
     g->clear(true);
     g->addColumn(QStringLiteral("ma"), QStringLiteral("Mã"), 2, SheetAlign::Left, -1, 40, true, 0, {}, 102,
                  SheetType::Text, 6, true);
-    g->addColumn(QStringLiteral("ten"), QStringLiteral("Tên gọi"), 2, SheetAlign::Left, -1, qMax(100, g->width() - 120),
-                 true, 0, {}, 102, SheetType::Text, 255);
+    g->addColumn(QStringLiteral("ten"), QStringLiteral("Tên gọi"), 2, SheetAlign::Left, -1, 100, true, 0, {}, 102,
+                 SheetType::Text, 255);
     g->addColumn(QStringLiteral("trongso"), QStringLiteral("Trọng số"), 2, SheetAlign::Right, -1, -1, true, 0, {}, 102,
                  SheetType::Number);
     g->addColumn(QStringLiteral("defa"), QStringLiteral("Mặc định"), 2, SheetAlign::Right, -1, -1, true, 0, {}, 102,
@@ -95,6 +95,7 @@ udeTieuThuc::udeTieuThuc(QWidget *owner)
               RightEdit, [this] { generateCodes(); });
     addButton(QStringLiteral("close"), QStringLiteral("Xong"), QStringLiteral("Đóng cửa sổ"), 0, [this] { close(); });
     applyUserRights();
+    setCaptions();
     loadGroups();
 }
 
@@ -189,6 +190,8 @@ void udeTieuThuc::toggleDefault(int row)
 
 bool udeTieuThuc::save()
 {
+    if (m_group.isEmpty())
+        return true; // no group chosen yet: nothing to save
     zxSheet *g = grid();
     if (g->isEditing())
         g->endEdit();
@@ -321,6 +324,8 @@ void udeTieuThuc::changeCode()
 
 void udeTieuThuc::generateCodes()
 {
+    if (m_group.isEmpty())
+        return;
     zxSheet *g = grid();
     QStringList codes;
     QStringList names;
