@@ -2,6 +2,8 @@
 
 #include "shell/NavigationTree.h"
 #include "shell/WindowRegistry.h"
+#include "udeDiaphuong.h"
+#include "udeTieuThuc.h"
 #include "zxTochuc.h"
 
 namespace qlts {
@@ -12,6 +14,8 @@ void registerOrganizationWindows(WindowRegistry &registry)
         auto *tree = qobject_cast<NavigationTree *>(p.value(QStringLiteral("tree")).value<QObject *>());
         return new zxTochuc(tree, p.value(QStringLiteral("unitId")).toInt(), p.value(QStringLiteral("luu")).toInt());
     });
+    registry.add(QStringLiteral("udeDiaphuong"), [](const QVariantMap &) -> QWidget * { return new udeDiaphuong; });
+    registry.add(QStringLiteral("udeTieuThuc"), [](const QVariantMap &) -> QWidget * { return new udeTieuThuc; });
 }
 
 } // namespace qlts
