@@ -11,6 +11,9 @@ namespace {
 
 constexpr int GroupBack = 13618944;
 constexpr int CaptionSpan3 = 1003;
+// Column 1 is narrow: a sub-branch's name runs over the four empty cells after it, an asset group's
+// over the two before its code, on screen and on paper.
+constexpr int SubBranchSpan = 1005;
 
 // The name of a sub-branch or asset group, indented by four blanks per outline step.
 QString indented(int steps, const QString &name)
@@ -124,7 +127,8 @@ void frmBaoCao::addSubBranches(const Listing &data, qint64 parent, int level)
     for (const BranchRow &child : data.tree.children.value(parent)) {
         const QString id = QString::number(child.id);
         const int r = addRowAt(own, id, 0, true, schemeBack(), -1, boldFont());
-        g.setCellText(r, ColFirst, indented(level / 16 + 1, child.name));
+        g.setCell(r, ColFirst, indented(level / 16 + 1, child.name), CaptionAlign, -1, schemeBack(), -1, std::nullopt,
+                  0, SubBranchSpan);
         if (isAssetListing())
             addAssets(data, id, own);
         else
@@ -178,7 +182,8 @@ void frmBaoCao::addAssetGroups(const Listing &data, const QString &branch, int l
     const QList<ReportAsset> &groups = data.boxesGiven ? data.matchingGroups : data.groupsByBranch.value(branch);
     for (const ReportAsset &asset : groups) {
         const int r = addRowAt(own, asset.code, 0, true, GroupBack, -1, boldFont());
-        g.setCellText(r, ColFirst, indented(own / 16 + 1, asset.name));
+        g.setCell(r, ColFirst, indented(own / 16 + 1, asset.name), CaptionAlign, -1, GroupBack, -1, std::nullopt, 0,
+                  CaptionSpan3);
         g.setCellText(r, ColCode, asset.code);
         g.setCellText(r, ColSerial, asset.serial);
         g.setCellText(r, ColMeasure, criteriaName(asset.unitOfMeasure));

@@ -184,7 +184,10 @@ void frmTenLoai1::addTotal()
     const int last = g.rows();
     const int r = addRowAt(0, {}, 0, true, TotalBack, -1, boldFont());
     const bool assets = isAssetListing();
-    g.setCellDisplayText(r, assets ? ColCode : ColHolder, QStringLiteral("Tổng cộng:"));
+    // The text too, not only the shown text: the printed report reads the cell's text.
+    const int captionCol = assets ? ColCode : ColHolder;
+    g.setCellText(r, captionCol, QStringLiteral("Tổng cộng:"));
+    g.setCellDisplayText(r, captionCol, QStringLiteral("Tổng cộng:"));
     const QList<int> columns = assets ? QList<int>{ColValueLeft, ColPercentLeft, ColQuantity, ColAmount}
                                       : QList<int>{ColAmount, ColQuantity, ColValueLeft};
     for (int col : columns) {

@@ -47,7 +47,7 @@ TEST_P(CategoryReportTest, StoreRootListsEveryCategoryWithItsAssetsAndSums)
     EXPECT_EQ(shownColumn(g, W::ColFirst), (QStringList{"", "", "1", "2", "  -", "", "", "1", ""}));
     EXPECT_EQ(shownColumn(g, W::ColCode),
               (QStringList{"Bàn ghế, tủ kệ", "Máy tính và thiết bị tin học", "MH01", "MT01", "CP01", "Thiết bị dạy học",
-                           "Thiết bị văn phòng", "PT01", ""}));
+                           "Thiết bị văn phòng", "PT01", "Tổng cộng:"}));
     EXPECT_EQ(shownLevels(g), (QList<int>{0, 0, 16, 16, 32, 0, 0, 16, 0}));
     const int computers = rowOfKey(g, QStringLiteral("LO01"));
     EXPECT_EQ(g.cellExtraIcon(computers, W::ColCode), 1002);
@@ -66,7 +66,7 @@ TEST_P(CategoryReportTest, StoreRootListsEveryCategoryWithItsAssetsAndSums)
     QTest::mouseClick(w->optionButton(ReportMode::InStore), Qt::LeftButton);
     EXPECT_EQ(shownColumn(g, W::ColCode),
               (QStringList{"Bàn ghế, tủ kệ", "Máy tính và thiết bị tin học", "MH01", "MT01", "CP01", "Thiết bị dạy học",
-                           "Thiết bị văn phòng", ""}));
+                           "Thiết bị văn phòng", "Tổng cộng:"}));
     EXPECT_EQ(g.cellText(rowOfKey(g, QStringLiteral("MT01")), W::ColQuantity), QStringLiteral("1"));
 }
 
@@ -79,10 +79,10 @@ TEST_P(CategoryReportTest, DefaultCategoryWinsWhateverTheNode)
     EXPECT_FALSE(win.categoryBox()->isVisible());
     win.load();
     // The branch node narrows the category's assets: the copier is in branch A.
-    EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", ""}));
+    EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", "Tổng cộng:"}));
     chooseNode(TreeMode::Store, QStringLiteral("^"), QStringLiteral("Kho tài sản"));
     win.load();
-    EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", "PT01", ""}));
+    EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", "PT01", "Tổng cộng:"}));
 }
 
 TEST_P(CategoryReportTest, GroupNodeReportsTheUncategorisedInEveryListing)
@@ -96,8 +96,8 @@ TEST_P(CategoryReportTest, GroupNodeReportsTheUncategorisedInEveryListing)
         QStringList codes;
     };
     const Case cases[] = {
-        {ReportMode::AllAssets, W::ColCode, {"Chưa phân loại", "KL01", ""}},
-        {ReportMode::InStore, W::ColCode, {"Chưa phân loại", "KL01", ""}},
+        {ReportMode::AllAssets, W::ColCode, {"Chưa phân loại", "KL01", "Tổng cộng:"}},
+        {ReportMode::InStore, W::ColCode, {"Chưa phân loại", "KL01", "Tổng cộng:"}},
         {ReportMode::Allocated, W::ColHolder, {"Chưa phân loại", "KL01", ""}},
         {ReportMode::Recalled, W::ColHolder, {"Chưa phân loại", "KL01", ""}},
     };
