@@ -211,7 +211,8 @@ void ReportWindow::fillAssetColumns(int row, const ReportAsset &asset, double qu
     g.setCellTag(row, ColMeasure, asset.unitOfMeasure);
     g.setCellText(row, ColQuantity, reportNumber(quantity));
     g.setCellText(row, ColPrice, reportNumber(asset.price));
-    g.setCellText(row, ColAmount, reportNumber(g.cellValue(row, ColQuantity) * g.cellValue(row, ColPrice)));
+    // Quantity × unit price, from the numbers rather than from the texts just written.
+    g.setCellText(row, ColAmount, reportNumber(quantity * asset.price));
     g.setCellText(row, ColRate, reportNumber(asset.rate));
     g.setCellText(row, ColBought, formatDate(asset.bought));
     g.setCellText(row, ColInUse, formatDate(asset.inUse));
