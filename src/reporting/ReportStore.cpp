@@ -104,9 +104,15 @@ Result<QList<ReportAsset>> readReportAssets(Database &db, const AssetFilter &fil
         where += QStringLiteral(" AND MaDV = ?");
         params << *filter.branch;
     }
-    auto q =
-        db.query(storeStockAllSql(QStringLiteral(", ") + kAssetColumns, where) + QStringLiteral(" ORDER BY vt.TenVT"),
-                 params + params + params);
+    // What the store owns needs no voucher line: the lines' aggregate, the costly part of the
+    // stock statement, is read only when what they hold out counts.
+    const QString sql = ownedOnly
+        ? QStringLiteral("SELECT vt.MaVt, COALESCE(vt.SoLuong, 0), COALESCE(d.Qty, 0), 0, ") + kAssetColumns
+            + QStringLiteral(" FROM udeVatTu vt LEFT JOIN (SELECT MaVT, SUM(SoLuong) AS Qty FROM udeThanhLyCT"
+                             " GROUP BY MaVT) d ON d.MaVT = vt.MaVt WHERE vt.MaVt IS NOT NULL AND ")
+            + where
+        : storeStockAllSql(QStringLiteral(", ") + kAssetColumns, where);
+    auto q = db.query(sql + QStringLiteral(" ORDER BY vt.TenVT"), ownedOnly ? params : params + params + params);
     if (!q)
         return q.error();
     QList<ReportAsset> out;

@@ -72,6 +72,8 @@ TEST_P(SummaryReportTest, InStoreLeavesOutWhatIsAllAllocatedAndNumbersWithoutGap
     addAsset({QStringLiteral("X3"), QStringLiteral("C bảng"), a, 5});
     addAsset({QStringLiteral("Y1"), QStringLiteral("D tủ"), b, 1});
     addVoucher(QStringLiteral("1/CP"), true, {{QStringLiteral("X1"), 2}, {QStringLiteral("X2"), 3}});
+    // One of the five boards was disposed of.
+    t->exec(QStringLiteral("INSERT INTO udeThanhLyCT (IDTL, MaVT, SoLuong) VALUES (1, 'X3', 1)"));
     struct Case {
         ReportMode mode;
         QStringList codes;
@@ -80,8 +82,8 @@ TEST_P(SummaryReportTest, InStoreLeavesOutWhatIsAllAllocatedAndNumbersWithoutGap
     const Case cases[] = {
         {ReportMode::AllAssets,
          {"", "1. X1", "2. X2", "3. X3", "", "", "", "1. Y1"},
-         {"", "2", "1", "5", "", "", "", "1"}},
-        {ReportMode::InStore, {"", "1. X2", "2. X3", "", "", "", "1. Y1"}, {"", "-2", "5", "", "", "", "1"}},
+         {"", "2", "1", "4", "", "", "", "1"}},
+        {ReportMode::InStore, {"", "1. X2", "2. X3", "", "", "", "1. Y1"}, {"", "-2", "4", "", "", "", "1"}},
     };
     frmBaoCao &win = open();
     for (const Case &c : cases) {
