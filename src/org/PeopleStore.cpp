@@ -117,9 +117,9 @@ Result<CheckedFields> checkedDictionaryFields(Database &db, PeopleKind kind)
 Result<Recordset> readStaff(Database &db, const QString &unit)
 {
     if (unit == QLatin1String("~"))
-        return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaHS <> ? order by stt"),
+        return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaHS <> ? order by stt, ID"),
                                {ReservedStaffCode});
-    return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaDV = ? and MaHS <> ? order by stt"),
+    return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaDV = ? and MaHS <> ? order by stt, ID"),
                            {unit, ReservedStaffCode});
 }
 
@@ -127,12 +127,12 @@ Result<Recordset> readStudents(Database &db, const QString &unit)
 {
     if (unit.isEmpty())
         return Recordset::read(db, QStringLiteral("select * from udeHoSoSV order by TenViet"));
-    return Recordset::read(db, QStringLiteral("select * from udeHoSoSV where MaDV = ? order by stt"), {unit});
+    return Recordset::read(db, QStringLiteral("select * from udeHoSoSV where MaDV = ? order by stt, ID"), {unit});
 }
 
 bool readClassStudents(Recordset &rs, bool creditBased, const QString &classCode)
 {
-    QString sql = QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt");
+    QString sql = QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt, ID");
     return creditBased ? getrecordTinChi(rs, sql, {classCode}) : getrecordNienChe(rs, sql, {classCode});
 }
 

@@ -109,7 +109,7 @@ TEST_P(PeopleListTest, TheStaffListShowsItsUnitWithoutTheReservedCodeAndOnlyReal
 {
     auto w = openStaff("~");
     zxSheet &g = *w->grid();
-    EXPECT_EQ(codes(g), QStringList({"GV001", "GV009", "GV002"})); // by their order
+    EXPECT_EQ(codes(g), QStringList({"GV001", "GV009", "GV002"})); // by their order, then as stored
     EXPECT_EQ(g.cellText(1, 3), QStringLiteral("Nguyễn Văn An"));
     EXPECT_EQ(g.cellText(1, g.columnIndex("NgayVao")), QStringLiteral("02/01/2020"));
     EXPECT_EQ(g.columnIndex("KhongCo"), 0);
