@@ -354,6 +354,8 @@ void PeopleList::addRow()
     if (!g->editable())
         return;
     const int r = g->addRow();
+    if (g->columnIndex(QStringLiteral("~tt")) == 1)
+        g->setCellText(r, 1, QString::number(r));
     g->setRowChanged(r, true);
     g->selectCell(r, FirstDataColumn);
     g->setCellEditing(r, FirstDataColumn);

@@ -44,11 +44,11 @@ udeListHosoGV::udeListHosoGV(QWidget *parent)
         [](zxSheet &g) {
             g.addColumn(QStringLiteral("~tt"), QStringLiteral("TT"), 5, SheetAlign::Right, -1, 30, true, 0, {}, 102,
                         SheetType::ReadOnlyText, 0, false, {}, {}, 1, true, true, 15329760);
-            g.addColumn(QStringLiteral("MaHS"), QStringLiteral("Mã"), 5, SheetAlign::Left, -1, 60, true, 0, {}, 102,
+            g.addColumn(QStringLiteral("MaHS"), QStringLiteral("Mã"), 5, SheetAlign::Left, -1, 75, true, 0, {}, 102,
                         SheetType::Text, 7, true, QStringLiteral("202"));
             g.addColumn(QStringLiteral("Hoten"), QStringLiteral("Họ và Tên"), 5, SheetAlign::Left, -1, 160, true, 0, {},
                         102, SheetType::Text, 0, false, QStringLiteral("202"));
-            g.addColumn(QStringLiteral("Ngaysinh"), QStringLiteral("Ngày sinh"), 5, SheetAlign::Center, -1, 70, true, 0,
+            g.addColumn(QStringLiteral("Ngaysinh"), QStringLiteral("Ngày sinh"), 5, SheetAlign::Center, -1, 85, true, 0,
                         {}, 102, SheetType::Text, 0, false, QStringLiteral("202"));
             g.addColumn(QStringLiteral("Gioitinh"), QStringLiteral("Giới tính"), 5, SheetAlign::Center, -1, 60, true, 0,
                         {}, 102, SheetType::Check, 0, false, QStringLiteral("11"));
