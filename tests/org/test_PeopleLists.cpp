@@ -268,6 +268,24 @@ TEST_P(PeopleListTest, AnEmptyConditionCodeOfANewStudentIsStoredAsOne)
     EXPECT_EQ(stored("udeHoSoSV", "MaDV", "SV010").toString(), QStringLiteral("8"));
 }
 
+TEST_P(PeopleListTest, ANewStudentGetsTheDefaultItemWhereTheRowLeftItEmpty)
+{
+    t->exec("ALTER TABLE udeHoSoSV ADD MaDT varchar(5)");
+    field("udehososv", "MaDT", "Dân tộc", "DT", 8);
+    t->exec("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('DT', 'Dân tộc', 0, 0)");
+    t->exec("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('DT001', 'Kinh', 0, 1)");
+    t->exec("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('DT002', 'Tày', 0, 0)");
+    auto w = openStudents("8");
+    newRow(*w, "SV020", "Ha Van Hai");
+    const int chosen = newRow(*w, "SV021", "Ha Van Ba");
+    w->grid()->setCellTag(chosen, w->grid()->columnIndex("MaDT"), "DT002"); // as the list editor leaves it
+    w->doToolBar("save", false);
+    EXPECT_EQ(stored("udeHoSoSV", "MaDT", "SV020").toString(), QStringLiteral("DT001"));
+    EXPECT_EQ(stored("udeHoSoSV", "MaDT", "SV021").toString(), QStringLiteral("DT002"));
+    auto again = openStudents("8");
+    EXPECT_EQ(again->grid()->cellText(1, again->grid()->columnIndex("MaDT")), QStringLiteral("Kinh"));
+}
+
 TEST_P(PeopleListTest, ABirthDateIsADateOrAYearButNotAWord)
 {
     auto w = openStudents("8");
