@@ -73,16 +73,6 @@ Result<int> firstTakenCode(Database &db, const QString &table, const QList<Perso
     return first;
 }
 
-Result<qint64> insertPerson(Database &db, const QString &table, const QVariantMap &fields)
-{
-    auto q = db.query(db.dialect().insertReturning(table, fields.keys(), QStringLiteral("ID")), fields.values());
-    if (!q)
-        return q.error();
-    if (!q->next())
-        return Error{QStringLiteral("Không nhận được số hiệu của dòng mới"), QStringLiteral("-1")};
-    return q->value(0).toLongLong();
-}
-
 } // namespace
 
 QString peopleTable(PeopleKind kind)
@@ -191,40 +181,27 @@ Result<PeopleSave> savePeople(Database &db, PeopleKind kind, const QList<PersonR
     const Status st = db.transaction([&]() -> Status {
         for (current = 0; current < records.size(); ++current) {
             const PersonRecord &record = records[current];
-            if (record.id <= 0) {
-                QVariantMap all = record.insertOnly;
-                all.insert(record.fields);
-                auto fields = onRealColumns(columns, table, all);
-                if (!fields)
-                    return fields.error();
-                auto id = insertPerson(db, table, fields.value());
-                if (!id)
-                    return id.error();
-                out.ids << id.value();
-                out.versions << 0;
-                continue;
-            }
             auto fields = onRealColumns(columns, table, record.fields);
             if (!fields)
                 return fields.error();
-            auto written =
-                updateIfUnchanged(db, table, QStringLiteral("ID"), record.id, record.version, fields.value());
-            if (!written)
-                return written.error();
-            out.ids << record.id;
-            if (written.value() == RowWrite::Written) {
-                out.versions << record.version + 1;
-            } else {
-                out.versions << record.version;
-                out.changedElsewhere << current;
+            if (record.id <= 0) {
+                auto id = insertRow(db, table, fields.value());
+                if (!id)
+                    return id.error();
+                recordInserted(out, id.value());
+                continue;
             }
+            const Status written =
+                writeReadRow(db, table, QStringLiteral("ID"), record.id, record.version, fields.value(), current, out);
+            if (!written)
+                return written;
         }
         return {};
     });
     if (!st) {
         // Another seat stored the code between the check and the insert: the database refused it.
         if (isDuplicateKey(st.error()) && current >= 0 && current < records.size() && records[current].id <= 0)
-            return PeopleSave{{}, {}, {}, current};
+            return PeopleSave{{}, current};
         return st.error();
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowVersion.h"
 #include "grid/FieldDictionaryStore.h"
 #include "platform/Recordset.h"
 #include "platform/Result.h"
@@ -54,13 +55,11 @@ Result<QHash<QString, QString>> majorNames(Database &db);
 Result<QVariantMap> studentDefaults(Database &db);
 
 // One record to save: its id (0 for a new one), its code, the fields to write (column names of the
-// table, any case) and the row version it was read with. `insertOnly` fields are written only when
-// the record is new.
+// table, any case) and the row version it was read with.
 struct PersonRecord {
     qint64 id = 0;
     QString code;
     QVariantMap fields;
-    QVariantMap insertOnly;
     qint64 version = 0;
 };
 // What a save did, record by record in the order given: the id of each and the version it now has.
@@ -68,10 +67,7 @@ struct PersonRecord {
 // `changedElsewhere`). The others are written in one transaction. `duplicate` is the index of the
 // first new record whose code is taken (by a stored record or an earlier one of the save): a
 // duplicate stops the whole save, nothing is written then.
-struct PeopleSave {
-    QList<qint64> ids;
-    QList<qint64> versions;
-    QList<int> changedElsewhere;
+struct PeopleSave : VersionedSave {
     int duplicate = -1;
 };
 Result<PeopleSave> savePeople(Database &db, PeopleKind kind, const QList<PersonRecord> &records);
