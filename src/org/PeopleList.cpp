@@ -437,4 +437,10 @@ void PeopleList::onDropDown(int row, int col)
     showListEditor(g, row, col, *m_list, 1);
 }
 
+void PeopleList::refillLocalities()
+{
+    m_localities->clear();
+    m_names.clear();
+}
+
 } // namespace qlts

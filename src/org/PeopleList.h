@@ -35,6 +35,10 @@ public:
 
     static QString maskedPassword() { return QStringLiteral("*****"); }
 
+    // After the localities were saved: the locality list is read again when next opened, and the
+    // names shown for locality codes with it.
+    Q_INVOKABLE void refillLocalities();
+
 protected:
     // Builds the grid: `fixed` adds the window's own columns, then the dictionary's fields except
     // the ones named in `except`.

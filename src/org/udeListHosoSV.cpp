@@ -56,6 +56,8 @@ udeListHosoSV::udeListHosoSV(QWidget *parent)
 {
     setObjectName(QStringLiteral("udeListHosoSV"));
     setWindowTitle(QStringLiteral("Danh sách sinh viên"));
+    // The localities window finds the student list by this tag to refill its locality list.
+    setProperty("tag", QStringLiteral("LISTSV"));
     // The dispatch makes the node's tree current before it opens the list.
     if (isClassTree(Session::current().treeMode))
         m_mode = Session::current().treeMode;

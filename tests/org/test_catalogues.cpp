@@ -4,6 +4,7 @@
 #include "grid/zxSheet.h"
 #include "org/CatalogueStore.h"
 #include "org/udeDiaphuong.h"
+#include "org/udeListHosoSV.h"
 #include "org/udeTieuThuc.h"
 #include "platform/MessageService.h"
 #include "support/TestSession.h"
@@ -199,6 +200,17 @@ TEST_P(LocalitiesTest, ANameAnotherSeatChangedIsNotOverwritten)
     EXPECT_EQ(storedName(QStringLiteral("02")), QStringLiteral("Hà Giang (sửa)"));
     EXPECT_EQ(g.cellText(4, 2), QStringLiteral("Tỉnh Hà Giang"));
     EXPECT_TRUE(g.rowChanged(4));
+}
+
+TEST_P(LocalitiesTest, ASaveMakesTheOpenStudentListReadItsLocalitiesAgain)
+{
+    udeListHosoSV students;
+    students.localityEditor()->addItem(QStringLiteral("99 - Tỉnh cũ"), -1, false, -1, QStringLiteral("99"));
+    udeDiaphuong w;
+    w.grid()->editText(4, 2, QStringLiteral("Tỉnh Hà Giang"));
+    click(w, "save");
+    EXPECT_EQ(storedName(QStringLiteral("02")), QStringLiteral("Tỉnh Hà Giang"));
+    EXPECT_EQ(students.localityEditor()->listCount(), 0);
 }
 
 QLTS_ON_ALL_BACKENDS(LocalitiesTest);
