@@ -1,3 +1,4 @@
+#include "admin/AdminWindows.h"
 #include "app/CommandLine.h"
 #include "assets/AssetWindows.h"
 #include "holdings/HoldingWindows.h"
@@ -30,5 +31,6 @@ int main(int argc, char **argv)
     qlts::registerMovementWindows(windows);
     qlts::registerReportingWindows(windows);
     qlts::registerOrganizationWindows(windows);
+    qlts::registerAdminWindows(windows);
     return qlts::runProgram(app);
 }

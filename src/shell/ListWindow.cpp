@@ -172,6 +172,15 @@ void ListWindow::dropBand()
         center->removeBand(m_bandWord, this);
 }
 
+bool ListWindow::askToReadChangedRowsAgain(const QStringList &rows)
+{
+    return !rows.isEmpty()
+        && askQuestion(
+            QStringLiteral("Các dòng sau đã được người khác thay đổi sau khi bạn đọc danh sách nên chưa được lưu:\n")
+            + rows.join(QLatin1Char('\n'))
+            + QStringLiteral("\nĐọc lại danh sách (bỏ những gì bạn đã nhập trên các dòng này)?"));
+}
+
 ListWindow::Progress::Progress(int total, const QString &caption)
 {
     Session::current().helper->beginProgress(total, caption);

@@ -85,6 +85,10 @@ protected:
 
     QVBoxLayout *body() const { return m_body; }
 
+    // After a save that could not write the rows another seat changed since the list was read
+    // (named one a line): asks whether to read the list again. False at once when there are none.
+    static bool askToReadChangedRowsAgain(const QStringList &rows);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
