@@ -2,6 +2,7 @@
 
 #include "frmCapPhat.h"
 #include "frmListCapPhat.h"
+#include "frmSuDung.h"
 #include "shell/WindowRegistry.h"
 
 namespace qlts {
@@ -16,6 +17,11 @@ void registerMovementWindows(WindowRegistry &registry)
     });
     registry.add(QStringLiteral("frmListCapPhat"), [](const QVariantMap &p) -> QWidget * {
         auto *w = new frmListCapPhat(p.value(QStringLiteral("LoaiCapPhat")).toBool());
+        w->load();
+        return w;
+    });
+    registry.add(QStringLiteral("frmSuDung"), [](const QVariantMap &) -> QWidget * {
+        auto *w = new frmSuDung;
         w->load();
         return w;
     });
