@@ -4,6 +4,9 @@
 #include "grid/zxSheet.h"
 #include "support/TestSession.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace qlts::test {
 
 class LogViewerTest : public DbTest {
@@ -68,6 +71,25 @@ TEST_P(LogViewerTest, PickingADayReloads)
 {
     w->dateBox()->pickDate(QDate(2024, 3, 6));
     EXPECT_EQ(column(udeGiamSat::ColTime), QStringList{"06/03/2024 09:00:00"});
+}
+
+TEST_P(LogViewerTest, TypedDayAndChosenUserReload)
+{
+    w->show();
+    QLineEdit *day = w->dateBox()->editor();
+    day->setFocus();
+    day->selectAll();
+    QTest::keyClicks(day, "05/03/2024");
+    QTest::keyClick(day, Qt::Key_Return);
+    EXPECT_EQ(w->grid()->rows(), 3);
+    // The user list by keys: down to "BINH" and Enter.
+    w->userList()->setFocus();
+    QTest::keyClick(w->userList(), Qt::Key_Down);
+    QTest::keyClick(w->userList(), Qt::Key_Down);
+    QTest::keyClick(w->userList(), Qt::Key_Return);
+    ASSERT_EQ(w->userList()->itemKey(w->userList()->listIndex()), "BINH");
+    w->dateBox()->pickDate(QDate(2024, 3, 5)); // a new day keeps the chosen user
+    EXPECT_EQ(column(udeGiamSat::ColUser), (QStringList{"BINH", "BINH"}));
 }
 
 TEST_P(LogViewerTest, EmptyDayShowsNothingAndNoProgress)
