@@ -2,6 +2,7 @@
 #include "grid/zxControls.h"
 #include "grid/zxSheet.h"
 #include "movements/frmSuDung.h"
+#include "reports/GridSnapshot.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -110,6 +111,25 @@ TEST_P(UsageOverviewTest, GroupRowLooksAndSums)
     EXPECT_EQ(g.cellValue(group, frmSuDung::ColQuantity), 3);
     EXPECT_EQ(g.cellText(g.rows(), frmSuDung::ColVoucher), "Tổng cộng:");
     EXPECT_EQ(g.cellValue(g.rows(), frmSuDung::ColQuantity), 3);
+}
+
+TEST_P(UsageOverviewTest, PrintsTheHolderCaptionAcrossItsColumns)
+{
+    give(true, "1", 2, room, {{"GHE", 2}, {"MAY", 1}});
+    give(false, "1", 2, room, {{"MAY", 1}});
+    auto w = open();
+    const GridSnapshot printed = GridSnapshot::fromSheet(*w->grid());
+    ASSERT_EQ(printed.rows.size(), 4u); // the room, its two lines, the total
+    const GridSnapshot::Cell *caption = printed.cell(0, frmSuDung::ColCode);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->formatted, "Phòng 101");
+    EXPECT_EQ(caption->extraIcon, 1005);
+    EXPECT_TRUE(caption->font.bold());
+    EXPECT_EQ(printed.cell(0, frmSuDung::ColQuantity)->formatted, "2");
+    // The line given back stays out of the print; the total row closes it.
+    EXPECT_TRUE(printed.rows[1].visible);
+    EXPECT_FALSE(printed.rows[2].visible);
+    EXPECT_TRUE(printed.rows[3].total);
 }
 
 TEST_P(UsageOverviewTest, TreeHolderNarrowsButACodeListsEveryHolder)
