@@ -139,6 +139,12 @@ void udeGiamSat::load()
     g.setRedraw(true);
 }
 
+void udeGiamSat::doToolBar(const QString &command, bool checked)
+{
+    readRightsAgain();
+    ListWindow::doToolBar(command, checked);
+}
+
 void udeGiamSat::runCommand(const QString &command, bool)
 {
     if (command == QLatin1String("refresh")) {

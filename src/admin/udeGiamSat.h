@@ -22,6 +22,10 @@ public:
     // Fills the user list again, keeping the choice when that user is still in the log.
     void fillUsers();
 
+    // Every command reads the user's rights afresh: a deletion needs the delete right the user
+    // holds now, not the one held when the window opened.
+    void doToolBar(const QString &command, bool checked) override;
+
     zxLich *dateBox() const { return m_date; }
     zxTxCombo *userList() const { return m_users; }
 

@@ -89,6 +89,13 @@ void ListWindow::setupCommands(const QList<Command> &commands)
     m_grid->setEnableCopy(m_rights & RightPrint);
 }
 
+void ListWindow::readRightsAgain()
+{
+    m_rights = userRights(m_menuKey);
+    m_grid->setEditable(m_rights & RightEdit);
+    m_grid->setEnableCopy(m_rights & RightPrint);
+}
+
 void ListWindow::doToolBar(const QString &command, bool checked)
 {
     if (!Session::current().isAdmin && !checkRights(m_rights, m_masks.value(command, 0)))

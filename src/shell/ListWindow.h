@@ -70,6 +70,9 @@ public:
 protected:
     // Reads the rights on the menu key and registers the band with the commands they allow.
     void setupCommands(const QList<Command> &commands);
+    // Reads the rights on the menu key again, for a window that holds them only for one command
+    // (an administrator may change them while it stays open); the grid follows them.
+    void readRightsAgain();
     // The window's own work for a command of its band.
     virtual void runCommand(const QString &command, bool checked) = 0;
     // The window name handed to the grid menu (the column chooser and caption overrides).

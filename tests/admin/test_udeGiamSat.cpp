@@ -117,6 +117,25 @@ TEST_P(LogViewerTest, DeletesOnlyTheMarkedEntries)
     EXPECT_EQ(t->count("udeGiamSat", "Ngay = ?", {"05/03/2024 14:07:09"}), 1);
 }
 
+TEST_P(LogViewerTest, DeleteNeedsTheDeleteRightHeldNow)
+{
+    t->exec("INSERT INTO udeHoSoGV (MaHS, HoTen, account) VALUES ('GV01', 'Trần Thị Bình', 'BINH')");
+    t->exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV01', 'sys_gs', 12)");
+    t->session.user = QStringLiteral("BINH");
+    t->session.staffCode = QStringLiteral("GV01");
+    t->session.isAdmin = false;
+    udeGiamSat viewer;
+    viewer.dateBox()->setDateText("05/03/2024");
+    viewer.load();
+    // The administrator takes the delete right away while the window stays open.
+    t->exec("UPDATE udeRights SET quyen = 8 WHERE mahs = 'GV01'");
+    viewer.grid()->setRowSelected(1, true);
+    viewer.doToolBar("del", false);
+    EXPECT_EQ(t->count("udeGiamSat"), 5);
+    EXPECT_EQ(viewer.grid()->rows(), 3);
+    EXPECT_EQ(t->messages->shown.size(), 1);
+}
+
 TEST_P(LogViewerTest, AnEntryTheLogWritesIsFoundOnItsDay)
 {
     t->session.user = QStringLiteral("ADMIN");
