@@ -5,6 +5,7 @@
 #include "data/UpgradeSteps.h"
 #include "grid/zxModSheet.h"
 #include "platform/Database.h"
+#include "platform/HelperService.h"
 #include "platform/Session.h"
 
 #include <QDir>
@@ -262,6 +263,16 @@ void keep(double value)
     static volatile double sink = 0;
     sink = value;
     (void)sink;
+}
+
+void windowSession(QProgressBar &bar)
+{
+    qlts::Session &s = qlts::Session::current();
+    if (!s.helper)
+        s.helper = std::make_unique<qlts::HelperService>(nullptr);
+    s.helper->setProgressArea(&bar);
+    s.user = QStringLiteral("ADMIN");
+    s.isAdmin = true;
 }
 
 } // namespace kybbench

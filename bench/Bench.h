@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QProgressBar;
+
 namespace qlts {
 class Database;
 class Session;
@@ -115,6 +117,10 @@ template <typename T> T valueOrFail(qlts::Result<T> result)
         fail(result.error().line(QStringLiteral("kyb-bench")));
     return std::move(result.value());
 }
+
+// A window measured needs a logged-in user and a helper service: the administrator, with the
+// progress display on `bar`.
+void windowSession(QProgressBar &bar);
 
 // Keeps the optimiser from dropping work whose result nobody reads.
 void keep(double value);

@@ -7,7 +7,6 @@
 #include "holdings/HoldingStore.h"
 #include "holdings/frmThietBi.h"
 #include "platform/Database.h"
-#include "platform/HelperService.h"
 #include "platform/Session.h"
 
 #include <QProgressBar>
@@ -42,13 +41,9 @@ KYB_BENCH_MEASURE(holdingsOpenMeasure, "holdings-open",
 {
     qlts::Database &db = context.large();
     const Holder holder = busiestHolder(db);
-    qlts::Session &s = qlts::Session::current();
-    if (!s.helper)
-        s.helper = std::make_unique<qlts::HelperService>(nullptr);
     QProgressBar bar;
-    s.helper->setProgressArea(&bar);
-    s.user = QStringLiteral("ADMIN");
-    s.isAdmin = true;
+    windowSession(bar);
+    qlts::Session &s = qlts::Session::current();
     s.treeMode = qlts::TreeMode::Staff;
     s.nodeId = holder.code;
     s.nodeName = QStringLiteral("Đơn vị ") + holder.code;

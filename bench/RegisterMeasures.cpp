@@ -41,13 +41,8 @@ Timing bareRead(Context &context, qlts::Database &db, const QString &field, cons
 // status-bar progress of the on-screen message service.
 void actAsTheProgram(QProgressBar &bar)
 {
-    qlts::Session &s = qlts::Session::current();
-    if (!s.helper)
-        s.helper = std::make_unique<qlts::HelperService>(nullptr);
-    s.helper->setProgressArea(&bar);
-    s.user = QStringLiteral("ADMIN");
-    s.isAdmin = true;
-    s.treeMode = qlts::TreeMode::Store;
+    windowSession(bar);
+    qlts::Session::current().treeMode = qlts::TreeMode::Store;
 }
 
 // A branch of 20 000 assets: the first 20 000 top-level assets moved into a branch of their own

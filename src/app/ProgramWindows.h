@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/AdminWindows.h"
 #include "assets/AssetWindows.h"
 #include "holdings/HoldingWindows.h"
 #include "movements/MovementWindows.h"
@@ -21,6 +22,7 @@ inline void registerProgramWindows()
     registerMovementWindows(windows);
     registerReportingWindows(windows);
     registerOrganizationWindows(windows);
+    registerAdminWindows(windows);
 }
 
 } // namespace qlts

@@ -23,11 +23,6 @@ namespace {
 
 QPointer<frmLichSu> g_open;
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 QLabel *gridTitle(const QString &text)
 {
     auto *label = new QLabel(QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b>"));

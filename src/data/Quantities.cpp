@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace qlts {
 
@@ -158,21 +159,55 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson)
     return out;
 }
 
-Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit)
+namespace {
+
+// What holders hold per person of their lines (empty for lines of no person) and asset: of one
+// holder when `unit` is given, else of every holder.
+Result<QHash<HeldKey, double>> heldPerPerson(const std::optional<QString> &unit)
 {
-    auto q = queryMain(QStringLiteral("SELECT COALESCE(ct.MaCN, ''), vt.MaVt, ") + kSignedSum
-                           + QStringLiteral(" FROM udeCapPhatCT ct"
-                                            " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                            " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
-                                            " WHERE cp.MaDV = ?"
-                                            " GROUP BY COALESCE(ct.MaCN, ''), vt.MaVt"),
-                       {unit});
+    QString sql = QStringLiteral("SELECT cp.MaDV, COALESCE(ct.MaCN, ''), vt.MaVt, ") + kSignedSum
+        + QStringLiteral(" FROM udeCapPhatCT ct"
+                         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
+    QVariantList params;
+    if (unit) {
+        sql += QStringLiteral(" WHERE cp.MaDV = ?");
+        params << *unit;
+    } else {
+        sql += QStringLiteral(" WHERE cp.MaDV IS NOT NULL");
+    }
+    sql += QStringLiteral(" GROUP BY cp.MaDV, COALESCE(ct.MaCN, ''), vt.MaVt");
+    auto q = queryMain(sql, params);
     if (!q)
         return q.error();
     QHash<HeldKey, double> out;
     while (q->next())
-        out.insert({unit, q->value(0).toString(), q->value(1).toString()}, q->value(2).toDouble());
+        out.insert({unit ? *unit : q->value(0).toString(), q->value(1).toString(), q->value(2).toString()},
+                   q->value(3).toDouble());
     return out;
+}
+
+} // namespace
+
+Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit)
+{
+    return heldPerPerson(unit);
+}
+
+Result<QHash<HeldKey, double>> heldQuantityByPerson()
+{
+    return heldPerPerson(std::nullopt);
+}
+
+HeldByPerson::HeldByPerson(QHash<HeldKey, double> perPerson) : m_perPerson(std::move(perPerson))
+{
+    for (auto it = m_perPerson.cbegin(); it != m_perPerson.cend(); ++it)
+        m_perAsset[{it.key().unit, QString(), it.key().asset}] += it.value();
+}
+
+double HeldByPerson::of(const QString &unit, const QString &person, const QString &asset) const
+{
+    return person.isEmpty() ? m_perAsset.value({unit, QString(), asset}) : m_perPerson.value({unit, person, asset});
 }
 
 Status queueLabel(const QString &asset, qint16 quantity, const QString &unitText, const QString &personText)

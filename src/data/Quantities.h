@@ -49,6 +49,20 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 // no person) and asset, from one statement: the holdings window of a busy unit asks once, not per
 // line. heldQuantity(asset, unit) is the sum over the persons of an asset.
 Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit);
+// The same for every holder at once, for the lists of many holders.
+Result<QHash<HeldKey, double>> heldQuantityByPerson();
+
+// heldQuantity(asset, unit, person) answered from what the two above read: a line that names no
+// person counts what the holder holds of the asset over all its persons.
+class HeldByPerson {
+public:
+    explicit HeldByPerson(QHash<HeldKey, double> perPerson = {});
+    double of(const QString &unit, const QString &person, const QString &asset) const;
+
+private:
+    QHash<HeldKey, double> m_perPerson;
+    QHash<HeldKey, double> m_perAsset; // person empty
+};
 
 // The statements behind the two: one row per asset (code, owned, disposed, net held out, then the
 // register's `extraColumns`, e.g. ", vt.TenVT"), and one row per holder, person and asset (unit,

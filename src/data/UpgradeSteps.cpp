@@ -87,13 +87,13 @@ QStringList texts(std::initializer_list<const char *> statements)
     return out;
 }
 
-// The unique index on the voucher number, for databases made before the program created it: two
-// seats saving the same new number at once then give one voucher. A database that already holds
-// a number twice keeps going without it (the step's errors are ignored).
-QStringList voucherNumberIndex()
+// An index the program creates with a new database, for databases made before it did. The step's
+// errors are ignored: a database that already has it, or (for a unique index) already holds a value
+// twice, keeps going without it.
+QStringList schemaIndex(const char *name)
 {
     for (const IndexDef &index : schemaIndexes()) {
-        if (index.name == QLatin1String("ux_capphat_soct"))
+        if (index.name == QLatin1String(name))
             return {createIndexSql(index)};
     }
     return {};
@@ -139,9 +139,14 @@ QList<UpgradeStep> buildSteps()
         // Databases made before the program shipped a display dictionary get its rows, unless the
         // school has filled the dictionary itself.
         {QStringLiteral("3.3.udeSysFields"), {}, {}, {}, fillEmptyFieldDictionary},
-        {QStringLiteral("3.3.ux_capphat_soct"), voucherNumberIndex(), voucherNumberIndex(), voucherNumberIndex()},
+        // Two seats saving the same new voucher number at once then give one voucher.
+        {QStringLiteral("3.3.ux_capphat_soct"), schemaIndex("ux_capphat_soct"), schemaIndex("ux_capphat_soct"),
+         schemaIndex("ux_capphat_soct")},
         // Several seats: the version that lets a save see a row another seat changed.
         {QStringLiteral("3.4.RowVer"), addRowVersions(Backend::SqlServer), addRowVersions(S), addRowVersions(P)},
+        // The log viewer reads one day of a log that grows by every click: by its date column.
+        {QStringLiteral("3.4.ix_giamsat_ngay"), schemaIndex("ix_giamsat_ngay"), schemaIndex("ix_giamsat_ngay"),
+         schemaIndex("ix_giamsat_ngay")},
     };
 }
 

@@ -69,9 +69,27 @@ void addColumns(zxSheet &grid, const ColumnSpec *columns, int count)
     for (int i = 0; i < count; ++i) {
         const ColumnSpec &c = columns[i];
         grid.addColumn(QString::fromLatin1(c.key), QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
-                       c.masked ? Session::current().formatSo : QString(), 102, c.type, 0, false, {}, {}, 1, true, true,
-                       c.back == UserColour ? userBack : c.back);
+                       c.masked ? Session::current().formatSo : QString(), 102, c.type, c.maxLength, false, {}, {}, 1,
+                       true, true, c.back == UserColour ? userBack : c.back);
     }
+}
+
+// ---- list totals ------------------------------------------------------------------------------
+
+int addTotalRow(zxSheet &grid, int captionCol)
+{
+    constexpr int TotalBack = 12632256;
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int r = grid.addRow(-1, {}, 0, true, -1, TotalBack, -1, bold);
+    grid.setCellText(r, 1, QStringLiteral(" "));
+    grid.setCellText(r, captionCol, QStringLiteral("Tổng cộng:"));
+    return r;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
 }
 
 // ---- dictionary columns ------------------------------------------------------------------------

@@ -47,7 +47,8 @@ inline constexpr int UserColour = -2;
 inline constexpr int ComputedBack = 7593215;
 
 // One column of a window's fixed table: key, caption, type, value alignment, width, whether it
-// shows the session's number mask, and its back colour (-1 for the grid's own, or UserColour).
+// shows the session's number mask, its back colour (-1 for the grid's own, or UserColour) and the
+// most characters a user may type in it (0: no limit).
 struct ColumnSpec {
     const char *key;
     const char *caption; // UTF-8
@@ -56,12 +57,21 @@ struct ColumnSpec {
     int width;
     bool masked = false;
     int back = -1;
+    int maxLength = 0;
 };
 void addColumns(zxSheet &grid, const ColumnSpec *columns, int count);
 template <int N> void addColumns(zxSheet &grid, const ColumnSpec (&columns)[N])
 {
     addColumns(grid, columns, N);
 }
+
+// ---- list totals ------------------------------------------------------------------------------
+
+// The total row that ends a list: bold, back colour 12632256, "Tổng cộng:" in `captionCol`; its
+// number, for the sums the window writes into it.
+int addTotalRow(zxSheet &grid, int captionCol);
+// A number as a cell holds it: no grouping (the column's mask groups it), no trailing zeros.
+QString numberText(double value);
 
 // ---- columns from the field dictionary ---------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "frmListbaoHanh.h"
 
-#include "HoldingGrid.h"
 #include "HoldingWindows.h"
 #include "RepairStore.h"
 #include "data/Lookups.h"

@@ -1,6 +1,5 @@
 #include "frmThietBi.h"
 
-#include "HoldingGrid.h"
 #include "HoldingWindows.h"
 #include "RepairStore.h"
 #include "assets/AssetStore.h"
@@ -73,26 +72,6 @@ QString optionalText(const std::optional<double> &value)
 {
     return value ? numberText(*value) : QString();
 }
-
-// What a holder keeps of each asset: per person of its lines, and per asset over all its persons
-// (the figure of a line that names no person).
-class HeldByHolder {
-public:
-    explicit HeldByHolder(QHash<HeldKey, double> perPerson) : m_perPerson(std::move(perPerson))
-    {
-        for (auto it = m_perPerson.cbegin(); it != m_perPerson.cend(); ++it)
-            m_perAsset[it.key().asset] += it.value();
-    }
-    double of(const HoldingLine &line, const QString &holder) const
-    {
-        return line.person.isEmpty() ? m_perAsset.value(line.asset)
-                                     : m_perPerson.value({holder, line.person, line.asset});
-    }
-
-private:
-    QHash<HeldKey, double> m_perPerson;
-    QHash<QString, double> m_perAsset;
-};
 
 // Names are read once per person, however many lines name them.
 class PersonNames {
@@ -303,7 +282,7 @@ void frmThietBi::load()
         }
         perPerson = std::move(read.value());
     }
-    const HeldByHolder held(std::move(perPerson));
+    const HeldByPerson held(std::move(perPerson));
 
     zxSheet &g = *grid();
     g.setRedraw(false);
@@ -342,7 +321,7 @@ void frmThietBi::load()
             g.setCellText(r, ColPurpose, l.purpose);
             g.setCellText(r, ColNote, l.note);
             g.setCellText(r, ColCounted, optionalText(l.counted));
-            if (f.option == HoldingOption::InUse && held.of(l, m_holder) == 0) {
+            if (f.option == HoldingOption::InUse && held.of(m_holder, l.person, l.asset) == 0) {
                 g.setRowVisible(r, false); // its ordinal goes to the next shown line
                 continue;
             }
@@ -445,14 +424,8 @@ void frmThietBi::storeCounts()
         g.setCellForeColor(r, ColCounted, differs ? Red : -1);
         g.setRowChanged(r, false);
     }
-    if (!notWritten.isEmpty()
-        && askQuestion(
-            QStringLiteral("Các dòng sau đã được người khác thay đổi sau khi bạn đọc danh sách nên chưa được "
-                           "lưu:\n")
-            + notWritten.join(QLatin1Char('\n'))
-            + QStringLiteral("\nĐọc lại danh sách (bỏ những gì bạn đã nhập trên các dòng này)?"))) {
+    if (askToReadChangedRowsAgain(notWritten))
         load();
-    }
 }
 
 // ---- the other commands --------------------------------------------------------------------------

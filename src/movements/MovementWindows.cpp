@@ -2,6 +2,7 @@
 
 #include "frmCapPhat.h"
 #include "frmListCapPhat.h"
+#include "frmSuDung.h"
 #include "shell/WindowRegistry.h"
 #include "udeThanhLy.h"
 #include "udeThanhLyCT.h"
@@ -29,6 +30,11 @@ void registerMovementWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("udeThanhLyCT"), [](const QVariantMap &p) -> QWidget * {
         auto *w = new udeThanhLyCT;
         w->applyProperties(p);
+        return w;
+    });
+    registry.add(QStringLiteral("frmSuDung"), [](const QVariantMap &) -> QWidget * {
+        auto *w = new frmSuDung;
+        w->load();
         return w;
     });
 }

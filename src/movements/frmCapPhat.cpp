@@ -57,11 +57,6 @@ const ColumnSpec Columns[] = {
 const QString AllocationHeading = QStringLiteral("THÔNG TIN CẤP PHÁT THIẾT BỊ");
 const QString RecallHeading = QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ");
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 QString optionalText(const std::optional<double> &value)
 {
     return value ? numberText(*value) : QString();

@@ -90,6 +90,13 @@ void ListWindow::setupCommands(const QList<Command> &commands)
     m_grid->setEnableCopy(m_rights & RightPrint);
 }
 
+void ListWindow::readRightsAgain()
+{
+    m_rights = userRights(m_menuKey);
+    m_grid->setEditable(m_rights & RightEdit);
+    m_grid->setEnableCopy(m_rights & RightPrint);
+}
+
 void ListWindow::doToolBar(const QString &command, bool checked)
 {
     if (!Session::current().isAdmin && !checkRights(m_rights, m_masks.value(command, 0)))
@@ -197,6 +204,15 @@ void ListWindow::dropBand()
     m_bandLive = false;
     if (CommandCenter *center = CommandCenter::instance())
         center->removeBand(m_bandWord, this);
+}
+
+bool ListWindow::askToReadChangedRowsAgain(const QStringList &rows)
+{
+    return !rows.isEmpty()
+        && askQuestion(
+            QStringLiteral("Các dòng sau đã được người khác thay đổi sau khi bạn đọc danh sách nên chưa được lưu:\n")
+            + rows.join(QLatin1Char('\n'))
+            + QStringLiteral("\nĐọc lại danh sách (bỏ những gì bạn đã nhập trên các dòng này)?"));
 }
 
 ListWindow::Progress::Progress(int total, const QString &caption)

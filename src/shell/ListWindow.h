@@ -70,6 +70,9 @@ public:
 protected:
     // Reads the rights on the menu key and registers the band with the commands they allow.
     void setupCommands(const QList<Command> &commands);
+    // Reads the rights on the menu key again, for a window that holds them only for one command
+    // (an administrator may change them while it stays open); the grid follows them.
+    void readRightsAgain();
     // The window's own work for a command of its band.
     virtual void runCommand(const QString &command, bool checked) = 0;
     // The window name handed to the grid menu (the column chooser and caption overrides).
@@ -95,6 +98,10 @@ protected:
     };
 
     QVBoxLayout *body() const { return m_body; }
+
+    // After a save that could not write the rows another seat changed since the list was read
+    // (named one a line): asks whether to read the list again. False at once when there are none.
+    static bool askToReadChangedRowsAgain(const QStringList &rows);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

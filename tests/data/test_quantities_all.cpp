@@ -95,3 +95,23 @@ TEST_P(QuantitiesAllTest, HeldOfEveryHolderAndAssetMatchesTheOneAssetForm)
     EXPECT_DOUBLE_EQ(byUnit.value({QStringLiteral("U9"), QString(), QStringLiteral("ODD2")}), 1);
     EXPECT_DOUBLE_EQ(byPerson.value({QStringLiteral("U9"), QStringLiteral("P2"), QStringLiteral("ODD1")}), -1);
 }
+
+TEST_P(QuantitiesAllTest, HeldPerPersonOfEveryHolderMatchesTheOneAssetForm)
+{
+    const HeldByPerson held(valueOf(heldQuantityByPerson()));
+    auto q = t->db().query(
+        QStringLiteral("SELECT DISTINCT cp.MaDV, COALESCE(ct.MaCN, ''), vt.MaVt FROM udeCapPhatCT ct"
+                       " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"));
+    ASSERT_TRUE(q.ok()) << q.error().text.toStdString();
+    int checked = 0;
+    while (q->next()) {
+        const QString unit = q->value(0).toString(), person = q->value(1).toString(), asset = q->value(2).toString();
+        // A line of no person counts what the holder holds over all its persons.
+        EXPECT_DOUBLE_EQ(held.of(unit, person, asset), valueOf(heldQuantity(asset, unit, person)))
+            << unit.toStdString() << " " << person.toStdString() << " " << asset.toStdString();
+        ++checked;
+    }
+    ASSERT_GT(checked, 100);
+    EXPECT_DOUBLE_EQ(held.of(QStringLiteral("U9"), QString(), QStringLiteral("ODD1")), 2);
+    EXPECT_DOUBLE_EQ(held.of(QStringLiteral("U9"), QStringLiteral("P2"), QStringLiteral("ODD1")), -1);
+}

@@ -35,7 +35,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
         expected.append(s.key);
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
-                           "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer"}));
+                           "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -99,6 +99,16 @@ TEST_P(SchemaTest, OlderDatabaseGainsTheUniqueVoucherNumber)
     auto again = t->db().exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, isCapPhat) VALUES ('1/CP2024', 1)"));
     ASSERT_FALSE(again.ok());
     EXPECT_TRUE(isDuplicateKey(again.error())) << again.error().text.toStdString();
+}
+
+TEST_P(SchemaTest, OlderDatabaseGainsTheLogDateIndex)
+{
+    t->exec(GetParam() == Backend::SqlServer ? QStringLiteral("DROP INDEX ix_giamsat_ngay ON udeGiamSat")
+                                             : QStringLiteral("DROP INDEX ix_giamsat_ngay"));
+    ASSERT_TRUE(configSet(QStringLiteral("3.4.ix_giamsat_ngay"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.4.ix_giamsat_ngay")});
+    // The index is there again: a second one of that name is refused.
+    EXPECT_FALSE(t->db().exec(QStringLiteral("CREATE INDEX ix_giamsat_ngay ON udeGiamSat (Ngay)")).ok());
 }
 
 TEST_P(SchemaTest, AnyValueOtherThanZeroSkipsItsStep)

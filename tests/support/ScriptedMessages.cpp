@@ -19,6 +19,7 @@ QString ScriptedMessages::inputBox(const QString &prompt, const QString &, const
 void ScriptedMessages::beginProgress(int, const QString &)
 {
     ++progressDepth;
+    ++progressShown;
 }
 void ScriptedMessages::advanceProgress(const QString &)
 {

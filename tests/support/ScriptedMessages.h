@@ -40,6 +40,7 @@ public:
     QStringList typed;
     QStringList prompts;
     int progressDepth = 0;
+    int progressShown = 0; // how many times a progress display began
     int progressSteps = 0;
 };
 
