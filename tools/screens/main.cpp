@@ -10,6 +10,7 @@
 #include "app/ProgramWindows.h"
 #include "grid/zxSheet.h"
 #include "shell/CommandCenter.h"
+#include "shell/GridMenu.h"
 #include "shell/ListWindow.h"
 #include "shell/NavigationTree.h"
 #include "shell/Startup.h"
@@ -18,9 +19,11 @@
 #include "shell/zxMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,20 +183,72 @@ std::function<QWidget *()> openedFromList(const QString &key, const QString &too
     };
 }
 
+// A command of the active list window after `open`, e.g. reading a report that opens empty.
+std::function<QWidget *()> then(std::function<QWidget *()> open, const QString &tool)
+{
+    return [open, tool]() -> QWidget * {
+        QWidget *w = open();
+        clickListTool(tool);
+        return w;
+    };
+}
+
+// The store's top branch chosen, then a command: the reports of the whole store.
+std::function<QWidget *()> onStoreRoot(const QString &key)
+{
+    return [key]() -> QWidget * {
+        zxMain *m = mainWindow();
+        NavigationTree *tree = m ? m->tree(TreeMode::Store) : nullptr;
+        if (tree && tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0)
+            chooseNode(tree, tree->topLevelItem(0)->child(0));
+        dispatch(key);
+        return nullptr;
+    };
+}
+
+// The active list's grid printed through the grid menu: the preview opens as a child window.
+QWidget *printPreview()
+{
+    auto *list = qobject_cast<ListWindow *>(activeChild());
+    if (!list)
+        return nullptr;
+    GridMenu &menu = CommandCenter::instance()->gridMenu();
+    menu.check(list->grid(), -1, 1, list->rights(), list->objectName());
+    menu.run(QStringLiteral("g_print"));
+    return nullptr;
+}
+
+// A few rows of a spreadsheet on the clipboard, as a clerk copies them, and the register's import.
+QWidget *clipboardImport()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("TS900001\tMáy chiếu Epson EB-X51\tCái\t2\t12500000\r\n"
+                                                         "TS900002\tBàn học sinh 2 chỗ ngồi\tCái\t40\t950000\r\n"
+                                                         "TS900003\tMáy tính để bàn Dell\tBộ\t10\t14200000\r\n"));
+    openFilledNode(TreeMode::Store, "zxlist");
+    return openOwned([] { clickListTool("excel"); });
+}
+
 QList<Shot> shots()
 {
     return {
         {"main-window", onNode(TreeMode::Store, "zxlist")},
         {"register", onNode(TreeMode::Store, "zxlist")},
+        {"print-preview",
+         [] {
+             openFilledNode(TreeMode::Store, "zxlist");
+             return printPreview();
+         }},
+        {"clip-import", clipboardImport},
         {"voucher", openedFromList("sys_cap", "xem")},
         {"holdings", onNode(TreeMode::Staff, "tc_tb")},
         {"repairs", command("sys_bh")},
         {"disposal", openedFromList("sys_tl", "xem")},
         {"labels", command("inmavach")},
-        {"summary-report", command("bc_th")},
-        {"category-report", command("bc_tl")},
+        {"summary-report", then(onStoreRoot("bc_th"), "doc")},
+        {"category-report", then(onStoreRoot("bc_tl"), "doc")},
         {"usage", command("bc_sd")},
         {"staff-list", onNode(TreeMode::Staff, "zxlist")},
+        {"localities", ownWindow("sys_dp")},
         {"users", command("sys_user")},
         {"activity-log", command("sys_gs")},
         {"options", ownWindow("sys_option")},
