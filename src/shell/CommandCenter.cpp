@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "ColourScheme.h"
 #include "GridMenu.h"
+#include "HelpWindow.h"
 #include "IconTable.h"
 #include "Restore.h"
 #include "Rights.h"
@@ -416,8 +417,9 @@ void CommandCenter::showAbout()
     showAboutBox(frame(), Session::current());
 }
 
-// The user guide ships with the program as HTML (help/index.html); a copy that is missing is
-// named by where it should be, so whoever installed the program knows what to put back.
+// The user guide ships with the program as HTML (help/index.html) and opens in a window of the
+// program; a copy that is missing is named by where it should be, so whoever installed the program
+// knows what to put back.
 void CommandCenter::openHelp()
 {
     const QString relative = QStringLiteral("help/index.html");
@@ -427,8 +429,10 @@ void CommandCenter::openHelp()
                   + QDir::toNativeSeparators(QDir(shippedFolder()).filePath(relative)));
         return;
     }
-    if (!HelperService::shellOpen(guide))
-        showError(QStringLiteral("Không mở được tài liệu hướng dẫn ") + QDir::toNativeSeparators(guide));
+    auto *help = new HelpWindow(guide, frame());
+    help->setWindowFlag(Qt::Window);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->show();
 }
 
 void CommandCenter::openSite()

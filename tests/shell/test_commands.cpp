@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/AboutBox.h"
 #include "shell/GridMenu.h"
+#include "shell/HelpWindow.h"
 #include "shell/MenuFile.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxRibbon.h"
@@ -16,12 +17,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace qlts::test {
@@ -439,6 +442,25 @@ TEST_F(ShellTest, HelpWithoutTheGuideSaysWhereItShouldBe)
     EXPECT_EQ(t->messages->last(),
               "Chưa có tài liệu hướng dẫn. Tài liệu phải nằm ở "
                   + QDir::toNativeSeparators(shippedFolder() + "/help/index.html"));
+}
+
+TEST_F(ShellTest, TheGuideOpensInAWindowWithItsPictures)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("img");
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath("img/kho.png")));
+    QFile page(dir.filePath("index.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>H\xc6\xb0\xe1\xbb\x9bng d\xe1\xba\xabn</h1><img src=\"img/kho.png\"></body></html>");
+    page.close();
+    HelpWindow help(dir.filePath("index.html"));
+    EXPECT_EQ(help.windowTitle(), "Hướng dẫn sử dụng");
+    EXPECT_TRUE(help.toPlainText().startsWith("Hướng dẫn")) << help.toPlainText().toStdString();
+    // The picture is found beside the page.
+    const QVariant image = help.document()->resource(QTextDocument::ImageResource, QUrl("img/kho.png"));
+    EXPECT_EQ(image.value<QImage>().size(), QSize(4, 3));
 }
 
 TEST_F(ShellTest, SiteCommandShowsOnlyWhenTheMenuNamesAPage)
