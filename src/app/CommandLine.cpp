@@ -2,9 +2,12 @@
 
 #include "Console.h"
 #include "ExportTask.h"
+#include "data/ConfigStore.h"
 #include "data/SampleData.h"
 #include "data/Schema.h"
+#include "data/TrainingSample.h"
 #include "grid/zxModSheet.h"
+#include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Session.h"
@@ -37,20 +40,46 @@ bool readPassword(const QString &path, QString *password)
     return true;
 }
 
-// The creation's options: the administrator's password and, when asked, a sample school.
-CreationOptions creationOptions(const QString &adminPassword, const std::optional<SampleOptions> &sample)
+// The creation's options: the administrator's password and, when asked, a sample school, whose
+// training databases (year-based, then credit-based; none on a server) are named in the
+// configuration store by their file names: the program looks for them in its folder, beside the
+// main database.
+CreationOptions creationOptions(const QString &adminPassword, const std::optional<SampleOptions> &sample,
+                                const QStringList &trainingFiles = {})
 {
     CreationOptions options{adminPassword, {}, {}};
     if (sample) {
-        options.fill = [sample](Database &db) -> Status {
+        options.fill = [sample, trainingFiles](Database &db) -> Status {
             auto filled = fillSampleData(db, *sample);
             if (!filled)
                 return filled.error();
+            for (int i = 0; i < trainingFiles.size(); ++i) {
+                if (Status s = configSet(db, trainingDatabaseKey(i == 1), QFileInfo(trainingFiles[i]).fileName()); !s)
+                    return s;
+            }
             say(stdout, filled.value().summary());
             return {};
         };
     }
     return options;
+}
+
+// The sample training databases beside an embedded main database; the files written are given
+// back (none when one failed, with its error shown).
+std::optional<QStringList> writeTrainingSamples(const QString &mainFile)
+{
+    QStringList written;
+    for (bool creditBased : {false, true}) {
+        const QString file = sampleTrainingFile(mainFile, creditBased);
+        if (Status s = writeSampleTrainingDatabase(file, creditBased); !s) {
+            for (const QString &f : std::as_const(written))
+                QFile::remove(f);
+            say(stderr, s.error().text);
+            return std::nullopt;
+        }
+        written << file;
+    }
+    return written;
 }
 
 // The tables, the seed rows and, when asked, a sample school, on an empty PostgreSQL database.
@@ -212,10 +241,19 @@ int runCreateDatabase(const QCommandLineParser &parser, const QString &file,
     const auto settings = connectionFrom(parser, o, file, o.serverPasswordFile);
     if (!settings)
         return 2;
-    const CreationOptions options = creationOptions(*password, sample);
-    const Status s = settings->backend == Backend::Postgres ? createOnServer(*settings, options)
-                                                            : createEmbeddedDatabase(settings->database, options);
+    const bool server = settings->backend == Backend::Postgres;
+    QStringList trainingFiles;
+    if (sample && !server) {
+        auto written = writeTrainingSamples(settings->database);
+        if (!written)
+            return 1;
+        trainingFiles = *written;
+    }
+    const CreationOptions options = creationOptions(*password, sample, trainingFiles);
+    const Status s = server ? createOnServer(*settings, options) : createEmbeddedDatabase(settings->database, options);
     if (!s) {
+        for (const QString &f : std::as_const(trainingFiles))
+            QFile::remove(f);
         say(stderr, s.error().text);
         return 1;
     }

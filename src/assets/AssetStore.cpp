@@ -100,18 +100,6 @@ Result<QString> takenCode(Database &db, const QList<AssetRecord> &rows)
     return QString();
 }
 
-// Inserts a new register row; gives its id.
-Result<qint64> insertAsset(Database &db, const QVariantMap &fields)
-{
-    auto q = db.query(db.dialect().insertReturning(QStringLiteral("udeVatTu"), fields.keys(), QStringLiteral("ID")),
-                      fields.values());
-    if (!q)
-        return q.error();
-    if (!q->next())
-        return Error{QStringLiteral("Không nhận được số hiệu của dòng mới"), QStringLiteral("-1")};
-    return q->value(0).toLongLong();
-}
-
 } // namespace
 
 bool isCategoryCode(const QString &code)
@@ -172,7 +160,7 @@ Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
     if (!taken)
         return taken.error();
     if (!taken->isEmpty())
-        return AssetSave{{}, {}, {}, taken.value()};
+        return AssetSave{{}, taken.value()};
 
     AssetSave out;
     QString duplicate;
@@ -180,33 +168,25 @@ Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
         for (int i = 0; i < rows.size(); ++i) {
             const AssetRecord &row = rows[i];
             if (row.id <= 0) {
-                auto id = insertAsset(db, row.fields);
+                auto id = insertRow(db, QStringLiteral("udeVatTu"), row.fields);
                 if (!id) {
                     // Another seat registered the code between the check and the insert.
                     if (isDuplicateKey(id.error()))
                         duplicate = row.code;
                     return id.error();
                 }
-                out.ids << id.value();
-                out.versions << 0;
+                recordInserted(out, id.value());
                 continue;
             }
-            auto written = updateIfUnchanged(db, QStringLiteral("udeVatTu"), QStringLiteral("ID"), row.id, row.version,
-                                             row.fields);
+            const Status written = writeReadRow(db, QStringLiteral("udeVatTu"), QStringLiteral("ID"), row.id,
+                                                row.version, row.fields, i, out);
             if (!written)
-                return written.error();
-            out.ids << row.id;
-            if (written.value() == RowWrite::Written) {
-                out.versions << row.version + 1;
-            } else {
-                out.versions << row.version;
-                out.changedElsewhere << i;
-            }
+                return written;
         }
         return {};
     });
     if (!duplicate.isEmpty())
-        return AssetSave{{}, {}, {}, duplicate};
+        return AssetSave{{}, duplicate};
     if (!st)
         return st.error();
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowVersion.h"
 #include "platform/Recordset.h"
 #include "platform/Result.h"
 
@@ -64,10 +65,7 @@ struct AssetRecord {
 // rows are written in one transaction. `duplicateCode` is the code already in the register that
 // stopped the save (found by the check or by the database's unique index): a duplicate stops the
 // whole save, so nothing was written then.
-struct AssetSave {
-    QList<qint64> ids;
-    QList<qint64> versions;
-    QList<int> changedElsewhere;
+struct AssetSave : VersionedSave {
     QString duplicateCode;
 };
 Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows);

@@ -719,25 +719,13 @@ void frmKho::startMove()
         if (g->rowSelected(r))
             codes << g->cellText(r, ColCode);
     }
-    if (zxMain *main = mainFrame()) {
-        main->beginMove(Session::MoveKind::Assets, codes);
-    } else {
-        Session &s = Session::current();
-        s.pendingMoves = codes;
-        s.pendingMoveKind = codes.isEmpty() ? Session::MoveKind::None : Session::MoveKind::Assets;
-    }
+    beginPendingMove(Session::MoveKind::Assets, codes);
     showInfo(QStringLiteral("Chọn một nhánh trên Kho tài sản để chuyển vào."));
 }
 
 void frmKho::cancelMove()
 {
-    if (zxMain *main = mainFrame()) {
-        main->cancelMove();
-        return;
-    }
-    Session &s = Session::current();
-    s.pendingMoves.clear();
-    s.pendingMoveKind = Session::MoveKind::None;
+    cancelPendingMove();
 }
 
 QList<int> frmKho::fillRows(int from, int col) const

@@ -243,7 +243,12 @@ Status renameCode(const QString &kind, const QString &oldCode, const QString &ne
     auto main = mainDatabase();
     if (!main)
         return main.error();
-    Database *db = main.value();
+    return renameCode(*main.value(), kind, oldCode, newCode);
+}
+
+Status renameCode(Database &database, const QString &kind, const QString &oldCode, const QString &newCode)
+{
+    Database *db = &database;
     auto targets = dictionaryTargets(*db, kind);
     if (!targets)
         return targets.error();

@@ -7,6 +7,8 @@
 
 namespace qlts {
 
+class Database;
+
 // Names shown for the codes that vouchers, lists and reports keep. Each gives empty text when
 // nothing is found.
 QString unitName(int unitId);
@@ -50,5 +52,7 @@ QList<ListItem> localityItems();
 // Runs in one transaction: on the first failing statement every table keeps the old code and the
 // error is returned.
 Status renameCode(const QString &kind, const QString &oldCode, const QString &newCode);
+// The same on `db`; inside a transaction of the caller it joins that transaction.
+Status renameCode(Database &db, const QString &kind, const QString &oldCode, const QString &newCode);
 
 } // namespace qlts

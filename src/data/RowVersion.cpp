@@ -45,4 +45,36 @@ Result<RowWrite> updateIfUnchanged(Database &db, const QString &table, const QSt
     return n.value() > 0 ? RowWrite::Written : RowWrite::ChangedElsewhere;
 }
 
+Result<qint64> insertRow(Database &db, const QString &table, const QVariantMap &fields, const QString &idColumn)
+{
+    auto q = db.query(db.dialect().insertReturning(table, fields.keys(), idColumn), fields.values());
+    if (!q)
+        return q.error();
+    if (!q->next())
+        return Error{QStringLiteral("Không nhận được số hiệu của dòng mới"), QStringLiteral("-1")};
+    return q->value(0).toLongLong();
+}
+
+void recordInserted(VersionedSave &save, qint64 id)
+{
+    save.ids << id;
+    save.versions << 0;
+}
+
+Status writeReadRow(Database &db, const QString &table, const QString &keyColumn, qint64 id, qint64 readVersion,
+                    const QVariantMap &fields, int index, VersionedSave &save)
+{
+    auto written = updateIfUnchanged(db, table, keyColumn, id, readVersion, fields);
+    if (!written)
+        return written.error();
+    save.ids << id;
+    if (written.value() == RowWrite::Written) {
+        save.versions << readVersion + 1;
+    } else {
+        save.versions << readVersion;
+        save.changedElsewhere << index;
+    }
+    return {};
+}
+
 } // namespace qlts

@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,5 +42,24 @@ enum class RowWrite {
 // back as the error, the row having been left as it was.
 Result<RowWrite> updateIfUnchanged(Database &db, const QString &table, const QString &keyColumn, const QVariant &key,
                                    qint64 readVersion, const QVariantMap &fields);
+
+// What a save of several rows did, row by row in the order given: the key of each row and the
+// version it now has in the database; the indexes of the rows another seat changed or deleted since
+// they were read (not written; their version stays the one read).
+struct VersionedSave {
+    QList<qint64> ids;
+    QList<qint64> versions;
+    QList<int> changedElsewhere;
+};
+// Inserts a row of `table` (field names are the program's own or checked against the table) and gives
+// the identity `idColumn` the database assigned it.
+Result<qint64> insertRow(Database &db, const QString &table, const QVariantMap &fields,
+                         const QString &idColumn = QStringLiteral("ID"));
+// A new row the save inserted as `id`.
+void recordInserted(VersionedSave &save, qint64 id);
+// updateIfUnchanged for the save's row `index`, read as `id` with `readVersion`, recording the outcome
+// in `save`. The error is the driver's.
+Status writeReadRow(Database &db, const QString &table, const QString &keyColumn, qint64 id, qint64 readVersion,
+                    const QVariantMap &fields, int index, VersionedSave &save);
 
 } // namespace qlts

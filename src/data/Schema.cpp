@@ -169,7 +169,7 @@ QList<TableDef> buildTables()
           integer(QStringLiteral("stt")), text(QStringLiteral("TenViet"), 200)},
          {}},
         {QStringLiteral("udeDiaphuong"),
-         {id(QStringLiteral("id")), text(QStringLiteral("MaDP"), 6), text(QStringLiteral("TenDP"), 255)},
+         {id(QStringLiteral("id")), text(QStringLiteral("MaDP"), 8), text(QStringLiteral("TenDP"), 255)},
          {}},
         {QStringLiteral("udeTieuThuc"),
          {id(QStringLiteral("id")), text(QStringLiteral("ma"), 5), text(QStringLiteral("ten"), 255),
@@ -469,25 +469,34 @@ void removeDatabaseFiles(const QString &file)
         QFile::remove(file + suffix);
 }
 
-// Builds the whole database in `temporary`. It ends in rollback-journal mode, folded into the one
-// file, so that the rename moves everything (the next connection turns write-ahead logging on).
+// Builds the whole database in `temporary`.
 Status buildEmbedded(const QString &temporary, const CreationOptions &options)
+{
+    return buildEmbeddedFile(temporary, [&](Database &db) {
+        Status s = buildDatabase(db, options);
+        if (s)
+            s = fillDatabase(db, options);
+        return s;
+    });
+}
+
+} // namespace
+
+Status buildEmbeddedFile(const QString &file, const std::function<Status(Database &)> &build)
 {
     ConnectionSettings settings;
     settings.backend = Backend::Sqlite;
-    settings.database = temporary;
+    settings.database = file;
     auto db = Database::open(settings, true);
     if (!db)
         return db.error();
-    Status s = buildDatabase(*db.value(), options);
-    if (s)
-        s = fillDatabase(*db.value(), options);
+    Status s = build(*db.value());
+    // It ends in rollback-journal mode, folded into the one file, so that a rename moves
+    // everything (the next connection turns write-ahead logging on).
     if (s)
         s = statusOf(db.value()->exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
     return s;
 }
-
-} // namespace
 
 Status createEmbeddedDatabase(const QString &file, const CreationOptions &options)
 {

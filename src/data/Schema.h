@@ -69,6 +69,10 @@ struct CreationOptions {
     std::function<bool(CreationStep)> observer;
 };
 
+// Creates the embedded file `file` and runs `build` on it, leaving it in one file (no
+// write-ahead log beside it) so that it can be renamed.
+Status buildEmbeddedFile(const QString &file, const std::function<Status(Database &)> &build);
+
 // A new embedded database file with schema and seed. It is built in a temporary file beside the
 // target and takes the target's name only once complete, so that an interrupted creation never
 // leaves a file under that name. An existing file is never touched.

@@ -123,8 +123,14 @@ int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, co
         showReadError(fields.error());
         return 0;
     }
+    return addDictionaryColumns(grid, fields.value(), staffList, font, except);
+}
+
+int addDictionaryColumns(zxSheet &grid, const QList<DictionaryField> &fields, bool staffList, const QFont &font,
+                         const QStringList &except)
+{
     int added = 0;
-    for (const DictionaryField &f : fields.value()) {
+    for (const DictionaryField &f : fields) {
         if (except.contains(f.field, Qt::CaseInsensitive))
             continue;
         int type = 0, align = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldDictionaryStore.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -68,6 +70,9 @@ bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &ali
 // Adds a column for every shown field (hidden = 0) of `table` in dictionary order, leaving out the
 // fields named in `except` (case ignored); returns how many were added.
 int addDictionaryColumns(zxSheet &grid, const QString &table, bool staffList, const QFont &font,
+                         const QStringList &except = {});
+// The same for fields already read (and checked) by the caller.
+int addDictionaryColumns(zxSheet &grid, const QList<DictionaryField> &fields, bool staffList, const QFont &font,
                          const QStringList &except = {});
 
 // ---- editors placed over a cell ----------------------------------------------------------------

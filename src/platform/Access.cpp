@@ -120,7 +120,7 @@ Result<Database *> mainDatabase()
     return Error{QStringLiteral("Chưa mở cơ sở dữ liệu"), QStringLiteral("-1")};
 }
 
-bool openTrainingDatabase(bool creditBased, const QString &catalogue)
+bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *failure)
 {
     auto &db = trainingDb(creditBased);
     db.reset();
@@ -130,7 +130,10 @@ bool openTrainingDatabase(bool creditBased, const QString &catalogue)
     settings.database = catalogue.trimmed();
     auto opened = Database::open(resolvedSettings(settings));
     if (!opened) {
-        plainMessage(opened.error().text);
+        if (failure)
+            *failure = opened.error();
+        else
+            plainMessage(opened.error().text);
         return false;
     }
     db = std::move(opened.value());

@@ -42,7 +42,8 @@ QString trainingDatabaseKey(bool creditBased);
 bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params = {});
 bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params = {});
 // Opens (again) one training database; an empty catalogue closes it and returns false quietly.
-bool openTrainingDatabase(bool creditBased, const QString &catalogue);
+// A failure is shown, or, when `failure` is given, handed back there for the caller to word.
+bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *failure = nullptr);
 
 // Runs a statement without rows. On failure shows "<text> (<number>)-dbquery" and returns false.
 bool dbquery(const QString &sql, const QVariantList &params = {});

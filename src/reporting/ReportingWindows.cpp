@@ -1,6 +1,8 @@
 #include "ReportingWindows.h"
 
 #include "InMaVach.h"
+#include "frmBaoCao.h"
+#include "frmTenLoai1.h"
 #include "shell/WindowRegistry.h"
 
 namespace qlts {
@@ -12,6 +14,9 @@ void registerReportingWindows(WindowRegistry &registry)
         w->load();
         return w;
     });
+    // Both open with an empty list: nothing is read until the user loads.
+    registry.add(QStringLiteral("frmBaoCao"), [](const QVariantMap &) -> QWidget * { return new frmBaoCao; });
+    registry.add(QStringLiteral("frmTenLoai1"), [](const QVariantMap &) -> QWidget * { return new frmTenLoai1; });
 }
 
 } // namespace qlts

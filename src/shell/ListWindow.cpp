@@ -9,6 +9,7 @@
 #include "platform/HelperService.h"
 #include "platform/MessageService.h"
 #include "platform/Session.h"
+#include "zxMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -122,10 +123,12 @@ bool ListWindow::hasUnsavedChanges() const
 
 bool ListWindow::settleChanges()
 {
+    m_savedOnSettle = false;
     switch (askToSaveOrCancel(hasUnsavedChanges())) {
     case AnswerYes:
         doToolBar(QStringLiteral("save"), false);
-        return !hasUnsavedChanges();
+        m_savedOnSettle = !hasUnsavedChanges();
+        return m_savedOnSettle;
     case AnswerNo:
         return true;
     default:
@@ -156,11 +159,35 @@ void ListWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    writeLog(HelperService::toDisplayText(windowTitle()) + QStringLiteral(" -> Đóng cửa sổ"));
+    writeLog(HelperService::toDisplayText(windowTitle()) + QStringLiteral(" -> ") + closeLogText(m_savedOnSettle));
     dropBand();
     if (CommandCenter *center = CommandCenter::instance())
         center->hideChildTool();
     QWidget::closeEvent(event);
+}
+
+void ListWindow::beginPendingMove(Session::MoveKind kind, const QStringList &codes)
+{
+    const CommandCenter *center = CommandCenter::instance();
+    if (auto *main = center ? qobject_cast<zxMain *>(center->frame()) : nullptr) {
+        main->beginMove(kind, codes);
+        return;
+    }
+    Session &s = Session::current();
+    s.pendingMoves = codes;
+    s.pendingMoveKind = codes.isEmpty() ? Session::MoveKind::None : kind;
+}
+
+void ListWindow::cancelPendingMove()
+{
+    const CommandCenter *center = CommandCenter::instance();
+    if (auto *main = center ? qobject_cast<zxMain *>(center->frame()) : nullptr) {
+        main->cancelMove();
+        return;
+    }
+    Session &s = Session::current();
+    s.pendingMoves.clear();
+    s.pendingMoveKind = Session::MoveKind::None;
 }
 
 void ListWindow::dropBand()

@@ -74,6 +74,17 @@ protected:
     virtual void runCommand(const QString &command, bool checked) = 0;
     // The window name handed to the grid menu (the column chooser and caption overrides).
     virtual QString windowName() const { return objectName(); }
+    // What the activity log says after the caption and " -> " when the window closes; `saved` when
+    // its rows were saved on the way out.
+    virtual QString closeLogText(bool saved) const
+    {
+        Q_UNUSED(saved);
+        return QStringLiteral("Đóng cửa sổ");
+    }
+    // The records `codes` wait for the unit the user chooses next in a tree (an empty list waits
+    // for nothing); cancelPendingMove drops what waits.
+    static void beginPendingMove(Session::MoveKind kind, const QStringList &codes);
+    static void cancelPendingMove();
 
     // Shows the progress display for the life of the object.
     class Progress {
@@ -101,6 +112,7 @@ private:
     zxSheet *m_grid = nullptr;
     QVBoxLayout *m_body = nullptr;
     bool m_bandLive = false;
+    bool m_savedOnSettle = false; // the last settleChanges saved the rows
     bool m_watchingActivation = false;
 };
 

@@ -26,6 +26,7 @@ CommandCenter *attachCommandCenter(zxMain &main)
     host.addUnit = [&main] { main.addUnit(); };
     host.editUnit = [&main] { main.editUnit(); };
     host.removeUnit = [&main] { main.removeUnit(); };
+    host.loadDaotao = [&main] { main.loadDaotao(); };
     center->attach(host);
     // A node-menu choice runs as a click on the registry's tool of the same key.
     QObject::connect(&main, &zxMain::commandRequested, center,

@@ -3,6 +3,7 @@
 #include "CommandCenter.h"
 #include "Rights.h"
 #include "WindowRegistry.h"
+#include "grid/tmClipImport.h"
 #include "grid/udeFormat.h"
 #include "grid/zxSheet.h"
 #include "sysPass.h"
@@ -20,6 +21,13 @@ void registerShellWindows(WindowRegistry &registry)
             if (CommandCenter *center = CommandCenter::instance())
                 center->checkGridMenu(w->grid(), col, -1, RightsAll, QStringLiteral("udeFormat"));
         });
+        return w;
+    });
+    // The clipboard import of a list grid: the list hands its grid over as "DestinSheet".
+    registry.add(QStringLiteral("tmClipImport"), [](const QVariantMap &p) {
+        auto *w = new tmClipImport;
+        w->setDestinSheet(qobject_cast<zxSheet *>(p.value(QStringLiteral("DestinSheet")).value<QObject *>()));
+        w->readClipboard();
         return w;
     });
 }

@@ -117,7 +117,11 @@ int runProgram(QApplication &app)
     offerNewDatabase(session, askAdminPassword);
 
     udeStart start;
-    QObject::connect(&start, &udeStart::mainWindowLoaded, [](zxMain *main) { attachCommandCenter(*main); });
+    QObject::connect(&start, &udeStart::mainWindowLoaded, [](zxMain *main) {
+        attachCommandCenter(*main);
+        // The student databases are opened once the main window shows.
+        main->loadDaotao();
+    });
     QObject::connect(&start, &udeStart::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     start.start();
     const int rc = app.exec();

@@ -4,6 +4,7 @@
 #include "CommandCenter.h"
 #include "ListWindow.h"
 #include "NavigationTree.h"
+#include "StudentTrees.h"
 #include "WindowRegistry.h"
 #include "data/ActivityLog.h"
 #include "data/ConfigStore.h"
@@ -252,22 +253,76 @@ void zxMain::buildGroups()
         QString caption;
         TreeMode mode;
     };
-    QList<Group> groups = {{QStringLiteral("Kho tài sản"), TreeMode::Store},
-                           {QStringLiteral("Tổ chức - Cán bộ"), TreeMode::Staff},
-                           {QStringLiteral("Cá nhân khác"), TreeMode::Training},
-                           {QStringLiteral("Phòng học"), TreeMode::Room}};
-    if (!configGet(trainingDatabaseKey(false)).trimmed().isEmpty())
-        groups.append({QStringLiteral("Sinh viên-Niên chế"), TreeMode::YearClass});
-    if (!configGet(trainingDatabaseKey(true)).trimmed().isEmpty())
-        groups.append({QStringLiteral("Sinh viên-Tín chỉ"), TreeMode::CreditClass});
+    const QList<Group> groups = {{QStringLiteral("Kho tài sản"), TreeMode::Store},
+                                 {QStringLiteral("Tổ chức - Cán bộ"), TreeMode::Staff},
+                                 {QStringLiteral("Cá nhân khác"), TreeMode::Training},
+                                 {QStringLiteral("Phòng học"), TreeMode::Room}};
     for (const Group &g : groups)
         m_groups->addItem(m_trees.value(g.mode), g.caption);
+    for (bool creditBased : {false, true})
+        showStudentGroup(creditBased, !configGet(trainingDatabaseKey(creditBased)).trimmed().isEmpty());
     m_groups->setCurrentIndex(0);
-    // A student tree without its group stays out of sight.
-    for (NavigationTree *t : std::as_const(m_trees)) {
-        if (m_groups->indexOf(t) < 0)
-            t->hide();
+}
+
+void zxMain::showStudentGroup(bool creditBased, bool shown)
+{
+    NavigationTree *t = m_trees.value(creditBased ? TreeMode::CreditClass : TreeMode::YearClass);
+    const int index = m_groups->indexOf(t);
+    if (shown && index < 0) {
+        m_groups->addItem(t, creditBased ? QStringLiteral("Sinh viên-Tín chỉ") : QStringLiteral("Sinh viên-Niên chế"));
+        t->show();
+    } else if (!shown && index >= 0) {
+        m_groups->removeItem(index);
     }
+    // A student tree without its group stays out of sight.
+    if (!shown) {
+        t->setParent(this);
+        t->hide();
+    }
+}
+
+void zxMain::loadDaotao()
+{
+    for (bool creditBased : {false, true}) {
+        const QString catalogue = configGet(trainingDatabaseKey(creditBased)).trimmed();
+        showStudentGroup(creditBased, !catalogue.isEmpty());
+        Error failure;
+        if (!openTrainingDatabase(creditBased, catalogue, &failure)) {
+            if (!catalogue.isEmpty())
+                showError(
+                    creditBased
+                        ? QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ tín chỉ VelmoPlus")
+                        : QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ niên chế Velmo"));
+            continue;
+        }
+        loadStudentTree(creditBased);
+    }
+}
+
+void zxMain::loadStudentTree(bool creditBased)
+{
+    Session &s = Session::current();
+    Database *db = creditBased ? s.tinChiDb.get() : s.nienCheDb.get();
+    NavigationTree *t = m_trees.value(creditBased ? TreeMode::CreditClass : TreeMode::YearClass);
+    if (!db || !t)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto steps = studentTreeSteps(*db, creditBased);
+    if (steps && steps.value() > 0)
+        s.helper->beginProgress(steps.value(), creditBased ? QStringLiteral("Tín chỉ") : QStringLiteral("Niên chế"));
+    const auto advance = [&s] { s.helper->advanceProgress(); };
+    auto root = !steps ? Result<StudentNode>(steps.error())
+        : creditBased  ? readCreditBasedTree(*db, advance)
+                       : readYearBasedTree(*db, advance);
+    if (steps && steps.value() > 0)
+        s.helper->endProgress();
+    QApplication::restoreOverrideCursor();
+    if (!root) {
+        // The tree keeps what it held.
+        showError(root.error().text + QStringLiteral("\n - Kết nối với Cơ sở dữ liệu đào tạo không thành công"));
+        return;
+    }
+    showStudentTree(*t, root.value());
 }
 
 void zxMain::setCaption()
@@ -569,6 +624,9 @@ void zxMain::openNodeMenu(NavigationTree *t, QTreeWidgetItem *node, const QPoint
     if (!node)
         return;
     setCurrentNode(t, node);
+    // In the student trees only a class has a menu.
+    if (isClassTree(t->mode()) && !isClassCode(Session::current().classCode))
+        return;
     const QHash<QString, ToolState> states = nodeMenuStates(t->mode(), zxTreeView::nodeKey(node));
     // With the command registry attached, the node menu is its band "tc", whose tools run through
     // the main dispatch.

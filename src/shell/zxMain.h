@@ -56,6 +56,9 @@ public:
     void reloadTree(TreeMode mode);
     // The four organization trees read again (after the data under them was replaced).
     void reloadTrees();
+    // (Re)opens the two training databases named in the configuration store and builds their
+    // trees; a group shows only while its database is named.
+    void loadDaotao();
     // Closes every child window, each asking first when it holds unsaved rows; stops at the first
     // that stays open. True when none is left.
     bool closeChildren();
@@ -98,6 +101,8 @@ protected:
 private:
     void buildFrame();
     void buildGroups();
+    void showStudentGroup(bool creditBased, bool shown);
+    void loadStudentTree(bool creditBased);
     void fillYearBox();
     void setCaption();
     void setCurrentNode(NavigationTree *tree, QTreeWidgetItem *node);

@@ -233,4 +233,30 @@ TEST_P(ExportTest, UsageErrorsAreToldInVietnameseAndWriteNothing)
 
 QLTS_ON_ALL_BACKENDS(ExportTest);
 
+TEST(CreateDatabase, ASampleSchoolGetsItsTrainingDatabasesNamedInTheOptions)
+{
+    QTemporaryDir home;
+    const QString file = QDir(home.path()).filePath(QStringLiteral("truong.db"));
+    const TaskRun run = kybzemo({QStringLiteral("--create-db"), file, QStringLiteral("--admin-password-file"),
+                                 QStringLiteral("-"), QStringLiteral("--sample"), QStringLiteral("small")},
+                                "quản trị\n", home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("truong-nienche.db"), QStringLiteral("truong-tinchi.db"),
+                           QStringLiteral("truong.db")}));
+    auto readOne = [](const QString &path, const QString &sql) {
+        ConnectionSettings settings;
+        settings.database = path;
+        auto db = Database::open(settings);
+        return db ? valueOf(db.value()->scalar(sql)).toString() : QString();
+    };
+    EXPECT_EQ(readOne(file, QStringLiteral("select VarValue from Config where VarName = 'nienche'")),
+              QStringLiteral("truong-nienche.db"));
+    EXPECT_EQ(readOne(file, QStringLiteral("select VarValue from Config where VarName = 'tinchi'")),
+              QStringLiteral("truong-tinchi.db"));
+    EXPECT_EQ(readOne(QDir(home.path()).filePath(QStringLiteral("truong-tinchi.db")),
+                      QStringLiteral("select count(*) from udeLop where ketthuc = 0")),
+              QStringLiteral("5"));
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "assets/AssetWindows.h"
 #include "assets/frmKho.h"
+#include "grid/tmClipImport.h"
 #include "grid/zxSheet.h"
 #include "shell/ShellFixture.h"
 #include "shell/WindowRegistry.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMdiSubWindow>
 
 namespace qlts::test {
@@ -59,18 +62,27 @@ TEST_F(RegisterInShellTest, NodeListOfTheStoreTreeOpensTheRegisterAndItsComponen
     EXPECT_TRUE(logLines().contains(QStringLiteral("Kho: Kho chính  -> Các thành phần cấu tạo")));
 }
 
-TEST_F(RegisterInShellTest, CommandsOfLaterWindowsSayTheyAreNotThereYet)
+TEST_F(RegisterInShellTest, ExcelOpensTheClipboardImportOnTheRegisterAndLaterWindowsSayTheyAreNotThereYet)
 {
     center->dispatch(QStringLiteral("zxlist"));
     frmKho *w = activeRegister();
     ASSERT_NE(w, nullptr);
     w->grid()->selectCell(1, frmKho::ColName);
     t->messages->clear();
+    QApplication::clipboard()->setText(QStringLiteral("A01\tMáy in\r\n"));
     w->doToolBar(QStringLiteral("excel"), false);
+    tmClipImport *import = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<tmClipImport *>(top))
+            import = found;
+    }
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->destinSheet(), w->grid());
+    EXPECT_EQ(import->grid()->rows(), 3); // the mapping row, the line and the empty last line
+    import->close();
     w->doToolBar(QStringLiteral("bh"), false);
     EXPECT_EQ(t->messages->texts(),
-              (QStringList{CommandCenter::notAvailableMessage(QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard")),
-                           CommandCenter::notAvailableMessage(QStringLiteral("Bảo hành - sửa chữa"))}));
+              (QStringList{CommandCenter::notAvailableMessage(QStringLiteral("Bảo hành - sửa chữa"))}));
 }
 
 TEST_F(RegisterInShellTest, ChosenRowsGoToTheLabelQueue)

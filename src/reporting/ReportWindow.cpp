@@ -1,0 +1,280 @@
+#include "ReportWindow.h"
+
+#include "assets/frmLichSu.h"
+#include "data/ConfigStore.h"
+#include "data/Lookups.h"
+#include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
+#include "grid/zxSheet.h"
+#include "platform/Access.h"
+#include "platform/Dates.h"
+#include "platform/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace qlts {
+
+namespace {
+
+const QList<ListWindow::Command> &commandTable()
+{
+    // clang-format off
+    static const QList<ListWindow::Command> table = {
+        {.word = QStringLiteral("doc"), .caption = QStringLiteral("Đọc danh sách"), .icon = 3, .separatorAfter = true},
+        {.word = QStringLiteral("ls"), .caption = QStringLiteral("Lịch sử tài sản"), .icon = 14},
+    };
+    // clang-format on
+    return table;
+}
+
+constexpr int NumberType = SheetType::Number;
+
+// clang-format off
+// Columns 2 to 16; the first is the window's own.
+const ColumnSpec SharedColumns[] = {
+    {"MaDV", "Đơn vị sử dụng", SheetType::Text, SheetAlign::Left, 160},
+    {"MaCN", "Cá nhân sử dụng", SheetType::Text, SheetAlign::Left, 130},
+    {"MaVT", "Mã tài sản", SheetType::Text, SheetAlign::Left, 90},
+    {"SoHieu", "Số hiệu", SheetType::Text, SheetAlign::Left, 70},
+    {"TenVT", "Tên tài sản", SheetType::Text, SheetAlign::Left, 200},
+    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50},
+    {"SoLuong", "Số lượng", NumberType, SheetAlign::Right, 60, true, ComputedBack},
+    {"GiaGoc", "Đơn Giá gốc", NumberType, SheetAlign::Right, 90, true, ComputedBack},
+    {"TT", "Thành tiền", NumberType, SheetAlign::Right, 100, true, ComputedBack},
+    {"KhauHao", "% Khấu hao/1tháng", NumberType, SheetAlign::Right, 70, true, ComputedBack},
+    {"NgayMua", "Ngày mua", SheetType::Text, SheetAlign::Left, 80},
+    {"NgaySD", "Ngày sử dụng", SheetType::Text, SheetAlign::Left, 80},
+    {"ConLai", "% còn lại", NumberType, SheetAlign::Right, 60, true, ComputedBack},
+    {"GiatriConLai", "Giá trị còn lại", NumberType, SheetAlign::Right, 100, true, ComputedBack},
+    {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 150},
+};
+// clang-format on
+
+// The options in the order they stand over the grid.
+constexpr ReportMode OptionOrder[] = {ReportMode::AllAssets, ReportMode::InStore, ReportMode::Allocated,
+                                      ReportMode::Recalled};
+
+QString optionCaption(ReportMode mode)
+{
+    switch (mode) {
+    case ReportMode::AllAssets:
+        return QStringLiteral("Tất cả tài sản");
+    case ReportMode::InStore:
+        return QStringLiteral("Tồn kho");
+    case ReportMode::Allocated:
+        return QStringLiteral("Đã cấp phát");
+    case ReportMode::Recalled:
+        return QStringLiteral("Đã thu hồi");
+    }
+    return {};
+}
+
+QString optionalNumber(const std::optional<double> &value)
+{
+    return value ? reportNumber(*value) : QString();
+}
+
+} // namespace
+
+QString reportNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+ReportWindow::ReportWindow(const QString &menuKey, const QString &name, const QString &caption, FirstColumn first,
+                           QString layoutPrefix, QWidget *parent)
+    : ListWindow(menuKey, QStringLiteral("BaoCao"), QStringLiteral("Danh sách kho vat tu"), parent),
+      m_first(first),
+      m_layoutPrefix(std::move(layoutPrefix))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setupCommands(commandTable());
+    buildFilterBar();
+    setupGrid(layoutWordOf(m_mode));
+    // A report's rows are read, never removed by hand.
+    connect(
+        grid(), &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
+}
+
+void ReportWindow::buildFilterBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("optionBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 2, 2);
+    for (ReportMode mode : OptionOrder) {
+        auto *option = new QRadioButton(optionCaption(mode), bar);
+        option->setObjectName(QStringLiteral("option%1").arg(int(mode)));
+        option->setChecked(mode == m_mode);
+        m_options[int(mode)] = option;
+        layout->addWidget(option);
+        connect(option, &QRadioButton::clicked, this, [this, mode] { chooseMode(mode); });
+    }
+    layout->addStretch(1);
+    // The boxes keep the right edge, where the options cannot push them out of sight.
+    const auto addBox = [&](const QString &label, const QString &objectName) {
+        auto *caption = new QLabel(label, bar);
+        auto *box = new zxSText(bar);
+        box->setObjectName(objectName);
+        box->setMaximumWidth(140);
+        caption->setBuddy(box);
+        layout->addWidget(caption);
+        layout->addWidget(box);
+        connect(box, &QLineEdit::returnPressed, this, [this] { clickTool(QStringLiteral("doc")); });
+        return box;
+    };
+    m_code = addBox(QStringLiteral("Mã VT:"), QStringLiteral("txtMa"));
+    m_name = addBox(QStringLiteral("Tên VT:"), QStringLiteral("txtTen"));
+    body()->insertWidget(1, bar);
+}
+
+QRadioButton *ReportWindow::optionButton(ReportMode mode) const
+{
+    return m_options[int(mode)];
+}
+
+void ReportWindow::chooseMode(ReportMode mode)
+{
+    m_mode = mode;
+    m_options[int(mode)]->setChecked(true);
+    load();
+}
+
+QString ReportWindow::layoutWordOf(ReportMode mode) const
+{
+    // 1 all assets, 2 allocated, 3 recalled, 4 in store.
+    const int number = mode == ReportMode::InStore ? 4 : int(mode) + 1;
+    return m_layoutPrefix + QString::number(number);
+}
+
+void ReportWindow::setupGrid(const QString &layoutWord)
+{
+    ListGridSetup setup;
+    setup.listWord = m_layoutPrefix;
+    setup.layoutWord = layoutWord;
+    setup.windowName = objectName();
+    setup.rights = rights();
+    setup.columns = [this](zxSheet &g) {
+        g.setHeaderHeight(34);
+        g.setOutlineMode(true);
+        const ColumnSpec first{m_first.key, m_first.caption, SheetType::Text, m_first.align, m_first.width};
+        addColumns(g, &first, 1);
+        addColumns(g, SharedColumns);
+    };
+    setupListGrid(*grid(), setup);
+}
+
+void ReportWindow::startListing()
+{
+    zxSheet &g = *grid();
+    const QString word = layoutWordOf(m_mode);
+    if (g.layoutName != word)
+        setupGrid(word);
+    g.clear();
+    g.setOutlineMode(true);
+}
+
+Database *ReportWindow::readLookups()
+{
+    auto main = mainDatabase();
+    if (!succeeded(main, QStringLiteral("dootoolbar")))
+        return nullptr;
+    auto names = readCriteriaNames(*main.value());
+    if (!succeeded(names, QStringLiteral("dootoolbar")))
+        return nullptr;
+    m_criteria = names.value();
+    m_names.clear();
+    m_khauhao = configGet(QStringLiteral("khauhao"), QStringLiteral("0"));
+    m_today = QDate::currentDate();
+    return main.value();
+}
+
+int ReportWindow::addRowAt(int level, const QString &key, qint64 data, bool flag, int back, int fore,
+                           const std::optional<QFont> &font)
+{
+    zxSheet &g = *grid();
+    const int r = g.addRow(-1, key, data, flag, -1, back, fore, font);
+    g.setCellIndent(r, ColFirst, level);
+    return r;
+}
+
+void ReportWindow::fillAssetColumns(int row, const ReportAsset &asset, double quantity)
+{
+    zxSheet &g = *grid();
+    g.setCellText(row, ColCode, asset.code);
+    g.setCellText(row, ColSerial, asset.serial);
+    g.setCellText(row, ColName, asset.name);
+    g.setCellText(row, ColMeasure, criteriaName(asset.unitOfMeasure));
+    g.setCellTag(row, ColMeasure, asset.unitOfMeasure);
+    g.setCellText(row, ColQuantity, reportNumber(quantity));
+    g.setCellText(row, ColPrice, reportNumber(asset.price));
+    // Quantity × unit price, from the numbers rather than from the texts just written.
+    g.setCellText(row, ColAmount, reportNumber(quantity * asset.price));
+    g.setCellText(row, ColRate, reportNumber(asset.rate));
+    g.setCellText(row, ColBought, formatDate(asset.bought));
+    g.setCellText(row, ColInUse, formatDate(asset.inUse));
+}
+
+void ReportWindow::fillRemaining(int row, const ReportAsset &asset)
+{
+    const Remaining left = remainingOf(asset, m_khauhao, m_today);
+    grid()->setCellText(row, ColPercentLeft, optionalNumber(left.percent));
+    grid()->setCellText(row, ColValueLeft, optionalNumber(left.value));
+}
+
+void ReportWindow::fillLineColumns(int row, const ReportLine &line)
+{
+    // The line's own quantity, remainder and note; the asset's other fields. The unit of measure
+    // stays empty on a line.
+    fillAssetColumns(row, line.asset, line.quantity);
+    zxSheet &g = *grid();
+    g.setCellText(row, ColMeasure, {});
+    g.setCellTag(row, ColMeasure, {});
+    g.setCellText(row, ColPercentLeft, line.percentLeft);
+    g.setCellText(row, ColValueLeft, line.valueLeft);
+    g.setCellText(row, ColNote, line.note);
+}
+
+QString ReportWindow::cachedName(int kind, const QString &code, bool person)
+{
+    const QString key = QString::number(kind) + (person ? QLatin1Char('p') : QLatin1Char('h')) + code;
+    auto it = m_names.constFind(key);
+    if (it == m_names.cend())
+        it = m_names.insert(key, person ? holderPersonName(kind, code) : holderText(kind, code));
+    return it.value();
+}
+
+QFont ReportWindow::boldFont()
+{
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    return f;
+}
+
+QFont ReportWindow::italicFont()
+{
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setItalic(true);
+    return f;
+}
+
+int ReportWindow::schemeBack()
+{
+    return Session::current().scheme.endColour;
+}
+
+void ReportWindow::runCommand(const QString &command, bool)
+{
+    if (command == QLatin1String("doc")) {
+        load();
+    } else if (command == QLatin1String("ls")) {
+        const int r = grid()->row();
+        if (r >= 1 && r <= grid()->rows())
+            frmLichSu::showFor(grid()->rowKey(r));
+    }
+}
+
+} // namespace qlts

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ReportStore.h"
+#include "shell/ListWindow.h"
+
+#include <QHash>
+
+class QRadioButton;
+
+namespace qlts {
+
+class zxSText;
+
+// What the summary report and the category report share: the four listings chosen by option
+// buttons over the grid, the code and name boxes, the sixteen columns (the first one the window's
+// own), a layout word per listing (so each listing keeps its own column layout and report options),
+// the commands "doc" and "ls", and the rules that fill an asset row or a voucher-line row.
+// Read-only: nothing typed in the grid is stored.
+class ReportWindow : public ListWindow {
+    Q_OBJECT
+public:
+    enum Column {
+        ColFirst = 1,
+        ColHolder, // MaDV
+        ColPerson, // MaCN
+        ColCode, // MaVT
+        ColSerial,
+        ColName,
+        ColMeasure, // DVT
+        ColQuantity,
+        ColPrice,
+        ColAmount, // TT
+        ColRate,
+        ColBought,
+        ColInUse,
+        ColPercentLeft,
+        ColValueLeft,
+        ColNote,
+    };
+
+    ReportMode mode() const { return m_mode; }
+    // The listings of assets (all, in store) rather than of voucher lines.
+    bool isAssetListing() const { return m_mode == ReportMode::AllAssets || m_mode == ReportMode::InStore; }
+    // Chooses a listing as a click on its option does: the list is read again.
+    void chooseMode(ReportMode mode);
+    zxSText *codeBox() const { return m_code; }
+    zxSText *nameBox() const { return m_name; }
+    QRadioButton *optionButton(ReportMode mode) const;
+
+    virtual void load() = 0;
+    void reloadData() override { load(); }
+
+protected:
+    struct FirstColumn {
+        const char *key;
+        const char *caption;
+        int align;
+        int width;
+    };
+    ReportWindow(const QString &menuKey, const QString &name, const QString &caption, FirstColumn first,
+                 QString layoutPrefix, QWidget *parent = nullptr);
+
+    void runCommand(const QString &command, bool checked) override;
+
+    // Empties the rows and gives the grid the layout word of the chosen listing.
+    void startListing();
+    // The main database, with the criteria names and the depreciation setting the listing's rows
+    // need read from it; null (with the error shown) when they cannot be read.
+    Database *readLookups();
+
+    int addRowAt(int level, const QString &key, qint64 data, bool flag = true, int back = -1, int fore = -1,
+                 const std::optional<QFont> &font = std::nullopt);
+    // Columns 2 to 13 of an asset or component row, with `quantity` in "Số lượng".
+    void fillAssetColumns(int row, const ReportAsset &asset, double quantity);
+    // Column 14 and 15: what is left of the asset today.
+    void fillRemaining(int row, const ReportAsset &asset);
+    // Columns 3 to 16 of a voucher-line row but the holder and person.
+    void fillLineColumns(int row, const ReportLine &line);
+    // Name lookups of the holders and persons of voucher lines, each read once per listing.
+    QString cachedName(int kind, const QString &code, bool person);
+
+    // Blue italics of a component row; the alignment of a caption written across several cells.
+    static constexpr int ComponentFore = 16711680;
+    static constexpr int CaptionAlign = 262176;
+
+    static QFont boldFont();
+    static QFont italicFont();
+    static int schemeBack();
+    QString criteriaName(const QString &code) const { return m_criteria.value(code); }
+
+private:
+    void buildFilterBar();
+    void setupGrid(const QString &layoutWord);
+    QString layoutWordOf(ReportMode mode) const;
+
+    FirstColumn m_first;
+    QString m_layoutPrefix;
+    ReportMode m_mode = ReportMode::AllAssets;
+    QRadioButton *m_options[4] = {};
+    zxSText *m_code = nullptr;
+    zxSText *m_name = nullptr;
+    QHash<QString, QString> m_criteria;
+    QHash<QString, QString> m_names;
+    QString m_khauhao;
+    QDate m_today;
+};
+
+QString reportNumber(double value);
+
+} // namespace qlts

@@ -1,0 +1,194 @@
+#include "frmBaoCao.h"
+
+#include "grid/zxControls.h"
+#include "grid/zxSheet.h"
+#include "platform/Access.h"
+#include "platform/Session.h"
+
+namespace qlts {
+
+namespace {
+
+constexpr int GroupBack = 13618944;
+constexpr int CaptionSpan3 = 1003;
+// Column 1 is narrow: a sub-branch's name runs over the four empty cells after it, an asset group's
+// over the two before its code, on screen and on paper.
+constexpr int SubBranchSpan = 1005;
+
+// The name of a sub-branch or asset group, indented by four blanks per outline step.
+QString indented(int steps, const QString &name)
+{
+    return QString(4 * steps, QLatin1Char(' ')) + name;
+}
+
+} // namespace
+
+// Everything a load reads, one statement per kind, grouped for the outline.
+struct frmBaoCao::Listing {
+    BranchTree tree;
+    QHash<QString, QList<ReportAsset>> assetsByBranch;
+    QHash<QString, QList<ReportAsset>> components;
+    QHash<QString, QList<ReportLine>> linesByBranch;
+    QHash<QString, QList<ReportLine>> linesByAsset;
+    QHash<QString, QList<ReportAsset>> groupsByBranch;
+    QList<ReportAsset> matchingGroups; // with a code or a name given: under every sub-branch
+    bool boxesGiven = false;
+};
+
+frmBaoCao::frmBaoCao(QWidget *parent)
+    : ReportWindow(QStringLiteral("bc_th"), QStringLiteral("frmBaoCao"), QStringLiteral("Báo cáo tổng hợp kho tài sản"),
+                   {"tt1", " ", SheetAlign::Left, 30}, QStringLiteral("udeBaoCao"), parent)
+{
+}
+
+void frmBaoCao::load()
+{
+    startListing();
+    const Session &s = Session::current();
+    if (s.treeMode != TreeMode::Store) {
+        showError(QStringLiteral("Chọn một nhánh trong <<Kho tài sản>>"));
+        return;
+    }
+    std::optional<qint64> chosen;
+    if (!s.nodeId.isEmpty() && s.nodeId != QLatin1String("^")) {
+        bool numeric = false;
+        chosen = s.nodeId.toLongLong(&numeric);
+        if (!numeric)
+            return; // a category node: nothing to list
+    }
+    Database *main = readLookups();
+    if (!main)
+        return;
+    Database &db = *main;
+
+    Listing data;
+    auto tree = readBranchTree(db, chosen);
+    if (!succeeded(tree, QStringLiteral("dootoolbar")))
+        return;
+    data.tree = tree.value();
+    const QString code = codeBox()->text().trimmed();
+    const QString name = nameBox()->text().trimmed();
+    data.boxesGiven = !code.isEmpty() || !name.isEmpty();
+    int total = 0;
+    if (isAssetListing()) {
+        auto assets = readReportAssets(db, {code, name, {}, {}}, mode() == ReportMode::AllAssets);
+        auto components = readComponents(db);
+        if (!succeeded(assets, QStringLiteral("dootoolbar")) || !succeeded(components, QStringLiteral("dootoolbar")))
+            return;
+        for (const ReportAsset &a : assets.value())
+            data.assetsByBranch[a.branch].append(a);
+        data.components = components.value();
+        total = int(assets->size());
+    } else {
+        const bool allocated = mode() == ReportMode::Allocated;
+        auto lines = readReportLines(db, allocated, true);
+        auto groups = readLineAssets(db, allocated, code, name);
+        if (!succeeded(lines, QStringLiteral("dootoolbar")) || !succeeded(groups, QStringLiteral("dootoolbar")))
+            return;
+        for (const ReportLine &l : lines.value()) {
+            data.linesByBranch[l.asset.branch].append(l);
+            data.linesByAsset[l.asset.code].append(l);
+        }
+        if (data.boxesGiven)
+            data.matchingGroups = groups.value();
+        else
+            for (const ReportAsset &a : groups.value())
+                data.groupsByBranch[a.branch].append(a);
+        total = int(lines->size());
+    }
+
+    zxSheet &g = *grid();
+    Progress progress(total, windowTitle());
+    g.setRedraw(false);
+    int number = 0;
+    for (const BranchRow &branch : data.tree.top)
+        addTopBranch(data, branch, ++number);
+    g.setRedraw(true);
+}
+
+void frmBaoCao::addTopBranch(const Listing &data, const BranchRow &branch, int number)
+{
+    zxSheet &g = *grid();
+    const QString id = QString::number(branch.id);
+    const int r = addRowAt(0, id, 0, true, schemeBack(), -1, boldFont());
+    g.setCell(r, ColName, QString::number(number) + QStringLiteral(". ") + branch.name, CaptionAlign, -1, schemeBack(),
+              -1, std::nullopt, 0, CaptionSpan3);
+    if (isAssetListing())
+        addAssets(data, id, 0);
+    else
+        addLines(data.linesByBranch.value(id), 16);
+    addSubBranches(data, branch.id, 0);
+}
+
+void frmBaoCao::addSubBranches(const Listing &data, qint64 parent, int level)
+{
+    zxSheet &g = *grid();
+    const int own = level + 16;
+    for (const BranchRow &child : data.tree.children.value(parent)) {
+        const QString id = QString::number(child.id);
+        const int r = addRowAt(own, id, 0, true, schemeBack(), -1, boldFont());
+        g.setCell(r, ColFirst, indented(level / 16 + 1, child.name), CaptionAlign, -1, schemeBack(), -1, std::nullopt,
+                  0, SubBranchSpan);
+        if (isAssetListing())
+            addAssets(data, id, own);
+        else
+            addAssetGroups(data, id, own);
+        addSubBranches(data, child.id, own);
+    }
+}
+
+void frmBaoCao::addAssets(const Listing &data, const QString &branch, int level)
+{
+    zxSheet &g = *grid();
+    g.title = Session::current().nodeName;
+    int number = 0;
+    for (const ReportAsset &asset : data.assetsByBranch.value(branch)) {
+        if (asset.quantity == 0)
+            continue; // nothing of it in this listing; takes no number
+        const int r = addRowAt(level + 16, asset.code, asset.id);
+        fillAssetColumns(r, asset, asset.quantity);
+        fillRemaining(r, asset);
+        g.setCellText(r, ColNote, asset.note);
+        g.setCellText(r, ColCode, QString::number(++number) + QStringLiteral(". ") + asset.code);
+        for (const ReportAsset &part : data.components.value(asset.code)) {
+            const int c = addRowAt(level + 32, part.code, part.id, false, -1, ComponentFore, italicFont());
+            fillAssetColumns(c, part, part.owned);
+            // A component shows its own columns up to the price.
+            for (int col = ColAmount; col <= ColValueLeft; ++col)
+                g.setCellText(c, col, {});
+            g.setCellText(c, ColNote, part.note);
+        }
+    }
+}
+
+void frmBaoCao::addLines(const QList<ReportLine> &lines, int level)
+{
+    zxSheet &g = *grid();
+    for (const ReportLine &line : lines) {
+        const int r = addRowAt(level, line.asset.code, line.voucher);
+        fillLineColumns(r, line);
+        g.setCellText(r, ColHolder, cachedName(line.holderKind, line.holder, false));
+        g.setCellTag(r, ColHolder, line.person);
+        // A room names no person.
+        if (line.holderKind != 2)
+            g.setCellText(r, ColPerson, cachedName(line.holderKind, line.person, true));
+    }
+}
+
+void frmBaoCao::addAssetGroups(const Listing &data, const QString &branch, int level)
+{
+    zxSheet &g = *grid();
+    const int own = level + 16;
+    const QList<ReportAsset> &groups = data.boxesGiven ? data.matchingGroups : data.groupsByBranch.value(branch);
+    for (const ReportAsset &asset : groups) {
+        const int r = addRowAt(own, asset.code, 0, true, GroupBack, -1, boldFont());
+        g.setCell(r, ColFirst, indented(own / 16 + 1, asset.name), CaptionAlign, -1, GroupBack, -1, std::nullopt, 0,
+                  CaptionSpan3);
+        g.setCellText(r, ColCode, asset.code);
+        g.setCellText(r, ColSerial, asset.serial);
+        g.setCellText(r, ColMeasure, criteriaName(asset.unitOfMeasure));
+        addLines(data.linesByAsset.value(asset.code), own + 16);
+    }
+}
+
+} // namespace qlts
