@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 
+// The workbook LibreOffice made for the reader's tests.
+#define QLTS_REPORTS_DATA QLTS_TEST_DATA "/../../reports/data"
+
 namespace qlts::test {
 
 namespace {
@@ -134,6 +137,35 @@ TEST_F(SheetImportTest, ARegisterExportedToXlsxAndImportedIntoANewBranchGivesThe
     clickTool(*w, QStringLiteral("save"));
     EXPECT_EQ(t->messages->texts(), QStringList{});
     EXPECT_EQ(registerRows(*t, branch), expected);
+    import->close();
+}
+
+// A workbook of several sheets asks which one; the rows of the chosen sheet open in the mapping
+// window, and a cancelled choice opens nothing.
+TEST_F(SheetImportTest, AWorkbookOfSeveralSheetsAsksWhichOne)
+{
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Kho mới', 0, 0, 1)"));
+    frmKho *w = openRegisterOn(t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString());
+    ASSERT_NE(w, nullptr);
+    sheetImportDialogs().chooseFile = [](const QString &) {
+        return QDir::cleanPath(QStringLiteral(QLTS_REPORTS_DATA "/register.xlsx"));
+    };
+    QStringList offered;
+    int choice = -1;
+    sheetImportDialogs().chooseSheet = [&](const QStringList &sheets) {
+        offered = sheets;
+        return choice;
+    };
+    clickTool(*w, QStringLiteral("xlsin"));
+    EXPECT_EQ(offered, (QStringList{"Kho", "Ghi chú"}));
+    EXPECT_EQ(openImportWindow(), nullptr);
+
+    choice = 1;
+    clickTool(*w, QStringLiteral("xlsin"));
+    tmClipImport *import = openImportWindow();
+    ASSERT_NE(import, nullptr);
+    ASSERT_EQ(import->grid()->rows(), 2); // the mapping row and the sheet's one row
+    EXPECT_EQ(import->grid()->cellText(2, 1), QStringLiteral("Trang thứ hai"));
     import->close();
 }
 
