@@ -781,9 +781,12 @@ QString decodeWindows1258(const QByteArray &bytes)
 Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name, const SheetLimits &limits)
 {
     const QString where = QStringLiteral("Tệp %1").arg(name);
-    if (bytes.contains('\0'))
+    // UTF-16 with its byte-order mark, as a spreadsheet program saves "Unicode text"; any other
+    // text holds no NUL byte.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16 && bytes.contains('\0'))
         return Error{QStringLiteral("Tệp %1 không phải là bảng tính Excel (.xlsx) hay tệp CSV.").arg(name), CsvNumber};
-    const QString text = decodeCsv(bytes);
+    const QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16).decode(bytes) : decodeCsv(bytes);
     const QChar separator = detectSeparator(text);
     TableBuilder table(limits);
     int row = 0, col = 0;

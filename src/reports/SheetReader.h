@@ -19,9 +19,10 @@ namespace qlts {
 // cached value. A merged range gives its value to its top-left cell only, the rest stay empty, as
 // a spreadsheet program copies such a range to the clipboard (a code copied down the range would
 // be refused by the window's save as a duplicate anyway).
-// .csv: separator , ; or tab, found in the first lines; UTF-8 with or without the byte-order mark,
-// else Windows-1258, or TCVN3 kept one character per code for the import's own TCVN3 → Unicode
-// step; RFC 4180 quoting. A date typed as text stays text (the window's save checks it).
+// .csv: separator , ; or tab, found in the first lines; UTF-16 with its byte-order mark, UTF-8
+// with or without it, else Windows-1258, or TCVN3 kept one character per code for the import's own
+// TCVN3 → Unicode step; RFC 4180 quoting. A date typed as text stays text (the window's save
+// checks it).
 //
 // Errors carry the Vietnamese message for the user. The reading is bounded, so that no file makes
 // it hold gigabytes or run for long: rows, columns, and the bytes read from one part of a workbook.

@@ -219,6 +219,9 @@ TEST_F(SheetReaderTest, CsvSeparatorEncodingAndQuoting)
          {{"Mã", "Ghi chú", "Ngày"}, {"A", "dòng 1\ndòng \"2\"", "31/02/2024"}, {"B", "", ""}}},
         {"Windows-1258: tone marks composed", "Ma\xDE,T\xEAn\nA,H\xE0 N\xF4\xF2i\n", {{"Mã", "Tên"}, {"A", "Hà Nội"}}},
         {"one column, no last line break", "Mã\nA", {{"Mã"}, {"A"}}},
+        {"UTF-16 with its mark, tabs (a spreadsheet's Unicode text)",
+         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"Mã\tTên\r\nA\tBàn\r\n"), 2 * 15),
+         {{"Mã", "Tên"}, {"A", "Bàn"}}},
         {"an empty line inside is kept", "a,b\n\nc,d\n", {{"a", "b"}, {"", ""}, {"c", "d"}}},
     };
     for (const Case &c : cases) {
