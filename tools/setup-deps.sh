@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
-  libsodium-dev libsqlite3-dev libzint-dev libxlsxwriter-dev tdsodbc unixodbc-dev
+  libsodium-dev libsqlite3-dev libzint-dev libxlsxwriter-dev libminizip-dev tdsodbc unixodbc-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core adwaita-icon-theme poppler-utils xvfb xauth unzip
   postgresql postgresql-contrib

@@ -20,6 +20,7 @@
 #include "platform/Session.h"
 #include "shell/CommandCenter.h"
 #include "shell/Rights.h"
+#include "shell/SheetImport.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
 
@@ -61,6 +62,7 @@ const QList<ListWindow::Command> &commandTable()
         {.word = QStringLiteral("ls"), .caption = QStringLiteral("Lịch sử tài sản"), .icon = 15, .separatorAfter = true},
         {.word = QStringLiteral("chonin"), .caption = QStringLiteral("Chọn in tem mã vạch"), .icon = 54, .separatorAfter = true},
         {.word = QStringLiteral("excel"), .caption = QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), .icon = 87, .mask = RightEdit},
+        {.word = QStringLiteral("xlsin"), .caption = QStringLiteral("Nhập từ Excel…"), .icon = 87, .mask = RightEdit},
     };
     // clang-format on
     return table;
@@ -310,6 +312,8 @@ void frmKho::runCommand(const QString &command, bool)
         queueLabels();
     else if (command == QLatin1String("excel"))
         importClipboard();
+    else if (command == QLatin1String("xlsin"))
+        importSheet();
 }
 
 void frmKho::keyPressEvent(QKeyEvent *event)
@@ -917,6 +921,15 @@ void frmKho::importClipboard()
     }
     openOwnedWindow(QStringLiteral("tmClipImport"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"),
                     {{QStringLiteral("DestinSheet"), QVariant::fromValue<QObject *>(grid())}});
+}
+
+void frmKho::importSheet()
+{
+    if (!grid()->editable()) {
+        showError(QStringLiteral("Không có quyền thêm hồ sơ"));
+        return;
+    }
+    importSheetFile(grid());
 }
 
 void frmKho::openRepair()

@@ -146,6 +146,8 @@ private:
     void openHistory();
     void queueLabels();
     void importClipboard();
+    // "Nhập từ Excel…": a spreadsheet file's rows through the clipboard import's mapping window.
+    void importSheet();
     void openRepair();
 
     void onBeforeEdit(int row, int col, bool &cancel);

@@ -11,6 +11,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/Session.h"
 #include "shell/CommandCenter.h"
+#include "shell/SheetImport.h"
 #include "shell/WindowRegistry.h"
 
 #include <QStringList>
@@ -338,6 +339,8 @@ void PeopleList::runCommand(const QString &command, bool)
         sortByName();
     else if (command == QLatin1String("excel"))
         importClipboard(importRefusal());
+    else if (command == QLatin1String("xlsin"))
+        importSheet(importRefusal());
     else if (command == QLatin1String("capphat") || command == QLatin1String("thu"))
         openVoucher(command == QLatin1String("capphat"), voucherTree(), voucherHolder());
 }
@@ -395,6 +398,15 @@ void PeopleList::importClipboard(const QString &refusal)
     }
     openOwnedWindow(QStringLiteral("tmClipImport"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"),
                     {{QStringLiteral("DestinSheet"), QVariant::fromValue<QObject *>(grid())}});
+}
+
+void PeopleList::importSheet(const QString &refusal)
+{
+    if (!grid()->editable()) {
+        showError(refusal);
+        return;
+    }
+    importSheetFile(grid());
 }
 
 void PeopleList::openVoucher(bool allocation, TreeMode tree, const QString &holder)

@@ -58,8 +58,8 @@ protected:
     virtual void load() = 0;
     // Reads the list again after asking about unsaved rows.
     void reload();
-    // The commands both lists have: "refresh", "new", "del", "save", "sort", "excel", "capphat",
-    // "thu".
+    // The commands both lists have: "refresh", "new", "del", "save", "sort", "excel", "xlsin",
+    // "capphat", "thu".
     void runCommand(const QString &command, bool checked) override;
     // The unit the saved records get (empty: they keep theirs).
     virtual QString saveUnit() const = 0;
@@ -73,6 +73,8 @@ protected:
     void deleteRow();
     void sortByName();
     void importClipboard(const QString &refusal);
+    // "Nhập từ Excel…": a spreadsheet file's rows through the clipboard import's mapping window.
+    void importSheet(const QString &refusal);
     void openVoucher(bool allocation, TreeMode tree, const QString &holder);
     void onDropDown(int row, int col);
 

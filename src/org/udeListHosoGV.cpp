@@ -23,6 +23,7 @@ const QList<ListWindow::Command> &commandTable()
         {.word = QStringLiteral("del"), .caption = QStringLiteral("Xóa hồ sơ"), .icon = 47, .mask = RightDelete},
         {.word = QStringLiteral("save"), .caption = QStringLiteral("Lưu danh sách hồ sơ"), .icon = 49, .mask = RightEdit, .separatorAfter = true, .keyCode = 'S', .modifier = ListWindow::CtrlKey},
         {.word = QStringLiteral("sort"), .caption = QStringLiteral("Sắp xếp thứ tự họ tên theo bảng chữ cái"), .icon = 105, .mask = RightEdit},
+        {.word = QStringLiteral("xlsin"), .caption = QStringLiteral("Nhập từ Excel…"), .icon = 87, .mask = RightEdit},
         {.word = QStringLiteral("excel"), .caption = QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), .icon = 87, .mask = RightEdit, .separatorAfter = true},
         {.word = QStringLiteral("capphat"), .caption = QStringLiteral("Cấp phát Vật tư - thiết bị"), .icon = 17, .mask = RightEdit},
         {.word = QStringLiteral("thu"), .caption = QStringLiteral("Thu hồi Vật tư - thiết bị"), .icon = 15, .mask = RightEdit},

@@ -31,6 +31,7 @@ QList<ListWindow::Command> commandsFor(bool editableList)
             {.word = QStringLiteral("save"), .caption = QStringLiteral("Lưu danh sách hồ sơ"), .icon = 49, .mask = RightEdit, .separatorAfter = true, .keyCode = 'S', .modifier = ListWindow::CtrlKey},
             {.word = QStringLiteral("sort"), .caption = QStringLiteral("Sắp xếp thứ tự họ tên theo bảng chữ cái"), .icon = 105, .mask = RightEdit},
             {.word = QStringLiteral("excel"), .caption = QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), .icon = 87, .mask = RightEdit},
+            {.word = QStringLiteral("xlsin"), .caption = QStringLiteral("Nhập từ Excel…"), .icon = 87, .mask = RightEdit},
         };
     // clang-format on
     return table;

@@ -8,6 +8,7 @@
 #include "org/udeListHosoSV.h"
 #include "platform/Dates.h"
 #include "platform/PasswordHash.h"
+#include "shell/SheetImport.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
@@ -343,6 +344,19 @@ TEST_P(PeopleListTest, PastingIntoAListItMayNotEditIsRefused)
     students->grid()->setEditable(false);
     students->doToolBar("excel", false);
     EXPECT_EQ(t->messages->last(), QStringLiteral("Không có quyền thêm hồ sơ sinh viên"));
+    // "Nhập từ Excel…" likewise, before asking for any file.
+    int asked = 0;
+    const SheetImportDialogs saved = sheetImportDialogs();
+    sheetImportDialogs().chooseFile = [&](const QString &) {
+        ++asked;
+        return QString();
+    };
+    staffList->doToolBar("xlsin", false);
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Không có quyền thêm hồ sơ"));
+    students->doToolBar("xlsin", false);
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Không có quyền thêm hồ sơ sinh viên"));
+    EXPECT_EQ(asked, 0);
+    sheetImportDialogs() = saved;
 }
 
 QLTS_ON_ALL_BACKENDS(PeopleListTest);

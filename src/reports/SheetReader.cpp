@@ -1,0 +1,867 @@
+#include "SheetReader.h"
+
+#include "platform/Dates.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <unzip.h>
+
+namespace qlts {
+
+namespace {
+
+const QString XlsxNumber = QStringLiteral("xlsx");
+const QString CsvNumber = QStringLiteral("csv");
+
+// A count as Vietnamese texts write it: 200.000.
+QString grouped(qint64 n)
+{
+    QString digits = QString::number(n);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char('.'));
+    return digits;
+}
+
+QString fileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+Error notASpreadsheet(const QString &path)
+{
+    return Error{QStringLiteral("Tệp %1 không phải là bảng tính Excel (.xlsx) hay tệp CSV.").arg(fileNameOf(path)),
+                 XlsxNumber};
+}
+
+Error damaged(const QString &path, const QString &what)
+{
+    return Error{QStringLiteral("Bảng tính %1 bị hỏng hoặc không đúng dạng .xlsx (%2).").arg(fileNameOf(path), what),
+                 XlsxNumber};
+}
+
+Error tooManyRows(const QString &where, int limit, const QString &number)
+{
+    return Error{QStringLiteral("%1 có hơn %2 dòng: hãy chia nó thành nhiều tệp nhỏ hơn rồi nhập từng tệp.")
+                     .arg(where, grouped(limit)),
+                 number};
+}
+
+Error tooManyColumns(const QString &where, int limit, const QString &number)
+{
+    return Error{QStringLiteral("%1 có hơn %2 cột: không nhập được.").arg(where, grouped(limit)), number};
+}
+
+Error tooLarge(const QString &where, qint64 limit, const QString &number)
+{
+    return Error{QStringLiteral("%1 quá lớn (hơn %2 MB dữ liệu): hãy chia nó thành nhiều tệp nhỏ hơn.")
+                     .arg(where, grouped(std::max<qint64>(1, limit / (1024 * 1024)))),
+                 number};
+}
+
+Error noData(const QString &where, const QString &number)
+{
+    return Error{QStringLiteral("%1 không có dữ liệu.").arg(where), number};
+}
+
+// Rows as they are read: each only as wide as its last value, made rectangular at the end. Rows
+// past the limit stop the reading at once, so a sheet of a million rows is not held first.
+class TableBuilder {
+public:
+    explicit TableBuilder(const SheetLimits &limits) : m_limits(limits) { }
+
+    // Sets the cell (both from 0); false when the row or column is beyond the limits.
+    bool set(int row, int col, const QString &text)
+    {
+        if (row >= m_limits.rows) {
+            m_tooManyRows = true;
+            return false;
+        }
+        if (col >= m_limits.columns) {
+            m_tooManyColumns = true;
+            return false;
+        }
+        if (text.isEmpty())
+            return true;
+        if (m_rows.size() <= row)
+            m_rows.resize(row + 1);
+        QStringList &cells = m_rows[row];
+        if (cells.size() <= col)
+            cells.resize(col + 1);
+        cells[col] = text;
+        m_width = std::max(m_width, col + 1);
+        return true;
+    }
+    void clear(int row, int col)
+    {
+        if (row < m_rows.size() && col < m_rows[row].size())
+            m_rows[row][col].clear();
+    }
+    // The rectangular table, or the error for the limit passed or an empty sheet.
+    Result<QList<QStringList>> take(const QString &where, const QString &number)
+    {
+        if (m_tooManyRows)
+            return tooManyRows(where, m_limits.rows, number);
+        if (m_tooManyColumns)
+            return tooManyColumns(where, m_limits.columns, number);
+        // Rows emptied by a merged range at the end are no data either.
+        while (!m_rows.isEmpty() && std::all_of(m_rows.last().cbegin(), m_rows.last().cend(), [](const QString &s) {
+            return s.isEmpty();
+        }))
+            m_rows.removeLast();
+        if (m_rows.isEmpty())
+            return noData(where, number);
+        for (QStringList &cells : m_rows)
+            cells.resize(m_width);
+        return std::move(m_rows);
+    }
+
+private:
+    SheetLimits m_limits;
+    QList<QStringList> m_rows;
+    int m_width = 0;
+    bool m_tooManyRows = false;
+    bool m_tooManyColumns = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Numbers and dates
+
+// A number as the grid's cells hold one: integral values without a fraction, others with at
+// most 15 significant digits (what a spreadsheet shows), never an exponent.
+QString numberText(const QString &stored)
+{
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return stored;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    const int magnitude = value == 0 ? 0 : int(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::clamp(14 - magnitude, 0, 30));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// The day a serial day number stands for. In the 1900 system day 1 is 1 January 1900 and day 60
+// is the 29 February 1900 that never was (kept from an old spreadsheet program), so days before it
+// count from one day later; the 1904 system counts from 1 January 1904.
+QDate dateOfSerial(double serial, bool system1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958465) // 31/12/9999
+        return {};
+    const qint64 day = qint64(std::floor(serial));
+    if (system1904)
+        return QDate(1904, 1, 1).addDays(day);
+    if (day < 1)
+        return {};
+    if (day < 61)
+        return QDate(1899, 12, 31).addDays(day == 60 ? 59 : day);
+    return QDate(1899, 12, 30).addDays(day);
+}
+
+// Whether a number format shows a date: the built-in date formats, or a format whose codes
+// (outside quoted text, escapes and [..] sections) name a day, a month or a year. A lone "m" in a
+// time format ("h:mm") is minutes.
+bool isDateFormat(int id, const QString &code)
+{
+    if (id >= 14 && id <= 22)
+        return true;
+    if (code.isEmpty())
+        return false;
+    bool day = false, month = false, year = false, time = false;
+    bool quoted = false, bracket = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+        } else if (bracket) {
+            bracket = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('[')) {
+            bracket = true;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i; // the next character is shown as it is (or fills)
+        } else if (c == QLatin1Char('d')) {
+            day = true;
+        } else if (c == QLatin1Char('y')) {
+            year = true;
+        } else if (c == QLatin1Char('m')) {
+            month = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+            time = true;
+        }
+    }
+    return day || year || (month && !time);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workbook parts
+
+// "B12" as (row 11, column 1); false when it is no cell reference.
+bool parseReference(QStringView ref, int &row, int &col)
+{
+    int i = 0;
+    qint64 c = 0;
+    while (i < ref.size() && ref[i].isLetter()) {
+        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (c > 1 << 20)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    bool ok = false;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (!ok || r < 1 || r > 1 << 24)
+        return false;
+    row = int(r - 1);
+    col = int(c - 1);
+    return true;
+}
+
+// The workbook's zip package, through minizip (the zip library libxlsxwriter writes it with).
+// QuaZip is no choice here: it carries its own minizip under the same symbol names with other
+// arguments, and loaded beside libxlsxwriter one of the two calls into the other's functions.
+class Package {
+public:
+    explicit Package(const QString &path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) { }
+    ~Package()
+    {
+        if (m_zip)
+            unzClose(m_zip);
+    }
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
+    bool isOpen() const { return m_zip != nullptr; }
+    unzFile handle() const { return m_zip; }
+
+private:
+    unzFile m_zip;
+};
+
+// One part of the workbook read through an XML reader, fed in pieces so that no more than
+// the limit's bytes are ever unpacked from it, whatever its header claims. One part of a package
+// is open at a time.
+class PartReader {
+public:
+    PartReader(Package &zip, const QString &name, qint64 limit) : m_zip(zip.handle()), m_limit(limit)
+    {
+        constexpr int CaseInsensitive = 2;
+        m_found = unzLocateFile(m_zip, name.toUtf8().constData(), CaseInsensitive) == UNZ_OK
+            && unzOpenCurrentFile(m_zip) == UNZ_OK;
+        if (m_found)
+            feed();
+    }
+    ~PartReader()
+    {
+        if (m_found)
+            unzCloseCurrentFile(m_zip);
+    }
+    PartReader(const PartReader &) = delete;
+    PartReader &operator=(const PartReader &) = delete;
+    bool found() const { return m_found; }
+    bool tooLarge() const { return m_tooLarge; }
+    QXmlStreamReader &xml() { return m_xml; }
+
+    // The next start element, or false at the end of the part (or when it is broken or too large).
+    bool nextStart()
+    {
+        while (true) {
+            const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (t == QXmlStreamReader::StartElement)
+                return true;
+            if (t == QXmlStreamReader::Invalid) {
+                if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || !feed())
+                    return false;
+            } else if (t == QXmlStreamReader::EndDocument) {
+                return false;
+            }
+        }
+    }
+    // The next token of any kind, fed as nextStart is; Invalid at the end.
+    QXmlStreamReader::TokenType next()
+    {
+        while (true) {
+            const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (t != QXmlStreamReader::Invalid || m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
+                || !feed())
+                return t;
+        }
+    }
+    // The text of the current element up to its end, the texts of its <t> children joined (rich
+    // text runs), leaving out phonetic runs (<rPh>).
+    QString runText()
+    {
+        QString text;
+        int depth = 1, phonetic = 0;
+        bool inText = false;
+        while (depth > 0) {
+            const QXmlStreamReader::TokenType t = next();
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                if (m_xml.name() == QLatin1String("rPh"))
+                    ++phonetic;
+                inText = m_xml.name() == QLatin1String("t") && phonetic == 0;
+            } else if (t == QXmlStreamReader::EndElement) {
+                --depth;
+                if (m_xml.name() == QLatin1String("rPh"))
+                    --phonetic;
+                inText = false;
+            } else if (t == QXmlStreamReader::Characters) {
+                if (inText)
+                    text += m_xml.text();
+            } else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument) {
+                break;
+            }
+        }
+        return text;
+    }
+    // The text of a simple element (<v>, <f>) up to its end.
+    QString elementText()
+    {
+        QString text;
+        while (true) {
+            const QXmlStreamReader::TokenType t = next();
+            if (t == QXmlStreamReader::Characters)
+                text += m_xml.text();
+            else if (t != QXmlStreamReader::Comment)
+                return text;
+        }
+    }
+    // Not well-formed, or cut short (a damaged package).
+    bool broken() const { return m_xml.hasError(); }
+
+private:
+    bool feed()
+    {
+        if (m_tooLarge || m_ended)
+            return false;
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        const int got = unzReadCurrentFile(m_zip, chunk.data(), unsigned(chunk.size()));
+        if (got <= 0) {
+            m_ended = true; // the end, or a damaged part: the XML reader then reports the break
+            return false;
+        }
+        chunk.truncate(got);
+        m_read += got;
+        if (m_read > m_limit) {
+            m_tooLarge = true;
+            return false;
+        }
+        m_xml.addData(chunk);
+        return true;
+    }
+
+    unzFile m_zip;
+    QXmlStreamReader m_xml;
+    qint64 m_limit = 0;
+    qint64 m_read = 0;
+    bool m_found = false;
+    bool m_tooLarge = false;
+    bool m_ended = false;
+};
+
+struct SheetEntry {
+    QString name;
+    QString part; // path inside the package
+};
+
+struct Workbook {
+    QList<SheetEntry> sheets;
+    QString sharedStrings;
+    QString styles;
+    bool system1904 = false;
+};
+
+// A relationship's target as a path inside the package: relative to xl/ or from the root.
+QString partPath(const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QString path = QStringLiteral("xl/") + target;
+    while (path.contains(QLatin1String("/../"))) {
+        const int up = path.indexOf(QLatin1String("/../"));
+        const int parent = path.lastIndexOf(QLatin1Char('/'), up - 1);
+        path.remove(parent + 1, up + 4 - parent - 1);
+    }
+    return path;
+}
+
+Result<Workbook> readWorkbook(Package &zip, const QString &path, qint64 limit)
+{
+    QHash<QString, QString> targets;
+    Workbook book;
+    {
+        PartReader rels(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), limit);
+        while (rels.nextStart()) {
+            if (rels.xml().name() != QLatin1String("Relationship"))
+                continue;
+            const auto a = rels.xml().attributes();
+            const QString target = partPath(a.value(QLatin1String("Target")).toString());
+            const QStringView type = a.value(QLatin1String("Type"));
+            targets.insert(a.value(QLatin1String("Id")).toString(), target);
+            if (type.endsWith(QLatin1String("/sharedStrings")))
+                book.sharedStrings = target;
+            else if (type.endsWith(QLatin1String("/styles")))
+                book.styles = target;
+        }
+    }
+    PartReader wb(zip, QStringLiteral("xl/workbook.xml"), limit);
+    if (!wb.found())
+        return damaged(path, QStringLiteral("không có xl/workbook.xml"));
+    while (wb.nextStart()) {
+        const auto a = wb.xml().attributes();
+        if (wb.xml().name() == QLatin1String("workbookPr")) {
+            const QStringView flag = a.value(QLatin1String("date1904"));
+            book.system1904 = flag == QLatin1String("1") || flag == QLatin1String("true");
+        } else if (wb.xml().name() == QLatin1String("sheet")) {
+            QString id;
+            for (const QXmlStreamAttribute &attribute : a)
+                if (attribute.name() == QLatin1String("id")) // r:id, whatever its prefix
+                    id = attribute.value().toString();
+            book.sheets.push_back(
+                {a.value(QLatin1String("name")).toString(),
+                 targets.value(id, QStringLiteral("xl/worksheets/sheet%1.xml").arg(book.sheets.size() + 1))});
+        }
+    }
+    if (book.sheets.isEmpty())
+        return damaged(path, QStringLiteral("không có trang tính nào"));
+    if (book.sharedStrings.isEmpty())
+        book.sharedStrings = QStringLiteral("xl/sharedStrings.xml");
+    if (book.styles.isEmpty())
+        book.styles = QStringLiteral("xl/styles.xml");
+    return book;
+}
+
+Result<QStringList> readSharedStrings(Package &zip, const Workbook &book, const QString &path, qint64 limit)
+{
+    QStringList strings;
+    PartReader part(zip, book.sharedStrings, limit);
+    while (part.nextStart())
+        if (part.xml().name() == QLatin1String("si"))
+            strings.push_back(part.runText());
+    if (part.tooLarge())
+        return tooLarge(QStringLiteral("Bảng tính %1").arg(fileNameOf(path)), limit, XlsxNumber);
+    return strings;
+}
+
+// For each cell style (the "s" of a cell), whether it shows a date.
+QList<bool> readDateStyles(Package &zip, const Workbook &book, qint64 limit)
+{
+    QHash<int, QString> codes;
+    QList<bool> dates;
+    PartReader part(zip, book.styles, limit);
+    bool inCellXfs = false;
+    while (true) {
+        const QXmlStreamReader::TokenType t = part.next();
+        if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+            break;
+        const QStringView name = part.xml().name();
+        if (t == QXmlStreamReader::EndElement && name == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = part.xml().attributes();
+        if (name == QLatin1String("numFmt"))
+            codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+        else if (name == QLatin1String("cellXfs"))
+            inCellXfs = true;
+        else if (inCellXfs && name == QLatin1String("xf")) {
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            dates.push_back(isDateFormat(id, codes.value(id)));
+        }
+    }
+    return dates;
+}
+
+// What one cell shows, by its type ("t") and style.
+struct CellRead {
+    QString type;
+    int style = 0;
+    QString value; // <v>
+    QString inlineText; // <is>
+};
+
+QString cellText(const CellRead &cell, const QStringList &shared, const QList<bool> &dateStyles, bool system1904)
+{
+    if (cell.type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = cell.value.toInt(&ok);
+        return ok && index >= 0 && index < shared.size() ? shared[index] : QString();
+    }
+    if (cell.type == QLatin1String("inlineStr"))
+        return cell.inlineText;
+    if (cell.type == QLatin1String("b"))
+        return cell.value.trimmed() == QLatin1String("1") || cell.value.trimmed() == QLatin1String("true")
+            ? QStringLiteral("1")
+            : QStringLiteral("0");
+    if (cell.type == QLatin1String("d")) {
+        const QDate date = QDate::fromString(cell.value.left(10), Qt::ISODate);
+        return date.isValid() ? formatDate(date) : cell.value;
+    }
+    if (cell.type == QLatin1String("str") || cell.type == QLatin1String("e"))
+        return cell.value;
+    if (cell.value.isEmpty())
+        return {};
+    if (cell.style >= 0 && cell.style < dateStyles.size() && dateStyles[cell.style]) {
+        const QDate date = dateOfSerial(cell.value.toDouble(), system1904);
+        if (date.isValid())
+            return formatDate(date);
+    }
+    return numberText(cell.value);
+}
+
+Result<QList<QStringList>> readWorksheet(Package &zip, const Workbook &book, int sheet, const QString &path,
+                                         const SheetLimits &limits)
+{
+    const Result<QStringList> shared = readSharedStrings(zip, book, path, limits.partBytes);
+    if (!shared)
+        return shared.error();
+    const QList<bool> dateStyles = readDateStyles(zip, book, limits.partBytes);
+    const QString where = QStringLiteral("Trang tính \"%1\"").arg(book.sheets[sheet].name);
+
+    PartReader part(zip, book.sheets[sheet].part, limits.partBytes);
+    if (!part.found())
+        return damaged(path, QStringLiteral("không có %1").arg(book.sheets[sheet].part));
+    TableBuilder table(limits);
+    QList<std::pair<QString, QString>> merged;
+    int row = -1, col = -1;
+    CellRead cell;
+    bool inCell = false;
+    auto store = [&] { return table.set(row, col, cellText(cell, *shared, dateStyles, book.system1904)); };
+    while (true) {
+        const QXmlStreamReader::TokenType t = part.next();
+        if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+            break;
+        const QStringView name = part.xml().name();
+        if (t == QXmlStreamReader::EndElement && name == QLatin1String("c") && inCell) {
+            inCell = false;
+            if (!store())
+                break;
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = part.xml().attributes();
+        if (name == QLatin1String("row")) {
+            bool ok = false;
+            const int r = a.value(QLatin1String("r")).toInt(&ok);
+            row = ok && r >= 1 ? r - 1 : row + 1;
+            col = -1;
+            if (row >= limits.rows && !table.set(row, 0, {}))
+                break;
+        } else if (name == QLatin1String("c")) {
+            int r = row, c = col + 1;
+            if (!parseReference(a.value(QLatin1String("r")), r, c)) {
+                r = row;
+                c = col + 1;
+            }
+            row = std::max(r, 0);
+            col = c;
+            cell = CellRead{a.value(QLatin1String("t")).toString(), a.value(QLatin1String("s")).toInt(), {}, {}};
+            inCell = true;
+        } else if (inCell && name == QLatin1String("v")) {
+            cell.value = part.elementText();
+        } else if (inCell && name == QLatin1String("is")) {
+            cell.inlineText = part.runText();
+        } else if (name == QLatin1String("mergeCell")) {
+            const QString ref = a.value(QLatin1String("ref")).toString();
+            merged.push_back({ref.section(QLatin1Char(':'), 0, 0), ref.section(QLatin1Char(':'), 1, 1)});
+        }
+    }
+    if (part.tooLarge())
+        return tooLarge(QStringLiteral("%1 của bảng tính %2").arg(where, fileNameOf(path)), limits.partBytes,
+                        XlsxNumber);
+    if (part.broken())
+        return damaged(path, part.xml().errorString());
+    // The cells a merged range covers show nothing but its top-left cell's value.
+    for (const auto &[first, last] : merged) {
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        if (!parseReference(first, r1, c1) || !parseReference(last, r2, c2))
+            continue;
+        for (int r = r1; r <= std::min(r2, limits.rows - 1); ++r)
+            for (int c = c1; c <= std::min(c2, limits.columns - 1); ++c)
+                if (r != r1 || c != c1)
+                    table.clear(r, c);
+    }
+    return table.take(where, XlsxNumber);
+}
+
+// The file's first bytes tell a zip package (an .xlsx) from an OLE2 compound file (a workbook
+// protected by a password, or one of the old .xls format) and from anything else.
+enum class FileKind { Package, Protected, Other, Unreadable };
+
+FileKind fileKindOf(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return FileKind::Unreadable;
+    }
+    const QByteArray head = file.read(8);
+    if (head.startsWith("PK\x03\x04"))
+        return FileKind::Package;
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return FileKind::Protected;
+    return FileKind::Other;
+}
+
+bool isCsvPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
+// Opens the workbook after checking what the file is; the error is the message for the user.
+Result<Workbook> openWorkbook(const QString &path, Package &zip, qint64 limit)
+{
+    QString error;
+    switch (fileKindOf(path, error)) {
+    case FileKind::Unreadable:
+        return Error{QStringLiteral("Không mở được tệp %1: %2.").arg(fileNameOf(path), error), XlsxNumber};
+    case FileKind::Protected:
+        return Error{
+            QStringLiteral("Bảng tính %1 được bảo vệ bằng mật khẩu (hoặc là bảng tính Excel 97-2003 .xls): "
+                           "hãy mở nó bằng chương trình bảng tính, bỏ mật khẩu, lưu lại dạng .xlsx rồi nhập lại.")
+                .arg(fileNameOf(path)),
+            XlsxNumber};
+    case FileKind::Other:
+        return notASpreadsheet(path);
+    case FileKind::Package:
+        break;
+    }
+    if (!zip.isOpen())
+        return damaged(path, QStringLiteral("không giải nén được"));
+    return readWorkbook(zip, path, limit);
+}
+
+Result<QByteArray> readCsvBytes(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("Không mở được tệp %1: %2.").arg(fileNameOf(path), file.errorString()), CsvNumber};
+    if (file.size() > limit)
+        return tooLarge(QStringLiteral("Tệp %1").arg(fileNameOf(path)), limit, CsvNumber);
+    return file.readAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CSV
+
+// The upper half of Windows-1258; 0xFFFD where the code page has no character.
+constexpr std::array<char16_t, 128> windows1258 = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0xFFFD, 0x2039, 0x0152,
+    0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0xFFFD, 0x203A, 0x0153, 0xFFFD, 0xFFFD, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x0300, 0x00CD,
+    0x00CE, 0x00CF, 0x0110, 0x00D1, 0x0309, 0x00D3, 0x00D4, 0x01A0, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA,
+    0x00DB, 0x00DC, 0x01AF, 0x0303, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x0301, 0x00ED, 0x00EE, 0x00EF, 0x0111, 0x00F1, 0x0323, 0x00F3, 0x00F4,
+    0x01A1, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x01B0, 0x20AB, 0x00FF,
+};
+
+// The separator of a CSV text: among tab, ";" and ",", the one found (outside quotes) the same
+// number of times on each of the first lines, the most frequent of those; else the most frequent
+// overall; "," when none is there (one column).
+QChar detectSeparator(const QString &text)
+{
+    constexpr int Lines = 10;
+    const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
+    std::array<QList<int>, 3> counts;
+    for (auto &c : counts)
+        c.push_back(0);
+    bool quoted = false;
+    int lines = 1;
+    for (int i = 0; i < text.size() && lines <= Lines; ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (!quoted && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            if (i + 1 < text.size()) {
+                ++lines;
+                for (auto &c : counts)
+                    c.push_back(0);
+            }
+        } else if (!quoted) {
+            for (int k = 0; k < 3; ++k)
+                if (ch == candidates[k])
+                    ++counts[k].last();
+        }
+    }
+    if (lines > Lines)
+        for (auto &c : counts)
+            c.removeLast(); // the line cut short by the limit
+    int best = -1, bestCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        const bool same = std::all_of(counts[k].cbegin(), counts[k].cend(), [&](int n) { return n == counts[k][0]; });
+        if (same && counts[k][0] > bestCount) {
+            best = k;
+            bestCount = counts[k][0];
+        }
+    }
+    if (best >= 0)
+        return candidates[best];
+    int total = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int sum = std::accumulate(counts[k].cbegin(), counts[k].cend(), 0);
+        if (sum > total) {
+            best = k;
+            total = sum;
+        }
+    }
+    return best >= 0 ? candidates[best] : QLatin1Char(',');
+}
+
+// Whether 8-bit text is rather TCVN3 than Windows-1258. TCVN3 writes ă â ê ô ơ ư đ and the toned
+// a, ă as single codes from 0xA8 to 0xBE, symbols that Vietnamese text in Windows-1258 hardly
+// holds; Windows-1258 writes ă ơ ư đ and the tone marks at codes that TCVN3 gives to toned vowels.
+bool looksLikeTcvn3(const QByteArray &bytes)
+{
+    static constexpr unsigned char windows1258Letters[] = {0xC3, 0xCC, 0xD0, 0xD2, 0xD5, 0xDD, 0xDE,
+                                                           0xE3, 0xEC, 0xF0, 0xF2, 0xF5, 0xFD};
+    qsizetype tcvn3 = 0, windows = 0;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code >= 0xA8 && code <= 0xAE) || (code >= 0xB5 && code <= 0xBE))
+            ++tcvn3;
+        else if (std::find(std::begin(windows1258Letters), std::end(windows1258Letters), code)
+                 != std::end(windows1258Letters))
+            ++windows;
+    }
+    return tcvn3 > windows;
+}
+
+// The text of a CSV file: UTF-8 (with or without the byte-order mark), else Windows-1258. TCVN3
+// text is kept one character per code (as Latin-1), as the import's TCVN3 → Unicode step takes
+// it; read as Windows-1258 its tone codes would be composed with the letters before them and lost.
+QString decodeCsv(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return looksLikeTcvn3(bytes) ? QString::fromLatin1(bytes) : decodeWindows1258(bytes);
+}
+
+} // namespace
+
+QString decodeWindows1258(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ = code < 0x80 ? QChar(code) : QChar(windows1258[code - 0x80]);
+    }
+    // Tones are separate marks in this code page; the program's texts hold composed letters.
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name, const SheetLimits &limits)
+{
+    const QString where = QStringLiteral("Tệp %1").arg(name);
+    // UTF-16 with its byte-order mark, as a spreadsheet program saves "Unicode text"; any other
+    // text holds no NUL byte.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16 && bytes.contains('\0'))
+        return Error{QStringLiteral("Tệp %1 không phải là bảng tính Excel (.xlsx) hay tệp CSV.").arg(name), CsvNumber};
+    const QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16).decode(bytes) : decodeCsv(bytes);
+    const QChar separator = detectSeparator(text);
+    TableBuilder table(limits);
+    int row = 0, col = 0;
+    QString field;
+    bool quoted = false, wasQuoted = false, stopped = false;
+    auto endField = [&] {
+        stopped = !table.set(row, col, field);
+        field.clear();
+        wasQuoted = false;
+        ++col;
+    };
+    for (int i = 0; i < text.size() && !stopped; ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+                continue; // a quoted line break is kept as one LF
+            } else {
+                field += ch;
+            }
+        } else if (ch == QLatin1Char('"') && field.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (ch == separator) {
+            endField();
+        } else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            endField();
+            ++row;
+            col = 0;
+        } else {
+            field += ch;
+        }
+    }
+    if (!stopped && (col > 0 || !field.isEmpty() || wasQuoted))
+        endField();
+    return table.take(where, CsvNumber);
+}
+
+Result<QStringList> sheetNames(const QString &path)
+{
+    if (isCsvPath(path))
+        return QStringList{QFileInfo(path).completeBaseName()};
+    Package zip(path);
+    const Result<Workbook> book = openWorkbook(path, zip, SheetLimits().partBytes);
+    if (!book)
+        return book.error();
+    QStringList names;
+    for (const SheetEntry &sheet : book->sheets)
+        names.push_back(sheet.name);
+    return names;
+}
+
+Result<QList<QStringList>> readSheet(const QString &path, int sheet, const SheetLimits &limits)
+{
+    if (isCsvPath(path)) {
+        const Result<QByteArray> bytes = readCsvBytes(path, limits.partBytes);
+        if (!bytes)
+            return bytes.error();
+        return readCsv(*bytes, fileNameOf(path), limits);
+    }
+    Package zip(path);
+    const Result<Workbook> book = openWorkbook(path, zip, limits.partBytes);
+    if (!book)
+        return book.error();
+    if (sheet < 0 || sheet >= book->sheets.size())
+        return Error{QStringLiteral("Bảng tính %1 không có trang tính thứ %2.").arg(fileNameOf(path)).arg(sheet + 1),
+                     XlsxNumber};
+    return readWorksheet(zip, *book, sheet, path, limits);
+}
+
+} // namespace qlts

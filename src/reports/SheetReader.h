@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qlts {
+
+// A spreadsheet file read into a table of strings, as the import into a list grid takes its rows
+// (the same table the clipboard's text becomes). Every row is as wide as the widest, so that no
+// field is lost where the import sizes its columns by the first row; gaps stay empty.
+//
+// .xlsx: the first sheet or a chosen one. Texts (shared or inline, rich text runs joined), numbers
+// as the grid types them (no exponent, no ".0"), cells styled as dates (built-in formats 14–22,
+// custom formats with day, month or year) as dd/mm/yyyy, booleans as "1"/"0", formulas by their
+// cached value. A merged range gives its value to its top-left cell only, the rest stay empty, as
+// a spreadsheet program copies such a range to the clipboard (a code copied down the range would
+// be refused by the window's save as a duplicate anyway).
+// .csv: separator , ; or tab, found in the first lines; UTF-16 with its byte-order mark, UTF-8
+// with or without it, else Windows-1258, or TCVN3 kept one character per code for the import's own
+// TCVN3 → Unicode step; RFC 4180 quoting. A date typed as text stays text (the window's save
+// checks it).
+//
+// Errors carry the Vietnamese message for the user. The reading is bounded, so that no file makes
+// it hold gigabytes or run for long: rows, columns, and the bytes read from one part of a workbook.
+struct SheetLimits {
+    int rows = 200000;
+    int columns = 1024;
+    qint64 partBytes = 512ll * 1024 * 1024; // unpacked from one part of a workbook, or a CSV file
+};
+
+// The names of a file's sheets, in the workbook's order; one name (the file's base name) for a CSV.
+Result<QStringList> sheetNames(const QString &path);
+
+// The rows of sheet `sheet` (from 0) of the file, by its extension (.csv, else a workbook).
+Result<QList<QStringList>> readSheet(const QString &path, int sheet = 0, const SheetLimits &limits = {});
+
+// The rows of a CSV file's bytes; `name` names the file in messages.
+Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name, const SheetLimits &limits = {});
+
+// Bytes that are not UTF-8, read as Windows-1258 (the Vietnamese code page), composed to NFC.
+QString decodeWindows1258(const QByteArray &bytes);
+
+} // namespace qlts
