@@ -150,11 +150,6 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
     connect(g, &zxSheet::dropDown, this, &frmKho::onDropDown);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
-    connect(g, &zxSheet::mouseUp, this, [this](int button, int x, int y) {
-        if (button == 2 && CommandCenter::instance())
-            CommandCenter::instance()->popupBand(CommandCenter::bandKey(this, bandWord()),
-                                                 grid()->viewport()->mapToGlobal(QPoint(x, y)));
-    });
     setupGrid();
 }
 

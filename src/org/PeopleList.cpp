@@ -87,11 +87,6 @@ PeopleList::PeopleList(PeopleKind kind, QString menuKey, QString bandWord, QStri
     connect(g, &zxSheet::dropDown, this, &PeopleList::onDropDown);
     // A code typed twice is taken back at once: the database keeps each code once.
     connect(g, &zxSheet::duplicateValue, this, [g](int row, int col, int) { g->setCellText(row, col, QString()); });
-    connect(g, &zxSheet::mouseUp, this, [this](int button, int x, int y) {
-        if (button == 2 && CommandCenter::instance())
-            CommandCenter::instance()->popupBand(CommandCenter::bandKey(this, this->bandWord()),
-                                                 grid()->viewport()->mapToGlobal(QPoint(x, y)));
-    });
 }
 
 // ---- grid ---------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -745,6 +746,22 @@ TEST_F(ShellTest, ListWindowLogsClicksAndChecksRightsWhereTheCommandRuns)
     list->doToolBar("del", false);
     EXPECT_EQ(list->ran, QStringList{"save"});
     EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
+}
+
+TEST_F(ShellTest, ARightClickOnTheRowsOffersTheWindowsOwnCommands)
+{
+    auto *list = new RecordingList;
+    center->showChild(list, "Danh sách");
+    QTest::mouseClick(list->grid()->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QPointer<QMenu> menu = center->commandBar()->popupMenu();
+    ASSERT_TRUE(menu);
+    QStringList shown;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            shown << a->text();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{"&Nạp", "&Lưu"}));
+    menu->close();
 }
 
 TEST_F(ShellTest, ListWindowBandLivesWhileTheWindowIsOpen)
