@@ -36,14 +36,12 @@ std::optional<DisposalRefusal> priceTooLong(const Disposal &d)
 
 Status writeHead(Database &db, Disposal &d, std::optional<DisposalRefusal> &refusal)
 {
-    const QStringList columns{QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("NguoiTL"),
-                              QStringLiteral("GhiChu"), QStringLiteral("Tongtien")};
-    const QVariantList values{d.number.text(), d.date.isValid() ? QVariant(d.date) : QVariant(), d.person, d.note,
-                              d.total()};
+    const QVariantMap fields{{QStringLiteral("SoCT"), d.number.text()},
+                             {QStringLiteral("NgayCT"), d.date.isValid() ? QVariant(d.date) : QVariant()},
+                             {QStringLiteral("NguoiTL"), d.person},
+                             {QStringLiteral("GhiChu"), d.note},
+                             {QStringLiteral("Tongtien"), d.total()}};
     if (d.id > 0) {
-        QVariantMap fields;
-        for (int i = 0; i < columns.size(); ++i)
-            fields.insert(columns.at(i), values.at(i));
         auto written =
             updateIfUnchanged(db, QStringLiteral("udeThanhLy"), QStringLiteral("ID"), d.id, d.version, fields);
         if (!written)
@@ -58,15 +56,14 @@ Status writeHead(Database &db, Disposal &d, std::optional<DisposalRefusal> &refu
         return taken.error();
     if (taken.value().isValid())
         return refuse(refusal, {DisposalRefusal::Kind::DuplicateNumber});
-    auto id =
-        db.scalar(db.dialect().insertReturning(QStringLiteral("udeThanhLy"), columns, QStringLiteral("ID")), values);
+    auto id = insertRow(db, QStringLiteral("udeThanhLy"), fields);
     if (!id) {
         // Another seat saved the same number between the check and the insert.
         if (isDuplicateKey(id.error()))
             return refuse(refusal, {DisposalRefusal::Kind::DuplicateNumber});
         return id.error();
     }
-    d.id = id.value().toLongLong();
+    d.id = id.value();
     d.version = 0;
     return {};
 }

@@ -51,16 +51,14 @@ Status refuse(std::optional<SaveRefusal> &out, SaveRefusal refusal)
 
 Status writeHead(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
 {
-    const QStringList columns{QStringLiteral("SoCT"), QStringLiteral("NgayCT"), QStringLiteral("MaDV"),
-                              QStringLiteral("MaCN"), QStringLiteral("GhiChu"), QStringLiteral("isCapPhat"),
-                              QStringLiteral("Loai")};
-    const QVariantList values{
-        v.number.text(),      v.date.isValid() ? QVariant(v.date) : QVariant(),       v.unit, v.person, v.note,
-        v.allocation ? 1 : 0, v.holderKind >= 0 ? QVariant(v.holderKind) : QVariant()};
+    const QVariantMap fields{{QStringLiteral("SoCT"), v.number.text()},
+                             {QStringLiteral("NgayCT"), v.date.isValid() ? QVariant(v.date) : QVariant()},
+                             {QStringLiteral("MaDV"), v.unit},
+                             {QStringLiteral("MaCN"), v.person},
+                             {QStringLiteral("GhiChu"), v.note},
+                             {QStringLiteral("isCapPhat"), v.allocation ? 1 : 0},
+                             {QStringLiteral("Loai"), v.holderKind >= 0 ? QVariant(v.holderKind) : QVariant()}};
     if (v.id > 0) {
-        QVariantMap fields;
-        for (int i = 0; i < columns.size(); ++i)
-            fields.insert(columns.at(i), values.at(i));
         auto written =
             updateIfUnchanged(db, QStringLiteral("udeCapPhat"), QStringLiteral("ID"), v.id, v.version, fields);
         if (!written)
@@ -70,11 +68,10 @@ Status writeHead(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
         ++v.version;
         return {};
     }
-    auto id =
-        db.scalar(db.dialect().insertReturning(QStringLiteral("udeCapPhat"), columns, QStringLiteral("ID")), values);
+    auto id = insertRow(db, QStringLiteral("udeCapPhat"), fields);
     if (!id)
         return id.error();
-    v.id = id.value().toLongLong();
+    v.id = id.value();
     return {};
 }
 
