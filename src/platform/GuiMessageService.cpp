@@ -125,20 +125,28 @@ void GuiMessageService::beginProgress(int total, const QString &caption)
         m_dialog->setValue(0);
         m_dialog->show();
     }
+    m_done = 0;
+    m_total = maximum;
     m_sinceEvents.start();
     keepWindowAlive();
 }
 
 void GuiMessageService::advanceProgress(const QString &text)
 {
-    if (QProgressBar *bar = m_area.data()) {
-        bar->setValue(qMin(bar->value() + 1, bar->maximum()));
-        if (!text.isEmpty())
-            bar->setFormat(text + QStringLiteral(" %p%"));
-    } else if (m_dialog) {
-        m_dialog->setValue(qMin(m_dialog->value() + 1, m_dialog->maximum()));
-        if (!text.isEmpty())
-            m_dialog->setLabelText(text);
+    m_done = qMin(m_done + 1, m_total);
+    // A listing steps once per row: the bar is told only when its drawing would change (each
+    // half percent) or a text comes, as setting it costs more than a row.
+    const bool barMoves = qint64(m_done) * ProgressSteps / m_total != qint64(m_done - 1) * ProgressSteps / m_total;
+    if (barMoves || !text.isEmpty() || m_done == m_total) {
+        if (QProgressBar *bar = m_area.data()) {
+            bar->setValue(m_done);
+            if (!text.isEmpty())
+                bar->setFormat(text + QStringLiteral(" %p%"));
+        } else if (m_dialog) {
+            m_dialog->setValue(m_done);
+            if (!text.isEmpty())
+                m_dialog->setLabelText(text);
+        }
     }
     if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= eventIntervalMs)
         keepWindowAlive();

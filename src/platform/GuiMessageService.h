@@ -36,6 +36,9 @@ private:
     QPointer<QProgressBar> m_area;
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceEvents;
+    static constexpr int ProgressSteps = 200;
+    int m_done = 0;
+    int m_total = 1;
 };
 
 } // namespace qlts

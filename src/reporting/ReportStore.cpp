@@ -6,6 +6,13 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
 namespace qlts {
 
 namespace {
@@ -46,7 +53,7 @@ QString voucherKindCondition(bool allocated)
 
 QString storedNumberText(const QVariant &value)
 {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
+    return value.isNull() ? QString() : reportNumber(value.toDouble());
 }
 
 // The code and name boxes as conditions on `codeColumn` and `nameColumn`.
@@ -139,39 +146,118 @@ Result<QHash<QString, QList<ReportAsset>>> readComponents(Database &db)
     return out;
 }
 
-Result<QList<ReportLine>> readReportLines(Database &db, bool allocated, bool byHolder)
+namespace {
+
+// Ranks of texts in the order the database sorts codes: case ignored, equal texts one rank.
+QHash<QString, int> caseInsensitiveRanks(QStringList texts)
 {
-    auto q = db.query(
-        QStringLiteral("SELECT ct.SoLuong, ct.TinhTrang, ct.MucDich, ct.GhiChu, ct.ConLai, ct.GiatriConLai, cp.SoCT,"
-                       " cp.NgayCT, cp.MaDV, ct.MaCN, cp.Loai, cp.ID, ct.ID, ")
-        + kAssetColumns
-        + QStringLiteral(" FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt WHERE vt.MaVt <> '' AND ")
-        + voucherKindCondition(allocated)
-        + (byHolder ? QStringLiteral(" ORDER BY cp.MaDV, ct.MaCN, ct.ID")
-                    : QStringLiteral(" ORDER BY vt.TenVT, ct.ID")));
+    std::sort(texts.begin(), texts.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    QHash<QString, int> ranks;
+    ranks.reserve(texts.size());
+    int rank = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0 && QString::compare(texts[i - 1], texts[i], Qt::CaseInsensitive) != 0)
+            ++rank;
+        ranks.insert(texts[i], rank);
+    }
+    return ranks;
+}
+
+// Puts the lines in `order`. Sorting here on small integer ranks instead of in the statement: the
+// database would compare hundreds of thousands of joined rows through its case-ignoring collation.
+void sortLines(ReportLines &read, LineOrder order)
+{
+    QList<ReportLine> &lines = read.lines;
+    std::vector<std::pair<int, int>> keys(lines.size()); // (first rank, second rank) per line
+    if (order == LineOrder::ByHolder) {
+        QHash<QString, int> holders, persons;
+        for (const ReportLine &l : lines) {
+            holders.insert(l.holder, 0);
+            persons.insert(l.person, 0);
+        }
+        holders = caseInsensitiveRanks(holders.keys());
+        persons = caseInsensitiveRanks(persons.keys());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            keys[i] = {holders.value(lines[i].holder), persons.value(lines[i].person)};
+    } else {
+        // The assets come by name already; assets of the same name share a rank, so that their
+        // lines mix by line number as the name order alone would have them.
+        std::vector<int> rankOfAsset(read.assets.size());
+        for (qsizetype a = 0; a < read.assets.size(); ++a) {
+            const bool sameName =
+                a > 0 && QString::compare(read.assets[a - 1].name, read.assets[a].name, Qt::CaseInsensitive) == 0;
+            rankOfAsset[a] = a == 0 ? 0 : (sameName ? rankOfAsset[a - 1] : int(a));
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            keys[i] = {rankOfAsset[lines[i].asset], 0};
+    }
+    std::vector<int> at(lines.size());
+    std::iota(at.begin(), at.end(), 0);
+    std::sort(at.begin(), at.end(),
+              [&](int a, int b) { return std::tie(keys[a], lines[a].lineId) < std::tie(keys[b], lines[b].lineId); });
+    QList<ReportLine> sorted;
+    sorted.reserve(lines.size());
+    for (int i : at)
+        sorted.append(std::move(lines[i]));
+    lines = std::move(sorted);
+}
+
+} // namespace
+
+Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder order)
+{
+    auto assets = readLineAssets(db, allocated, {}, {});
+    if (!assets)
+        return assets.error();
+    ReportLines read;
+    read.assets = std::move(assets.value());
+    QHash<QString, int> assetAtCode;
+    assetAtCode.reserve(read.assets.size());
+    for (qsizetype i = 0; i < read.assets.size(); ++i)
+        assetAtCode.insert(read.assets[i].code, int(i));
+
+    // The heads apart too: a voucher has many lines.
+    struct Head {
+        QString holder;
+        int kind = -1;
+    };
+    QHash<qint64, Head> heads;
+    auto h = db.query(QStringLiteral("SELECT cp.ID, cp.MaDV, cp.Loai FROM udeCapPhat cp WHERE ")
+                      + voucherKindCondition(allocated));
+    if (!h)
+        return h.error();
+    while (h->next())
+        heads.insert(h->value(0).toLongLong(),
+                     {h->value(1).toString(), h->value(2).isNull() ? -1 : h->value(2).toInt()});
+
+    auto q = db.query(QStringLiteral("SELECT ct.SoLuong, ct.GhiChu, ct.ConLai, ct.GiatriConLai, ct.MaCN, ct.MaCP,"
+                                     " ct.ID, vt.MaVt FROM udeCapPhatCT ct"
+                                     " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                                     " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt WHERE vt.MaVt <> '' AND ")
+                      + voucherKindCondition(allocated));
     if (!q)
         return q.error();
-    QList<ReportLine> out;
     while (q->next()) {
         ReportLine l;
+        // An asset or a voucher written between the reads waits for the next load.
+        l.asset = assetAtCode.value(q->value(7).toString(), -1);
+        l.voucher = q->value(5).toLongLong();
+        const auto head = heads.constFind(l.voucher);
+        if (l.asset < 0 || head == heads.cend())
+            continue;
         l.quantity = q->value(0).toDouble();
-        l.condition = q->value(1).toString();
-        l.purpose = q->value(2).toString();
-        l.note = q->value(3).toString();
-        l.percentLeft = storedNumberText(q->value(4));
-        l.valueLeft = storedNumberText(q->value(5));
-        l.voucherNumber = q->value(6).toString();
-        l.voucherDate = storedDate(q->value(7));
-        l.holder = q->value(8).toString();
-        l.person = q->value(9).toString();
-        l.holderKind = q->value(10).isNull() ? -1 : q->value(10).toInt();
-        l.voucher = q->value(11).toLongLong();
-        l.lineId = q->value(12).toLongLong();
-        l.asset = assetAt(*q, 13);
-        out.append(l);
+        l.note = q->value(1).toString();
+        l.percentLeft = storedNumberText(q->value(2));
+        l.valueLeft = storedNumberText(q->value(3));
+        l.holder = head->holder;
+        l.holderKind = head->kind;
+        l.person = q->value(4).toString();
+        l.lineId = q->value(6).toLongLong();
+        read.lines.append(std::move(l));
     }
-    return out;
+    sortLines(read, order);
+    return read;
 }
 
 Result<QList<ReportAsset>> readLineAssets(Database &db, bool allocated, const QString &code, const QString &name)
@@ -226,6 +312,15 @@ Result<QList<CategoryRow>> readCategories(Database &db)
 Result<QList<CategoryRow>> readCategory(Database &db, const QString &code)
 {
     return categoryRows(db, QStringLiteral("ma = ?"), code);
+}
+
+QString reportNumber(double value)
+{
+    // Whole numbers, most quantities and prices, the quick way; 'g' with 15 digits writes them
+    // the same below 10^15.
+    if (value == std::trunc(value) && std::abs(value) < 1e15)
+        return value == 0 ? QStringLiteral("0") : QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
 }
 
 Remaining remainingOf(const ReportAsset &asset, const QString &khauhaoSetting, const QDate &on)

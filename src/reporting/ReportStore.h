@@ -70,27 +70,33 @@ Result<QList<ReportAsset>> readReportAssets(Database &db, const AssetFilter &fil
 // Every component, by name, grouped under its parent's code.
 Result<QHash<QString, QList<ReportAsset>>> readComponents(Database &db);
 
-// A voucher line with its voucher head and its asset.
+// A voucher line with its voucher head; its asset is one of the listing's assets.
 struct ReportLine {
     qint64 voucher = 0;
     qint64 lineId = 0;
     double quantity = 0;
-    QString condition; // TinhTrang
-    QString purpose; // MucDich
     QString note;
     QString percentLeft; // ConLai as stored
     QString valueLeft; // GiatriConLai as stored
-    QString voucherNumber;
-    QDate voucherDate;
     QString holder; // voucher MaDV
     QString person; // line MaCN
     int holderKind = -1;
-    ReportAsset asset; // quantity 0: the register fields only
+    int asset = -1; // index into ReportLines::assets
 };
 
-// Which lines: those of allocation vouchers (`allocated`) or of the others; ordered by holder and
-// person (`byHolder`) or by asset name.
-Result<QList<ReportLine>> readReportLines(Database &db, bool allocated, bool byHolder);
+// The lines of one kind of voucher and the assets they name. An asset is read once however many
+// lines name it (a large school has a few assets on hundreds of thousands of lines).
+struct ReportLines {
+    QList<ReportAsset> assets; // by name; quantity 0: the register fields only
+    QList<ReportLine> lines;
+    const ReportAsset &assetOf(const ReportLine &line) const { return assets.at(line.asset); }
+};
+
+// How the lines come: by holder, person and line, or by asset name and line.
+enum class LineOrder { ByHolder, ByAssetName };
+
+// The lines of allocation vouchers (`allocated`) or of the others, in `order`.
+Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder order);
 
 // The assets named on some line of that kind (the asset groups of a branch), by name; with a code or
 // a name given, those that match it, else every one.
@@ -112,5 +118,8 @@ Result<QList<CategoryRow>> readCategory(Database &db, const QString &code);
 // What is left of an asset on `on` from its register fields; `khauhaoSetting` is the configuration
 // key that picks the start date, read once per report.
 Remaining remainingOf(const ReportAsset &asset, const QString &khauhaoSetting, const QDate &on);
+
+// A number as the reports write it: up to 15 significant digits, no grouping.
+QString reportNumber(double value);
 
 } // namespace qlts

@@ -78,11 +78,6 @@ QString optionalNumber(const std::optional<double> &value)
 
 } // namespace
 
-QString reportNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 ReportWindow::ReportWindow(const QString &menuKey, const QString &name, const QString &caption, FirstColumn first,
                            QString layoutPrefix, QWidget *parent)
     : ListWindow(menuKey, QStringLiteral("BaoCao"), QStringLiteral("Danh sách kho vat tu"), parent),
@@ -187,6 +182,7 @@ Database *ReportWindow::readLookups()
         return nullptr;
     m_criteria = names.value();
     m_names.clear();
+    m_lineAssetTexts.clear();
     m_khauhao = configGet(QStringLiteral("khauhao"), QStringLiteral("0"));
     m_today = QDate::currentDate();
     return main.value();
@@ -225,14 +221,25 @@ void ReportWindow::fillRemaining(int row, const ReportAsset &asset)
     grid()->setCellText(row, ColValueLeft, optionalNumber(left.value));
 }
 
-void ReportWindow::fillLineColumns(int row, const ReportLine &line)
+void ReportWindow::fillLineColumns(int row, const ReportLine &line, const ReportAsset &asset)
 {
-    // The line's own quantity, remainder and note; the asset's other fields. The unit of measure
-    // stays empty on a line.
-    fillAssetColumns(row, line.asset, line.quantity);
+    // The line's own quantity, remainder and note; the asset's other fields.
+    if (line.asset >= int(m_lineAssetTexts.size()))
+        m_lineAssetTexts.resize(line.asset + 1);
+    LineAssetTexts &texts = m_lineAssetTexts[line.asset];
+    if (!texts.made)
+        texts = {reportNumber(asset.price), reportNumber(asset.rate), formatDate(asset.bought), formatDate(asset.inUse),
+                 true};
     zxSheet &g = *grid();
-    g.setCellText(row, ColMeasure, {});
-    g.setCellTag(row, ColMeasure, {});
+    g.setCellText(row, ColCode, asset.code);
+    g.setCellText(row, ColSerial, asset.serial);
+    g.setCellText(row, ColName, asset.name);
+    g.setCellText(row, ColQuantity, reportNumber(line.quantity));
+    g.setCellText(row, ColPrice, texts.price);
+    g.setCellText(row, ColAmount, reportNumber(line.quantity * asset.price));
+    g.setCellText(row, ColRate, texts.rate);
+    g.setCellText(row, ColBought, texts.bought);
+    g.setCellText(row, ColInUse, texts.inUse);
     g.setCellText(row, ColPercentLeft, line.percentLeft);
     g.setCellText(row, ColValueLeft, line.valueLeft);
     g.setCellText(row, ColNote, line.note);
@@ -240,10 +247,10 @@ void ReportWindow::fillLineColumns(int row, const ReportLine &line)
 
 QString ReportWindow::cachedName(int kind, const QString &code, bool person)
 {
-    const QString key = QString::number(kind) + (person ? QLatin1Char('p') : QLatin1Char('h')) + code;
-    auto it = m_names.constFind(key);
-    if (it == m_names.cend())
-        it = m_names.insert(key, person ? holderPersonName(kind, code) : holderText(kind, code));
+    QHash<QString, QString> &names = m_names[kind * 2 + (person ? 1 : 0)];
+    auto it = names.constFind(code);
+    if (it == names.cend())
+        it = names.insert(code, person ? holderPersonName(kind, code) : holderText(kind, code));
     return it.value();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 class QRadioButton;
 
 namespace qlts {
@@ -74,8 +76,9 @@ protected:
     void fillAssetColumns(int row, const ReportAsset &asset, double quantity);
     // Column 14 and 15: what is left of the asset today.
     void fillRemaining(int row, const ReportAsset &asset);
-    // Columns 3 to 16 of a voucher-line row but the holder and person.
-    void fillLineColumns(int row, const ReportLine &line);
+    // Columns 3 to 16 of a voucher-line row but the holder and person (and the unit of measure,
+    // which stays empty on a line), on a row just added.
+    void fillLineColumns(int row, const ReportLine &line, const ReportAsset &asset);
     // Name lookups of the holders and persons of voucher lines, each read once per listing.
     QString cachedName(int kind, const QString &code, bool person);
 
@@ -100,11 +103,16 @@ private:
     zxSText *m_code = nullptr;
     zxSText *m_name = nullptr;
     QHash<QString, QString> m_criteria;
-    QHash<QString, QString> m_names;
+    // By holder kind and whether a person is named, then by code.
+    QHash<int, QHash<QString, QString>> m_names;
     QString m_khauhao;
     QDate m_today;
+    // The texts of an asset's own fields on its voucher lines, made once per asset and listing.
+    struct LineAssetTexts {
+        QString price, rate, bought, inUse;
+        bool made = false;
+    };
+    std::vector<LineAssetTexts> m_lineAssetTexts;
 };
-
-QString reportNumber(double value);
 
 } // namespace qlts

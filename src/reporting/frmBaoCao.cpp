@@ -28,8 +28,11 @@ struct frmBaoCao::Listing {
     BranchTree tree;
     QHash<QString, QList<ReportAsset>> assetsByBranch;
     QHash<QString, QList<ReportAsset>> components;
-    QHash<QString, QList<ReportLine>> linesByBranch;
-    QHash<QString, QList<ReportLine>> linesByAsset;
+    ReportLines lines;
+    // Positions in lines.lines, in their order: by the branch of their asset, by their asset.
+    QHash<QString, QList<int>> linesByBranch;
+    QList<QList<int>> linesByAsset; // by position in lines.assets
+    QHash<QString, int> assetAt; // position in lines.assets by code
     QHash<QString, QList<ReportAsset>> groupsByBranch;
     QList<ReportAsset> matchingGroups; // with a code or a name given: under every sub-branch
     bool boxesGiven = false;
@@ -81,20 +84,30 @@ void frmBaoCao::load()
         total = int(assets->size());
     } else {
         const bool allocated = mode() == ReportMode::Allocated;
-        auto lines = readReportLines(db, allocated, true);
-        auto groups = readLineAssets(db, allocated, code, name);
-        if (!succeeded(lines, QStringLiteral("dootoolbar")) || !succeeded(groups, QStringLiteral("dootoolbar")))
+        auto lines = readReportLines(db, allocated, LineOrder::ByHolder);
+        if (!succeeded(lines, QStringLiteral("dootoolbar")))
             return;
-        for (const ReportLine &l : lines.value()) {
-            data.linesByBranch[l.asset.branch].append(l);
-            data.linesByAsset[l.asset.code].append(l);
+        data.lines = std::move(lines.value());
+        const ReportLines &read = data.lines;
+        data.linesByAsset.resize(read.assets.size());
+        for (int i = 0; i < read.lines.size(); ++i) {
+            const ReportLine &l = read.lines[i];
+            data.linesByBranch[read.assetOf(l).branch].append(i);
+            data.linesByAsset[l.asset].append(i);
         }
-        if (data.boxesGiven)
+        for (int a = 0; a < read.assets.size(); ++a)
+            data.assetAt.insert(read.assets[a].code, a);
+        if (data.boxesGiven) {
+            auto groups = readLineAssets(db, allocated, code, name);
+            if (!succeeded(groups, QStringLiteral("dootoolbar")))
+                return;
             data.matchingGroups = groups.value();
-        else
-            for (const ReportAsset &a : groups.value())
+        } else {
+            // Every asset named on a line, the same statement as the boxes' without a condition.
+            for (const ReportAsset &a : read.assets)
                 data.groupsByBranch[a.branch].append(a);
-        total = int(lines->size());
+        }
+        total = int(read.lines.size());
     }
 
     zxSheet &g = *grid();
@@ -116,7 +129,7 @@ void frmBaoCao::addTopBranch(const Listing &data, const BranchRow &branch, int n
     if (isAssetListing())
         addAssets(data, id, 0);
     else
-        addLines(data.linesByBranch.value(id), 16);
+        addLines(data, data.linesByBranch.value(id), 16);
     addSubBranches(data, branch.id, 0);
 }
 
@@ -145,6 +158,7 @@ void frmBaoCao::addAssets(const Listing &data, const QString &branch, int level)
     for (const ReportAsset &asset : data.assetsByBranch.value(branch)) {
         if (asset.quantity == 0)
             continue; // nothing of it in this listing; takes no number
+        Progress::step();
         const int r = addRowAt(level + 16, asset.code, asset.id);
         fillAssetColumns(r, asset, asset.quantity);
         fillRemaining(r, asset);
@@ -161,12 +175,15 @@ void frmBaoCao::addAssets(const Listing &data, const QString &branch, int level)
     }
 }
 
-void frmBaoCao::addLines(const QList<ReportLine> &lines, int level)
+void frmBaoCao::addLines(const Listing &data, const QList<int> &lines, int level)
 {
     zxSheet &g = *grid();
-    for (const ReportLine &line : lines) {
-        const int r = addRowAt(level, line.asset.code, line.voucher);
-        fillLineColumns(r, line);
+    for (int i : lines) {
+        const ReportLine &line = data.lines.lines[i];
+        const ReportAsset &asset = data.lines.assetOf(line);
+        Progress::step();
+        const int r = addRowAt(level, asset.code, line.voucher);
+        fillLineColumns(r, line, asset);
         g.setCellText(r, ColHolder, cachedName(line.holderKind, line.holder, false));
         g.setCellTag(r, ColHolder, line.person);
         // A room names no person.
@@ -187,7 +204,9 @@ void frmBaoCao::addAssetGroups(const Listing &data, const QString &branch, int l
         g.setCellText(r, ColCode, asset.code);
         g.setCellText(r, ColSerial, asset.serial);
         g.setCellText(r, ColMeasure, criteriaName(asset.unitOfMeasure));
-        addLines(data.linesByAsset.value(asset.code), own + 16);
+        const int at = data.assetAt.value(asset.code, -1);
+        if (at >= 0)
+            addLines(data, data.linesByAsset[at], own + 16);
     }
 }
 

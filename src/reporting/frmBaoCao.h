@@ -18,7 +18,7 @@ private:
     void addTopBranch(const Listing &data, const BranchRow &branch, int number);
     void addSubBranches(const Listing &data, qint64 parent, int level);
     void addAssets(const Listing &data, const QString &branch, int level);
-    void addLines(const QList<ReportLine> &lines, int level);
+    void addLines(const Listing &data, const QList<int> &lines, int level);
     void addAssetGroups(const Listing &data, const QString &branch, int level);
 };
 

@@ -79,7 +79,8 @@ void frmTenLoai1::load()
     QHash<QString, QList<ReportAsset>> assetsOf;
     QList<ReportAsset> allAssets;
     QHash<QString, QList<ReportAsset>> components;
-    QHash<QString, QList<ReportLine>> linesOf;
+    ReportLines read;
+    QHash<QString, QList<int>> linesOf; // positions in read.lines by category
     int total = 0;
     if (isAssetListing()) {
         AssetFilter filter{codeBox()->text().trimmed(), nameBox()->text().trimmed(), {}, {}};
@@ -95,12 +96,17 @@ void frmTenLoai1::load()
         components = parts.value();
         total = int(allAssets.size());
     } else {
-        auto lines = readReportLines(db, mode() == ReportMode::Allocated, false);
+        auto lines = readReportLines(db, mode() == ReportMode::Allocated, LineOrder::ByAssetName);
         if (!succeeded(lines, QStringLiteral("dootoolbar")))
             return;
-        for (const ReportLine &l : lines.value())
-            linesOf[categoryKey(l.asset.category)].append(l);
-        total = int(lines->size());
+        read = std::move(lines.value());
+        QStringList categoryOfAsset;
+        categoryOfAsset.reserve(read.assets.size());
+        for (const ReportAsset &a : read.assets)
+            categoryOfAsset.append(categoryKey(a.category));
+        for (int i = 0; i < read.lines.size(); ++i)
+            linesOf[categoryOfAsset[read.lines[i].asset]].append(i);
+        total = int(read.lines.size());
     }
 
     zxSheet &g = *grid();
@@ -118,8 +124,8 @@ void frmTenLoai1::load()
             addAssets(group ? allAssets : assetsOf.value(categoryKey(category.code)), components);
             sumInto(r, r + 1, g.rows(), {ColValueLeft, ColQuantity, ColAmount});
         } else {
-            const QList<ReportLine> lines = linesOf.value(group ? QString() : categoryKey(category.code));
-            addLines(lines);
+            const QList<int> lines = linesOf.value(group ? QString() : categoryKey(category.code));
+            addLines(read, lines);
             sumInto(r, r + 1, g.rows(), {ColAmount, ColQuantity, ColValueLeft});
             g.setRowVisible(r, !lines.isEmpty());
         }
@@ -135,6 +141,7 @@ void frmTenLoai1::addAssets(const QList<ReportAsset> &assets, const QHash<QStrin
     for (const ReportAsset &asset : assets) {
         if (asset.quantity == 0)
             continue;
+        Progress::step();
         const int r = addRowAt(16, asset.code, asset.id);
         g.setCellText(r, ColFirst, QString::number(++number));
         fillAssetColumns(r, asset, asset.quantity);
@@ -149,14 +156,17 @@ void frmTenLoai1::addAssets(const QList<ReportAsset> &assets, const QHash<QStrin
     }
 }
 
-void frmTenLoai1::addLines(const QList<ReportLine> &lines)
+void frmTenLoai1::addLines(const ReportLines &read, const QList<int> &lines)
 {
     zxSheet &g = *grid();
     int number = 0;
-    for (const ReportLine &line : lines) {
-        const int r = addRowAt(32, line.asset.code, line.voucher);
+    for (int i : lines) {
+        const ReportLine &line = read.lines[i];
+        const ReportAsset &asset = read.assetOf(line);
+        Progress::step();
+        const int r = addRowAt(32, asset.code, line.voucher);
         g.setCellText(r, ColFirst, QString::number(++number));
-        fillLineColumns(r, line);
+        fillLineColumns(r, line, asset);
         const int kind = line.holderKind;
         // A unit by its own name; a class by its training database's name for it.
         g.setCellText(r, ColHolder, cachedName(kind == 3 || kind == 4 ? kind : 0, line.holder, false));

@@ -24,7 +24,7 @@ public:
 private:
     Result<QList<CategoryRow>> categoriesToReport(Database &db) const;
     void addAssets(const QList<ReportAsset> &assets, const QHash<QString, QList<ReportAsset>> &components);
-    void addLines(const QList<ReportLine> &lines);
+    void addLines(const ReportLines &read, const QList<int> &lines);
     void sumInto(int target, int from, int to, std::initializer_list<int> columns);
     void addTotal();
 

@@ -94,7 +94,8 @@ protected:
     public:
         Progress(int total, const QString &caption);
         ~Progress();
-        void step(const QString &text = {});
+        // One more of the total done (static: the rows of a long listing step it from anywhere).
+        static void step(const QString &text = {});
     };
 
     QVBoxLayout *body() const { return m_body; }

@@ -168,6 +168,25 @@ TEST(GuiMessageService, ProgressDrawsInTheHandedOverBar)
     EXPECT_FALSE(bar.isVisible());
 }
 
+TEST(GuiMessageService, ALongListingMovesTheBarByHalfPercentsNotByRows)
+{
+    GuiMessageService service;
+    QProgressBar bar;
+    service.setProgressArea(&bar);
+    int changes = 0;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&changes] { ++changes; });
+    service.beginProgress(100000, QString());
+    changes = 0;
+    for (int i = 0; i < 50000; ++i)
+        service.advanceProgress(QString());
+    EXPECT_EQ(bar.value(), 50000);
+    EXPECT_EQ(changes, 100);
+    for (int i = 0; i < 50010; ++i) // one step too many stays at the end
+        service.advanceProgress(QString());
+    EXPECT_EQ(bar.value(), 100000);
+    service.endProgress();
+}
+
 TEST(GuiMessageService, ProgressWithoutABarUsesAProgressWindow)
 {
     GuiMessageService service;

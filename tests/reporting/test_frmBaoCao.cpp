@@ -138,6 +138,48 @@ TEST_P(SummaryReportTest, VoucherLinesStandUnderTheBranchAndUnderEachAssetGroup)
     EXPECT_EQ(g.cellText(2, W::ColQuantity), QStringLiteral("1"));
 }
 
+// The lines are put in order after reading: by holder, person and line with case ignored, or by
+// asset name, assets of one name mixing by line.
+TEST_P(SummaryReportTest, LinesComeByHolderAndPersonOrByAssetName)
+{
+    addAsset({QStringLiteral("B1"), QStringLiteral("Bàn"), a});
+    addAsset({QStringLiteral("B2"), QStringLiteral("BÀN"), a});
+    addAsset({QStringLiteral("M1"), QStringLiteral("Máy"), a});
+    int number = 0;
+    const auto voucher = [&](const QString &holder) {
+        t->exec(QStringLiteral("INSERT INTO udeCapPhat (SoCT, isCapPhat, Loai, MaDV) VALUES (?, 1, 0, ?)"),
+                {QString::number(++number), holder});
+        return t->scalar(QStringLiteral("SELECT max(ID) FROM udeCapPhat")).toLongLong();
+    };
+    const auto line = [&](qint64 head, const QString &asset, const QString &person) {
+        t->exec(QStringLiteral("INSERT INTO udeCapPhatCT (MaCP, MaVT, SoLuong, MaCN) VALUES (?, ?, 1, ?)"),
+                {head, asset, person});
+        return t->scalar(QStringLiteral("SELECT max(ID) FROM udeCapPhatCT")).toLongLong();
+    };
+    const qint64 big = voucher(QStringLiteral("B")), small = voucher(QStringLiteral("a")),
+                 capital = voucher(QStringLiteral("A"));
+    const qint64 l1 = line(big, QStringLiteral("B2"), QStringLiteral("p2"));
+    const qint64 l2 = line(big, QStringLiteral("m1"), QStringLiteral("P1")); // the code in other letters
+    const qint64 l3 = line(small, QStringLiteral("B1"), QStringLiteral("x"));
+    const qint64 l4 = line(capital, QStringLiteral("B2"), QStringLiteral("a"));
+
+    const auto order = [&](LineOrder o) {
+        auto read = readReportLines(t->db(), true, o);
+        EXPECT_TRUE(read.ok()) << read.error().text.toStdString();
+        QList<qint64> ids;
+        QStringList codes;
+        for (const ReportLine &l : read->lines) {
+            ids << l.lineId;
+            codes << read->assetOf(l).code;
+        }
+        return std::pair{ids, codes};
+    };
+    EXPECT_EQ(order(LineOrder::ByHolder).first, (QList<qint64>{l4, l3, l2, l1}));
+    const auto [byName, codes] = order(LineOrder::ByAssetName);
+    EXPECT_EQ(byName, (QList<qint64>{l1, l3, l4, l2}));
+    EXPECT_EQ(codes, (QStringList{"B2", "B1", "B2", "M1"}));
+}
+
 TEST_P(SummaryReportTest, OnlyTheStoreTreeIsReported)
 {
     addAsset({QStringLiteral("MT01"), QStringLiteral("Máy tính"), a, 1});
