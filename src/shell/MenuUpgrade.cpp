@@ -278,7 +278,11 @@ private:
     {
         Section *props = lastSection(Kind::Properties);
         for (int i = int(props->items.size()) - 1; i >= 0; --i) {
-            const Item &item = props->items.at(i);
+            Item &item = props->items[i];
+            if (item.key == name && item.line < 0) { // one this upgrade adds
+                item.text = name + QStringLiteral(" = ") + value;
+                return;
+            }
             if (item.key == name) {
                 const QString &old = m_lines.at(item.line);
                 const QString left = old.section(QLatin1Char('='), 0, 0).trimmed();
