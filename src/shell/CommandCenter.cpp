@@ -6,6 +6,7 @@
 #include "GridMenu.h"
 #include "HelpWindow.h"
 #include "IconTable.h"
+#include "MenuUpgrade.h"
 #include "Restore.h"
 #include "Rights.h"
 #include "WindowRegistry.h"
@@ -95,6 +96,16 @@ bool openToAll(const QString &key)
     return key == QLatin1String("panel") || key == QLatin1String("mychild") || key.startsWith(QLatin1String("g_"));
 }
 
+// The menu file the program ships: the file beside it or in its data folder, unless that file is
+// the program folder's own copy (a portable install), else the definition built into the program.
+QString shippedMenuText(const QString &shipped, const QString &copy)
+{
+    QFile file(shipped);
+    if (!shipped.isEmpty() && QFileInfo(shipped) != QFileInfo(copy) && file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    return MenuFile::builtInText();
+}
+
 QString plainCaption(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
@@ -142,7 +153,11 @@ void CommandCenter::attach(const ShellHost &host)
         QFile::copy(shipped, path);
     QString problem;
     const bool missing = !QFile::exists(path);
-    m_menu = MenuFile::forProgram(folder, &problem);
+    // A copy made by an older program gets the commands this one ships; when the folder is read-only
+    // the upgraded menu lives in memory only.
+    const QString upgraded = missing ? QString() : upgradeMenuFile(path, shippedMenuText(shipped, path));
+    if (upgraded.isEmpty() || !m_menu.parse(upgraded))
+        m_menu = MenuFile::forProgram(folder, &problem);
     if (!problem.isEmpty()) {
         // A missing file gets the built-in one, so that the rights window and the next start read
         // the same menu; a damaged file is left for the administrator to mend.

@@ -44,8 +44,10 @@ bool parseTool(const QString &line, MenuFile::Tool &tool)
     return !tool.key.isEmpty() && parts.size() <= 6;
 }
 
-// "[word rest]" -> word and rest; a band's rest is "NAME | Caption".
-bool sectionHeader(const QString &line, QString &word, QString &rest)
+} // namespace
+
+// A band's rest is "NAME | Caption".
+bool MenuFile::sectionHeader(const QString &line, QString &word, QString &rest)
 {
     if (!line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
         return false;
@@ -55,8 +57,6 @@ bool sectionHeader(const QString &line, QString &word, QString &rest)
     rest = space < 0 ? QString() : inner.mid(space + 1).trimmed();
     return true;
 }
-
-} // namespace
 
 bool MenuFile::parse(const QString &text, QString *error)
 {
@@ -209,13 +209,21 @@ bool MenuFile::load(const QString &path, QString *error)
     return true;
 }
 
+QString MenuFile::builtInText()
+{
+    initMenuResource();
+    QFile file(QStringLiteral(":/qlts/kybZEMO.zxm"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("The built-in menu definition is missing from the program");
+    return QString::fromUtf8(file.readAll());
+}
+
 MenuFile MenuFile::builtIn()
 {
     static const MenuFile menu = [] {
-        initMenuResource();
         MenuFile m;
-        if (!m.load(QStringLiteral(":/qlts/kybZEMO.zxm")))
-            qFatal("The built-in menu definition is missing from the program");
+        if (!m.parse(builtInText()))
+            qFatal("The built-in menu definition is damaged");
         return m;
     }();
     return menu;

@@ -65,6 +65,11 @@ public:
     // rights cannot be read.
     std::optional<int> entryRights(const QString &key) const;
 
+    // The text of the definition built into the program.
+    static QString builtInText();
+    // "[word rest]" -> the word (lower case) and the rest; false for a line that is no section header.
+    static bool sectionHeader(const QString &line, QString &word, QString &rest);
+
 private:
     QList<Tool> m_tools;
     QList<Band> m_bands;

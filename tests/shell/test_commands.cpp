@@ -157,6 +157,11 @@ TEST_F(ShellTest, DamagedMenuFileGivesAUserTheBuiltInMenuAndSaysSo)
         EXPECT_TRUE(userCenter.commandBar()->tool("sys_cap")->isEnabled());
         EXPECT_FALSE(userCenter.commandBar()->tool("sys_dp")->isEnabled());
         EXPECT_NE(userCenter.ribbon()->button("dbzip"), nullptr);
+        // A damaged copy is the administrator's to mend: no upgrade touches it.
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.text.toUtf8());
+        EXPECT_FALSE(QFile::exists(path + ".bak"));
     }
 }
 
