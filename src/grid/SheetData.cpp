@@ -1,11 +1,11 @@
 #include "SheetData.h"
 
 #include "platform/Dates.h"
+#include "platform/WholeFile.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -1072,18 +1072,13 @@ const QString LayoutMagic = QStringLiteral("zxl 1");
 
 bool SheetData::saveLayout(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    out << LayoutMagic << '\n';
+    QString text = LayoutMagic + QLatin1Char('\n');
     for (int c : m_order) {
         const SheetColumn &col = m_columns[c - 1];
-        out << col.key << '\t' << col.width << '\t' << (col.visible ? 1 : 0) << '\n';
+        text += col.key + QLatin1Char('\t') + QString::number(col.width) + QLatin1Char('\t')
+            + QLatin1Char(col.visible ? '1' : '0') + QLatin1Char('\n');
     }
-    out.flush();
-    return file.commit();
+    return writeWholeFile(path, text.toUtf8());
 }
 
 bool SheetData::loadLayout(const QString &path)

@@ -1,9 +1,10 @@
 #include "SettingsFile.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qlts {
 
@@ -208,14 +209,12 @@ bool SettingsFile::write(const QString &section, const QString &key, const QStri
     }
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QByteArray &line : std::as_const(file.lines)) {
-        out.write(line);
-        out.write("\n");
+        bytes += line;
+        bytes += '\n';
     }
-    if (!out.commit())
+    if (!writeWholeFile(m_path, bytes))
         return false;
     keep(std::move(file));
     return true;

@@ -1,8 +1,9 @@
 #include "ReportOptions.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -457,11 +458,7 @@ ReportOptions ReportOptions::load(const QString &path)
 
 bool ReportOptions::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(serialize());
-    return file.commit();
+    return writeWholeFile(path, serialize());
 }
 
 } // namespace qlts

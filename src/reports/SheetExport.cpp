@@ -179,8 +179,9 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The message for a file that could not be written, from what stopped it.
-Error fileError(const QString &target, const QString &driverText, int err, bool atCommit)
+} // namespace
+
+Error sheetFileError(const QString &target, const QString &driverText, int err, bool atCommit)
 {
     const QFileInfo info(target);
     const QFileInfo folder(info.absolutePath());
@@ -203,24 +204,28 @@ Error fileError(const QString &target, const QString &driverText, int err, bool 
     return {text, driverText};
 }
 
+namespace {
+
 // Writes `target` through a save file: `fill` writes the contents and returns false when a write
 // failed; the file takes the place of `target` only when everything was written.
 Status writeWhole(const QString &target, const std::function<bool(QSaveFile &)> &fill)
 {
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write the disk refuses fails where it happens. Through Qt's buffer the refusal
+    // came only at commit, which then put the half-written file in place and reported success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int err = errno;
-        return fileError(target, file.errorString(), err, false);
+        return sheetFileError(target, file.errorString(), err, false);
     }
     if (!fill(file)) {
         const int err = errno;
-        const Error e = fileError(target, file.errorString(), err, false);
+        const Error e = sheetFileError(target, file.errorString(), err, false);
         file.cancelWriting();
         return e;
     }
     if (!file.commit()) {
         const int err = errno;
-        return fileError(target, file.errorString(), err, file.error() == QFileDevice::RenameError);
+        return sheetFileError(target, file.errorString(), err, file.error() == QFileDevice::RenameError);
     }
     return {};
 }

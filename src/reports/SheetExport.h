@@ -36,4 +36,10 @@ constexpr int ExportProgressRows = 1000;
 Status exportSheet(const GridSnapshot &grid, const QString &path, SheetFormat format,
                    const ExportProgress &progress = {});
 
+// The message for a file that could not be written, from the system's error number `err`:
+// disk full, a folder that cannot be written, a file that could not be replaced (`atCommit`: the
+// contents were written but could not take its place — on Windows, a file open in a spreadsheet
+// program), or any other failure. `driverText` is kept as the error's number (its detail).
+Error sheetFileError(const QString &target, const QString &driverText, int err, bool atCommit);
+
 } // namespace qlts

@@ -2,13 +2,13 @@
 
 #include "MenuFile.h"
 #include "data/ActivityLog.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QSaveFile>
 
 namespace qlts {
 
@@ -330,12 +330,6 @@ QStringList recordOf(const MenuFile &menu)
     return keys;
 }
 
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 } // namespace
 
 MenuUpgrade upgradeMenuText(const QString &copy, const QString &shipped)
@@ -398,7 +392,7 @@ QString upgradeMenuFile(const QString &path, const QString &shipped)
         return {};
     // The file replaced is kept at each upgrade: the .bak is always the file as it was before the
     // last one. Without a .bak the file is not replaced.
-    if (writeWhole(path + QStringLiteral(".bak"), before) && writeWhole(path, upgrade.text.toUtf8())
+    if (writeWholeFile(path + QStringLiteral(".bak"), before) && writeWholeFile(path, upgrade.text.toUtf8())
         && !upgrade.added.isEmpty())
         writeLog(QStringLiteral("Tệp menu: thêm lệnh mới ") + upgrade.added.join(QStringLiteral(", ")));
     return upgrade.text;

@@ -1,9 +1,11 @@
 #include "grid/SheetData.h"
 #include "reports/SheetExport.h"
+#include "support/FileSizeLimit.h"
 #include "support/XlsxContents.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,62 @@ TEST_F(SheetExportTest, AFolderThatCannotBeWrittenGivesTheMessageAndLeavesNoFile
         }
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"tep"});
+}
+
+// A write that fails half-way (here: the process may write no more than 64 bytes into a file,
+// as a full disk would stop it) leaves the older file as it was and no temporary file beside it.
+TEST_F(SheetExportTest, AWriteThatFailsHalfWayKeepsTheOlderFile)
+{
+    const QString file = path(QStringLiteral("kho.csv"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("cu");
+    }
+    const GridSnapshot grid = registerGrid();
+    const Status s = [&] {
+        const qlts::test::FileSizeLimit limit(64);
+        EXPECT_TRUE(limit.set());
+        return exportSheet(grid, file, SheetFormat::Csv);
+    }();
+
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, QStringLiteral("Không ghi được tệp %1.").arg(QDir::toNativeSeparators(file)));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("cu"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"kho.csv"});
+}
+
+// What stopped a write names its cause: the disk, the folder, or the file held by another program.
+TEST(SheetFileError, TheMessageNamesTheCause)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("kho.xlsx"));
+    const QString shown = QDir::toNativeSeparators(file);
+    const QString missingFolder = QDir(folder.path()).filePath(QStringLiteral("khong-co/kho.xlsx"));
+    const struct {
+        QString target;
+        int err;
+        bool atCommit;
+        QString message;
+    } cases[] = {
+        {file, ENOSPC, false, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
+        {file, ENOSPC, true, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
+        {file, EDQUOT, false, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
+        {file, EACCES, true,
+         QStringLiteral("Không ghi được tệp %1: tệp đang được mở trong chương trình khác. Hãy đóng tệp rồi thử lại.")
+             .arg(shown)},
+        {file, EIO, false, QStringLiteral("Không ghi được tệp %1.").arg(shown)},
+        {missingFolder, ENOENT, false,
+         QStringLiteral("Không ghi được vào thư mục %1: thư mục không có hoặc không cho phép ghi.")
+             .arg(QDir::toNativeSeparators(QFileInfo(missingFolder).absolutePath()))},
+    };
+    for (const auto &c : cases) {
+        const Error e = sheetFileError(c.target, QStringLiteral("chi tiết"), c.err, c.atCommit);
+        EXPECT_EQ(e.text, c.message) << c.err;
+        EXPECT_EQ(e.number, QStringLiteral("chi tiết"));
+    }
 }
 
 } // namespace
