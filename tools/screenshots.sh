@@ -27,5 +27,6 @@ copy() { [ ! -f "$work/shots/$1.png" ] || cp "$work/shots/$1.png" "docs/screensh
 copy main-window main-window
 copy register register-window
 copy voucher voucher-window
+copy help help-window
 ls resources/help/img
 exit "${status:-0}"

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -467,6 +468,27 @@ TEST_F(ShellTest, TheGuideOpensInAWindowWithItsPictures)
     // The picture is found beside the page.
     const QVariant image = help.document()->resource(QTextDocument::ImageResource, QUrl("img/kho.png"));
     EXPECT_EQ(image.value<QImage>().size(), QSize(4, 3));
+}
+
+// The shipped guide as the help window shows it: a section's picture is drawn, not left blank (a
+// picture at its natural width, wider than the page, was laid out but never painted).
+TEST_F(ShellTest, TheShippedGuideShowsItsPictures)
+{
+    HelpWindow help(QStringLiteral(QLTS_TEST_DATA "/../../../resources/help/index.html"));
+    ASSERT_FALSE(help.toPlainText().isEmpty());
+    help.show();
+    QApplication::processEvents();
+    help.scrollToAnchor(QStringLiteral("kho"));
+    QApplication::processEvents();
+    const QImage shown = help.viewport()->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4)
+            if (qGray(shown.pixel(x, y)) < 200)
+                ++coloured;
+    // The register's picture fills much of the page; its heading alone is a few hundred points.
+    EXPECT_GT(coloured, shown.width() * shown.height() / 16 / 40);
+    EXPECT_EQ(help.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ShellTest, SiteCommandShowsOnlyWhenTheMenuNamesAPage)

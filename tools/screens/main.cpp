@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBox>
 #include <QTreeWidgetItem>
@@ -228,6 +229,17 @@ QWidget *clipboardImport()
     return openOwned([] { clickListTool("excel"); });
 }
 
+// The guide opened by the help command, scrolled to a section with a picture.
+std::function<QWidget *()> guideAt(const QString &anchor)
+{
+    return [anchor]() -> QWidget * {
+        QWidget *w = openOwned([] { dispatch(QStringLiteral("help_help")); });
+        if (auto *guide = qobject_cast<QTextBrowser *>(w))
+            guide->scrollToAnchor(anchor);
+        return w;
+    };
+}
+
 QList<Shot> shots()
 {
     return {
@@ -253,6 +265,7 @@ QList<Shot> shots()
         {"activity-log", command("sys_gs")},
         {"options", ownWindow("sys_option")},
         {"about", ownWindow("help_about")},
+        {"help", guideAt("kho")},
     };
 }
 
