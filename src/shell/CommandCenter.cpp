@@ -275,6 +275,9 @@ void CommandCenter::toolClick(const QString &key, bool checked)
 
 void CommandCenter::ribbonClick(const QString &key)
 {
+    // The ribbon's buttons are the same tools: the log names the one clicked, not the last one
+    // clicked on the command bar.
+    m_lastCaption = toolCaption(key);
     dispatch(key, false);
 }
 

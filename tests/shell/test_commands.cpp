@@ -400,9 +400,10 @@ TEST_F(ShellTest, PasswordAndDisplayFormatCommandsOpenTheirWindows)
 
 TEST_F(ShellTest, DispatchLogsTheCaptionOfTheToolClickedLast)
 {
+    center->ribbon()->click("sys_pass");
     center->commandBar()->click("help_about");
     center->ribbon()->click("help_about");
-    EXPECT_EQ(logLines(), (QStringList{"Menu: Giới thiệu", "Menu: Giới thiệu"}));
+    EXPECT_EQ(logLines(), (QStringList{"Menu: Đổi mật khẩu", "Menu: Giới thiệu", "Menu: Giới thiệu"}));
     auto *about = host->frame.findChild<QLabel *>("aboutText");
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->text().contains("Phiên bản: 3.3")) << about->text().toStdString();
