@@ -29,5 +29,14 @@ env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATF
 env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" \
   "$dest/usr/bin/kybzemo" --export allocations:2000 --database "$home/truong.db" --out "$home/phieu.xlsx"
 [ "$(head -c 2 "$home/phieu.xlsx")" = PK ] || { echo "install-check: the installed program wrote no workbook" >&2; exit 1; }
+# The scripted tasks use the database the windows use: the one in the user's data folder.
+own="$home/.local/share/kybzemo/kybzemo"
+mkdir -p "$own"
+env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
+  "$dest/usr/bin/kybzemo" --create-db "$own/kybZEMO.db" --admin-password-file "$dest/pw" >/dev/null
+printf 'Secret-2\n' >"$dest/pw2"
+env -u KYBZEMO_HOME HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+  "$dest/usr/bin/kybzemo" --set-password ADMIN --password-file "$dest/pw2" ||
+  { echo "install-check: --set-password did not find the database in the user's data folder" >&2; exit 1; }
 [ "$(ls "$dest/usr/bin")" = kybzemo ] || { echo "install-check: the program wrote beside itself" >&2; exit 1; }
 echo "install-check: the installed program runs"

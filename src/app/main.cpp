@@ -7,6 +7,10 @@
 
 int main(int argc, char **argv)
 {
+    // The names make the user's data folder (~/.local/share/kybzemo/kybzemo): set before anything,
+    // so that the scripted tasks find the database the windows use.
+    QCoreApplication::setApplicationName(QStringLiteral("kybzemo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("kybzemo"));
     // Scripted tasks run without a window.
     if (qlts::isCommandLineTask(argc, argv)) {
         if (qlts::commandLineTaskNeedsWidgets(argc, argv)) {
@@ -19,8 +23,6 @@ int main(int argc, char **argv)
         return qlts::runCommandLineTask(app.arguments());
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kybzemo"));
-    QApplication::setOrganizationName(QStringLiteral("kybzemo"));
     qlts::installVietnamese(app);
     qlts::registerProgramWindows();
     return qlts::runProgram(app);
