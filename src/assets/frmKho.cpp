@@ -19,6 +19,7 @@
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "shell/CommandCenter.h"
+#include "shell/NavigationTree.h"
 #include "shell/Rights.h"
 #include "shell/SheetImport.h"
 #include "shell/WindowRegistry.h"
@@ -557,8 +558,16 @@ void frmKho::save()
         m_versions.insert(saved->ids.value(i), saved->versions.value(i));
     }
     g->setRedraw(true);
+    refreshTreeCounts();
     if (!changedElsewhere.isEmpty())
         offerToReload(changedElsewhere);
+}
+
+void frmKho::refreshTreeCounts()
+{
+    zxMain *main = mainFrame();
+    if (NavigationTree *tree = main ? main->tree(TreeMode::Store) : nullptr)
+        tree->refreshAssetCounts();
 }
 
 void frmKho::offerToReload(const QList<int> &rows)
@@ -705,6 +714,7 @@ void frmKho::deleteRow()
     if (id > 0) {
         g->removeRow(r);
         updateTotals();
+        refreshTreeCounts();
     }
 }
 

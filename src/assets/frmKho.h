@@ -114,6 +114,8 @@ private:
     void updateAmount(int row);
 
     void save();
+    // The store tree's "(count)" captions after a save or a removal changed them.
+    void refreshTreeCounts();
     // The register columns the list reads, in grid order, then the row version.
     static QStringList readFields();
     // Fills grid row `r` from a row read with readFields and keeps its version.

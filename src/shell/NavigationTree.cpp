@@ -140,6 +140,32 @@ QTreeWidgetItem *NavigationTree::addUnit(QTreeWidgetItem *parent, const QString 
     return node;
 }
 
+void NavigationTree::refreshAssetCounts()
+{
+    if (m_mode != TreeMode::Store)
+        return;
+    const QHash<QString, int> byBranch = assetCounts(QStringLiteral("MaDV"), true);
+    const QHash<QString, int> byCategory = assetCounts(QStringLiteral("MaLoai"), false);
+    for (int i = 0; i < nodeCount(); ++i) {
+        QTreeWidgetItem *node = nodeAt(i);
+        if (isRoot(node))
+            continue;
+        const QString caption = nodeText(node);
+        const int open = caption.lastIndexOf(QStringLiteral(" ("));
+        if (open < 0 || !caption.endsWith(QLatin1Char(')')))
+            continue;
+        const QString key = nodeKey(node);
+        int count = 0;
+        if (nodeTag(node) == QLatin1String("0"))
+            count = byBranch.value(QString::number(nodeData(node)));
+        else if (key.startsWith(QLatin1String("LO"), Qt::CaseInsensitive))
+            count = byCategory.value(key.size() == 2 ? QString() : key);
+        else
+            continue;
+        setNodeText(node, withCount(caption.left(open), count));
+    }
+}
+
 QTreeWidgetItem *NavigationTree::findUnit(int id) const
 {
     for (int i = 0; i < nodeCount(); ++i) {

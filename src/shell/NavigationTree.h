@@ -27,6 +27,9 @@ public:
     QTreeWidgetItem *addUnit(QTreeWidgetItem *parent, const QString &key, const QString &caption, int id);
     // The node whose data is the unit id (the store tree's keys carry the top-level unit as well).
     QTreeWidgetItem *findUnit(int id) const;
+    // The store tree's counts in brackets (assets of each branch, of each category) read again,
+    // after the register changed them.
+    void refreshAssetCounts();
     static bool isRoot(const QTreeWidgetItem *node);
     // True when `node` is `ancestor` or lies under it.
     static bool isInSubtree(const QTreeWidgetItem *node, const QTreeWidgetItem *ancestor);

@@ -560,6 +560,38 @@ TEST_P(RegisterTest, MovedAssetsLeaveTheOpenRegister)
     EXPECT_EQ(codes(*w), QStringList{"A02"});
 }
 
+// The store tree's count of a branch follows what the register saves and removes.
+TEST_P(RegisterTest, TheTreeCountsFollowASaveAndARemoval)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Tủ"), branch1);
+    zxMain main;
+    attachCommandCenter(main);
+    main.show();
+    NavigationTree *tree = main.tree(TreeMode::Store);
+    const auto caption = [&] { return NavigationTree::nodeText(tree->findUnit(branch1)); };
+    ASSERT_TRUE(caption().endsWith(QStringLiteral(" (1)"))) << caption().toStdString();
+    auto *w = new frmKho;
+    w->setVmaDV(QString::number(branch1));
+    w->load();
+    main.showChild(w);
+    zxSheet &g = *w->grid();
+    w->doToolBar(QStringLiteral("new"), false);
+    g.endEdit();
+    const int r = g.rows() - 1;
+    g.editText(r, frmKho::ColCode, QStringLiteral("A02"));
+    g.editText(r, frmKho::ColName, QStringLiteral("Bàn"));
+    w->doToolBar(QStringLiteral("save"), false);
+    EXPECT_TRUE(caption().endsWith(QStringLiteral(" (2)"))) << caption().toStdString();
+
+    g.selectCell(1, frmKho::ColName);
+    t->messages->answerYes();
+    w->doToolBar(QStringLiteral("del"), false);
+    EXPECT_EQ(
+        t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeVatTu WHERE MaDV = ?"), {QString::number(branch1)}).toInt(),
+        1);
+    EXPECT_TRUE(caption().endsWith(QStringLiteral(" (1)"))) << caption().toStdString();
+}
+
 // Two seats save the same new code at once: the program's own check passed on both, the
 // database's unique index stops the second. Simulated on the embedded database with a trigger that
 // registers the code between the check and the insert.
