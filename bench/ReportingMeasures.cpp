@@ -5,7 +5,6 @@
 
 #include "grid/zxSheet.h"
 #include "platform/Database.h"
-#include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "reporting/frmBaoCao.h"
 #include "reporting/frmTenLoai1.h"
@@ -18,12 +17,8 @@ namespace {
 
 void storeRootChosen(QProgressBar &bar)
 {
+    windowSession(bar);
     qlts::Session &s = qlts::Session::current();
-    if (!s.helper)
-        s.helper = std::make_unique<qlts::HelperService>(nullptr);
-    s.helper->setProgressArea(&bar);
-    s.user = QStringLiteral("ADMIN");
-    s.isAdmin = true;
     s.treeMode = qlts::TreeMode::Store;
     s.nodeId = QStringLiteral("^");
     s.nodeName = QStringLiteral("Kho tài sản");
