@@ -2,13 +2,13 @@
 
 #include "grid/SheetData.h"
 #include "platform/Dates.h"
+#include "platform/WholeFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -206,31 +206,15 @@ Error sheetFileError(const QString &target, const QString &driverText, int err, 
 
 namespace {
 
-// Writes `target` through a save file: `fill` writes the contents and returns false when a write
-// failed; the file takes the place of `target` only when everything was written.
-Status writeWhole(const QString &target, const std::function<bool(QSaveFile &)> &fill)
+// Writes `target` in one piece (`fill` writes the contents), with the user's message on failure.
+Status writeWhole(const QString &target, const std::function<bool(QIODevice &)> &fill)
 {
-    QSaveFile file(target);
-    // Unbuffered: a write the disk refuses fails where it happens. Through Qt's buffer the refusal
-    // came only at commit, which then put the half-written file in place and reported success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int err = errno;
-        return sheetFileError(target, file.errorString(), err, false);
-    }
-    if (!fill(file)) {
-        const int err = errno;
-        const Error e = sheetFileError(target, file.errorString(), err, false);
-        file.cancelWriting();
-        return e;
-    }
-    if (!file.commit()) {
-        const int err = errno;
-        return sheetFileError(target, file.errorString(), err, file.error() == QFileDevice::RenameError);
-    }
+    if (const auto failure = writeWholeFile(target, fill))
+        return sheetFileError(target, failure->text, failure->err, failure->atCommit);
     return {};
 }
 
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
+bool writeAll(QIODevice &file, const QByteArray &bytes)
 {
     return file.write(bytes) == bytes.size();
 }
@@ -266,7 +250,7 @@ QString csvValue(const OutColumn &column, const GridSnapshot::Cell &cell)
 Status writeCsv(const SheetLayout &layout, const QString &path, const ExportProgress &progress)
 {
     ProgressSteps steps(progress, int(layout.rows.size()));
-    return writeWhole(path, [&](QSaveFile &file) {
+    return writeWhole(path, [&](QIODevice &file) {
         QByteArray buffer("\xEF\xBB\xBF");
         QStringList fields;
         for (const HeaderCell &cell : layout.header) {
@@ -442,7 +426,7 @@ Status writeXlsx(const GridSnapshot &grid, const SheetLayout &layout, const QStr
     QFile source(built);
     if (!source.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("Không đọc lại được bảng tính vừa tạo."), source.errorString()};
-    return writeWhole(path, [&](QSaveFile &file) {
+    return writeWhole(path, [&](QIODevice &file) {
         while (!source.atEnd()) {
             if (!writeAll(file, source.read(1 << 20)))
                 return false;
