@@ -152,6 +152,9 @@ void SheetData::structureChanged()
 
 void SheetData::cellChangedAt(int row, int col)
 {
+    // A pending row being filled is being read: the view is not told of its own question.
+    if (m_filling)
+        return;
     if (m_redraw)
         sheetCellChanged(row, col);
     else
@@ -219,8 +222,10 @@ int SheetData::addColumn(const QString &key, const QString &caption, int style, 
     c.fontIndex = font ? fontIndex(*font) : -1;
     m_columns.push_back(std::move(c));
     m_order.append(columns());
-    for (Row &r : m_rows)
-        r.cells.resize(m_columns.size());
+    for (Row &r : m_rows) {
+        if (r.source < 0)
+            r.cells.resize(m_columns.size());
+    }
     structureChanged();
     return columns();
 }
@@ -413,6 +418,35 @@ int SheetData::addRow(int before, const QString &key, qint64 data, bool flag, in
     return at;
 }
 
+int SheetData::addPendingRow(int source, qint64 data, int indent)
+{
+    Row &r = m_rows.emplace_back();
+    r.data = data;
+    r.indent = indent;
+    r.source = source;
+    structureChanged();
+    return rows();
+}
+
+void SheetData::fillRow(int row)
+{
+    Row &r = m_rows[row - 1];
+    const int source = r.source;
+    r.source = -1;
+    r.cells.resize(m_columns.size());
+    if (!m_filler)
+        return;
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    m_filler(row, source);
+    m_filling = wasFilling;
+}
+
+bool SheetData::rowMayMerge(int row) const
+{
+    return validRow(row) && m_rows[row - 1].source < 0 && m_rows[row - 1].extras;
+}
+
 int SheetData::appendUserRow()
 {
     if (m_keepLastRow && rows() > 0)
@@ -443,6 +477,7 @@ void SheetData::swapRows(int a, int b)
 void SheetData::clear(bool columnsToo)
 {
     m_rows.clear();
+    m_filler = nullptr;
     m_hiddenCount = m_collapsedCount = m_selectedCount = 0;
     m_anyMerge = m_anyHeight = false;
     if (columnsToo) {
@@ -455,7 +490,10 @@ void SheetData::clear(bool columnsToo)
 
 QString SheetData::rowKey(int row) const
 {
-    return validRow(row) ? m_rows[row - 1].key : QString();
+    if (!validRow(row))
+        return {};
+    fillPending(row);
+    return m_rows[row - 1].key;
 }
 qint64 SheetData::rowData(int row) const
 {
@@ -480,8 +518,10 @@ bool SheetData::rowFlag(int row) const
 
 void SheetData::setRowKey(int row, const QString &key)
 {
-    if (validRow(row))
-        m_rows[row - 1].key = key;
+    if (!validRow(row))
+        return;
+    fillPending(row);
+    m_rows[row - 1].key = key;
 }
 
 void SheetData::setRowData(int row, qint64 data)
@@ -543,12 +583,14 @@ const QString *SheetData::cellAt(int row, int col) const
 {
     if (!validCell(row, col))
         return nullptr;
+    fillPending(row);
     const Row &r = m_rows[row - 1];
     return col <= int(r.cells.size()) ? &r.cells[col - 1] : nullptr;
 }
 
 QString &SheetData::cellRef(int row, int col)
 {
+    fillPending(row);
     Row &r = m_rows[row - 1];
     if (int(r.cells.size()) < col)
         r.cells.resize(m_columns.size());
@@ -557,7 +599,10 @@ QString &SheetData::cellRef(int row, int col)
 
 const SheetData::CellExtra *SheetData::extraAt(int row, int col) const
 {
-    if (!validCell(row, col) || !m_rows[row - 1].extras)
+    if (!validCell(row, col))
+        return nullptr;
+    fillPending(row);
+    if (!m_rows[row - 1].extras)
         return nullptr;
     for (const auto &[c, extra] : *m_rows[row - 1].extras) {
         if (c == col)
@@ -568,6 +613,7 @@ const SheetData::CellExtra *SheetData::extraAt(int row, int col) const
 
 SheetData::CellExtra &SheetData::extraRef(int row, int col)
 {
+    fillPending(row);
     auto &extras = m_rows[row - 1].extras;
     if (!extras)
         extras = std::make_unique<std::vector<std::pair<int, CellExtra>>>();
@@ -769,6 +815,8 @@ int SheetData::cellExtraIcon(int row, int col) const
 
 int SheetData::cellMerge(int row, int col) const
 {
+    if (!rowMayMerge(row))
+        return 1;
     const CellExtra *x = extraAt(row, col);
     if (!x)
         return 1;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -147,6 +148,21 @@ public:
     void clear(bool columnsToo = false);
     // The row a user adds at the end: before the total row when the last row is kept last.
     int appendUserRow();
+    void reserveRows(int count) { m_rows.reserve(size_t(count)); }
+
+    // Rows whose key and cells are made when first read. A long listing adds them with
+    // addPendingRow (data and indent at once) and the view asks only for the rows it paints, so
+    // half a million rows need not have their texts made up front. `fill(row, source)` writes the
+    // key and cells of `row` (its number at that moment) for the listing's item `source`: texts,
+    // tags, data, display texts, colours and fonts of cells, never a merge, and it adds, removes
+    // and moves no row. Whatever reads or writes the key or a cell of a pending row fills it
+    // first; clear() drops the filler.
+    using RowFiller = std::function<void(int row, int source)>;
+    void setRowFiller(RowFiller fill) { m_filler = std::move(fill); }
+    int addPendingRow(int source, qint64 data, int indent);
+    bool rowPending(int row) const { return validRow(row) && m_rows[row - 1].source >= 0; }
+    // Whether a cell of the row may span others (false for a pending row: its filler makes none).
+    bool rowMayMerge(int row) const;
 
     QString rowKey(int row) const;
     void setRowKey(int row, const QString &key);
@@ -284,6 +300,7 @@ private:
         int fore = -1;
         int font = -1;
         int height = -1;
+        int source = -1; // a pending row's item for the filler; -1 once filled
         bool changed = false;
         bool selected = false;
         bool visible = true;
@@ -298,6 +315,13 @@ private:
 
     bool validRow(int row) const { return row >= 1 && row <= rows(); }
     bool validCell(int row, int col) const { return validRow(row) && col >= 1 && col <= columns(); }
+    // Makes the cells of a pending row; every cell access goes through it.
+    void fillPending(int row) const
+    {
+        if (m_rows[row - 1].source >= 0)
+            const_cast<SheetData *>(this)->fillRow(row);
+    }
+    void fillRow(int row);
     const QString *cellAt(int row, int col) const;
     QString &cellRef(int row, int col);
     CellExtra &extraRef(int row, int col);
@@ -322,6 +346,8 @@ private:
     bool m_keepLastRow = false;
     bool m_redraw = true;
     bool m_pendingReset = false;
+    bool m_filling = false;
+    RowFiller m_filler;
 };
 
 } // namespace qlts

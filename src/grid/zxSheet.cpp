@@ -567,8 +567,11 @@ void zxSheet::applySpans()
         return;
     const int count = shownCount();
     for (int i = 0; i < count; ++i) {
+        const int row = shownRowAt(i);
+        if (!rowMayMerge(row))
+            continue;
         for (int c = 1; c <= columns(); ++c) {
-            const int span = cellMerge(shownRowAt(i), c);
+            const int span = cellMerge(row, c);
             if (span > 1) {
                 setSpan(i, c - 1, 1, span);
                 m_hadSpans = true;

@@ -9,6 +9,8 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace qlts {
 
 namespace {
@@ -192,6 +194,71 @@ Result<int> Database::exec(const QString &sql, const QVariantList &params)
 Result<QSqlQuery> Database::query(const QString &sql, const QVariantList &params)
 {
     return run(sql, params, true);
+}
+
+Result<RowCursor> Database::cursor(const QString &sql, const QVariantList &params)
+{
+    if (backend() != Backend::Sqlite) {
+        auto q = run(sql, params, true);
+        if (!q)
+            return q.error();
+        return RowCursor(std::move(q.value()));
+    }
+    ++m_statements;
+    const QVariant handle = m_db.driver()->handle();
+    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.constData())
+        : nullptr;
+    if (!h)
+        return Error{QStringLiteral("SQLite handle unavailable"), QStringLiteral("-1")};
+    const auto sqliteFailure = [&] {
+        return failure(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                                 QString::number(sqlite3_extended_errcode(h))));
+    };
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        Error e = sqliteFailure();
+        sqlite3_finalize(statement);
+        return e;
+    }
+    RowCursor rows(statement, this);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant value = bindable(params[i]);
+        int bound = SQLITE_OK;
+        switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+        case QMetaType::UnknownType:
+            bound = sqlite3_bind_null(statement, i + 1);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            bound = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            bound = sqlite3_bind_double(statement, i + 1, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            bound = sqlite3_bind_blob64(statement, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                        SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            bound = sqlite3_bind_text64(statement, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                        SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+        if (bound != SQLITE_OK)
+            return sqliteFailure();
+    }
+    return rows;
 }
 
 Result<QVariant> Database::scalar(const QString &sql, const QVariantList &params)

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Dialect.h"
 #include "Result.h"
+#include "RowCursor.h"
 
 #include <QHash>
 #include <QList>
@@ -37,6 +38,9 @@ public:
     Result<int> exec(const QString &sql, const QVariantList &params = {});
     // A forward-only query positioned before its first row.
     Result<QSqlQuery> query(const QString &sql, const QVariantList &params = {});
+    // The same rows read value by value, for lists long enough that a QVariant per value counts
+    // (see RowCursor). The cursor must not outlive the connection.
+    Result<RowCursor> cursor(const QString &sql, const QVariantList &params = {});
     // The first column of the first row, or an invalid value when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
     // Every row of a query, each turned into a value by `row(const QSqlQuery &)`, in order.
@@ -81,6 +85,7 @@ public:
     int statementCount() const { return m_statements; }
 
 private:
+    friend class RowCursor;
     Database(const ConnectionSettings &settings, const Dialect &dialect, const QString &name);
     QStringList cachedNames(QHash<QString, QStringList> &cache, const QString &table,
                             const std::function<QStringList(const QString &)> &read);

@@ -4,8 +4,6 @@
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
-#include <QSqlQuery>
-
 #include <cmath>
 
 #include <algorithm>
@@ -19,41 +17,37 @@ namespace {
 
 // The register fields every listing reads, in the order assetAt() takes them.
 const QString kAssetColumns =
-    QStringLiteral("vt.ID, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu, vt.XuatXu, vt.GhiChu, vt.MaDV, vt.MaLoai, vt.MaCT,"
+    QStringLiteral("vt.ID, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu, vt.GhiChu, vt.MaDV, vt.MaLoai, vt.MaCT,"
                    " vt.GiaGoc, vt.KhauHao, vt.NgayMua, vt.NgaySD, vt.SoLuong");
+constexpr int kAssetColumnCount = 14;
 
-ReportAsset assetAt(const QSqlQuery &q, int first)
+ReportAsset assetAt(const RowCursor &q, int first)
 {
     ReportAsset a;
-    a.id = q.value(first).toLongLong();
-    a.code = q.value(first + 1).toString();
-    a.name = q.value(first + 2).toString();
-    a.unitOfMeasure = q.value(first + 3).toString();
-    a.serial = q.value(first + 4).toString();
-    a.origin = q.value(first + 5).toString();
-    a.note = q.value(first + 6).toString();
-    a.branch = q.value(first + 7).toString();
-    a.category = q.value(first + 8).toString();
-    a.parent = q.value(first + 9).toString();
-    a.price = q.value(first + 10).toDouble();
-    a.rate = q.value(first + 11).toDouble();
-    a.bought = storedDate(q.value(first + 12));
-    a.inUse = storedDate(q.value(first + 13));
-    a.owned = q.value(first + 14).toDouble();
+    a.id = q.integer(first);
+    a.code = q.text(first + 1);
+    a.name = q.text(first + 2);
+    a.unitOfMeasure = q.text(first + 3);
+    a.serial = q.text(first + 4);
+    a.note = q.text(first + 5);
+    a.branch = q.text(first + 6);
+    a.category = q.text(first + 7);
+    a.parent = q.text(first + 8);
+    a.price = q.number(first + 9);
+    a.rate = q.number(first + 10);
+    a.bought = q.date(first + 11);
+    a.inUse = q.date(first + 12);
+    a.owned = q.number(first + 13);
     a.quantity = a.owned;
     return a;
 }
+static_assert(kAssetColumnCount == 14, "assetAt reads every column of kAssetColumns");
 
 // A voucher head without a kind counts with the recall vouchers.
 QString voucherKindCondition(bool allocated)
 {
     return allocated ? QStringLiteral("cp.isCapPhat = 1")
                      : QStringLiteral("(cp.isCapPhat = 0 OR cp.isCapPhat IS NULL)");
-}
-
-QString storedNumberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : reportNumber(value.toDouble());
 }
 
 // The code and name boxes as conditions on `codeColumn` and `nameColumn`.
@@ -119,144 +113,325 @@ Result<QList<ReportAsset>> readReportAssets(Database &db, const AssetFilter &fil
                              " GROUP BY MaVT) d ON d.MaVT = vt.MaVt WHERE vt.MaVt IS NOT NULL AND ")
             + where
         : storeStockAllSql(QStringLiteral(", ") + kAssetColumns, where);
-    auto q = db.query(sql + QStringLiteral(" ORDER BY vt.TenVT"), ownedOnly ? params : params + params + params);
+    auto q = db.cursor(sql + QStringLiteral(" ORDER BY vt.TenVT"), ownedOnly ? params : params + params + params);
     if (!q)
         return q.error();
     QList<ReportAsset> out;
     while (q->next()) {
         ReportAsset a = assetAt(*q, 4);
-        a.quantity = stockFromParts(q->value(1).toDouble(), q->value(2).toDouble(), q->value(3).toDouble(), ownedOnly);
-        out.append(a);
+        a.quantity = stockFromParts(q->number(1), q->number(2), q->number(3), ownedOnly);
+        out.append(std::move(a));
     }
+    if (Status read = q->status(); !read)
+        return read.error();
     return out;
 }
 
 Result<QHash<QString, QList<ReportAsset>>> readComponents(Database &db)
 {
     auto q =
-        db.query(QStringLiteral("SELECT ") + kAssetColumns
-                 + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaCT <> '' AND vt.MaCT IS NOT NULL ORDER BY vt.TenVT"));
+        db.cursor(QStringLiteral("SELECT ") + kAssetColumns
+                  + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaCT <> '' AND vt.MaCT IS NOT NULL ORDER BY vt.TenVT"));
     if (!q)
         return q.error();
     QHash<QString, QList<ReportAsset>> out;
     while (q->next()) {
-        const ReportAsset a = assetAt(*q, 0);
-        out[a.parent].append(a);
+        ReportAsset a = assetAt(*q, 0);
+        out[a.parent].append(std::move(a));
     }
+    if (Status read = q->status(); !read)
+        return read.error();
     return out;
 }
 
 namespace {
 
 // Ranks of texts in the order the database sorts codes: case ignored, equal texts one rank.
-QHash<QString, int> caseInsensitiveRanks(QStringList texts)
+std::vector<int> caseInsensitiveRanks(const QStringList &texts)
 {
-    std::sort(texts.begin(), texts.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    QHash<QString, int> ranks;
-    ranks.reserve(texts.size());
-    int rank = 0;
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i > 0 && QString::compare(texts[i - 1], texts[i], Qt::CaseInsensitive) != 0)
-            ++rank;
-        ranks.insert(texts[i], rank);
-    }
-    return ranks;
-}
-
-// Puts the lines in `order`. Sorting here on small integer ranks instead of in the statement: the
-// database would compare hundreds of thousands of joined rows through its case-ignoring collation.
-void sortLines(ReportLines &read, LineOrder order)
-{
-    QList<ReportLine> &lines = read.lines;
-    std::vector<std::pair<int, int>> keys(lines.size()); // (first rank, second rank) per line
-    if (order == LineOrder::ByHolder) {
-        QHash<QString, int> holders, persons;
-        for (const ReportLine &l : lines) {
-            holders.insert(l.holder, 0);
-            persons.insert(l.person, 0);
-        }
-        holders = caseInsensitiveRanks(holders.keys());
-        persons = caseInsensitiveRanks(persons.keys());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            keys[i] = {holders.value(lines[i].holder), persons.value(lines[i].person)};
-    } else {
-        // The assets come by name already; assets of the same name share a rank, so that their
-        // lines mix by line number as the name order alone would have them.
-        std::vector<int> rankOfAsset(read.assets.size());
-        for (qsizetype a = 0; a < read.assets.size(); ++a) {
-            const bool sameName =
-                a > 0 && QString::compare(read.assets[a - 1].name, read.assets[a].name, Qt::CaseInsensitive) == 0;
-            rankOfAsset[a] = a == 0 ? 0 : (sameName ? rankOfAsset[a - 1] : int(a));
-        }
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            keys[i] = {rankOfAsset[lines[i].asset], 0};
-    }
-    std::vector<int> at(lines.size());
+    std::vector<int> at(texts.size());
     std::iota(at.begin(), at.end(), 0);
     std::sort(at.begin(), at.end(),
-              [&](int a, int b) { return std::tie(keys[a], lines[a].lineId) < std::tie(keys[b], lines[b].lineId); });
-    QList<ReportLine> sorted;
-    sorted.reserve(lines.size());
-    for (int i : at)
-        sorted.append(std::move(lines[i]));
-    lines = std::move(sorted);
+              [&](int a, int b) { return QString::compare(texts[a], texts[b], Qt::CaseInsensitive) < 0; });
+    std::vector<int> rank(texts.size());
+    int next = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+        if (i > 0 && QString::compare(texts[at[i - 1]], texts[at[i]], Qt::CaseInsensitive) != 0)
+            ++next;
+        rank[at[i]] = next;
+    }
+    return rank;
+}
+
+// Puts `items` in the order `at` gives (at[i]: the item that goes to place i) where they lie, so
+// that a long list needs no second copy of itself. `at` is used up.
+template <typename T> void permute(QList<T> &items, std::vector<int> &at)
+{
+    for (int start = 0; start < int(at.size()); ++start) {
+        if (at[start] == start)
+            continue;
+        T first = std::move(items[start]);
+        int place = start;
+        while (at[place] != start) {
+            const int from = at[place];
+            items[place] = std::move(items[from]);
+            at[place] = place;
+            place = from;
+        }
+        items[place] = std::move(first);
+        at[place] = place;
+    }
+}
+
+// Texts met again and again (names, persons), each kept once with a number, looked up by their
+// stored UTF-8 without making a string.
+class TextNumbers {
+public:
+    int numberOf(QByteArrayView utf8)
+    {
+        auto it = m_numbers.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (it == m_numbers.cend()) {
+            it = m_numbers.insert(utf8.toByteArray(), int(m_texts.size()));
+            m_texts.append(QString::fromUtf8(utf8));
+        }
+        return it.value();
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QHash<QByteArray, int> m_numbers;
+    QStringList m_texts;
+};
+
+// The register's codes by their stored UTF-8, for one look-up per voucher line. A short code is
+// kept in its slot of the table, so that a look-up reads one place in memory rather than a slot
+// and then a string elsewhere: on half a million lines that second read cost most of the time.
+class CodeTable {
+public:
+    explicit CodeTable(qsizetype count)
+    {
+        size_t size = 16;
+        while (size < size_t(count) * 2)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+
+    void insert(QByteArrayView code, int value)
+    {
+        const quint32 hash = hashOf(code);
+        size_t at = hash & m_mask;
+        while (m_slots[at].value >= 0)
+            at = (at + 1) & m_mask;
+        Slot &slot = m_slots[at];
+        slot.hash = hash;
+        slot.value = value;
+        if (code.size() <= qsizetype(sizeof slot.text)) {
+            slot.length = quint8(code.size());
+            std::copy(code.begin(), code.end(), slot.text);
+        } else {
+            slot.length = Long;
+            m_long.insert(value, code.toByteArray());
+        }
+    }
+
+    int find(QByteArrayView code) const
+    {
+        const quint32 hash = hashOf(code);
+        for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot &slot = m_slots[at];
+            if (slot.value < 0)
+                return -1;
+            if (slot.hash != hash)
+                continue;
+            const bool same = slot.length == Long
+                ? m_long.value(slot.value) == code
+                : slot.length == code.size() && std::equal(code.begin(), code.end(), slot.text);
+            if (same)
+                return slot.value;
+        }
+    }
+
+private:
+    static quint32 hashOf(QByteArrayView code) { return quint32(qHash(code)); }
+    static constexpr quint8 Long = 0xff;
+    struct Slot {
+        quint32 hash = 0;
+        qint32 value = -1;
+        quint8 length = 0;
+        char text[23];
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    QHash<int, QByteArray> m_long; // codes too long for a slot, by value
+};
+
+// A line's place in the listing: two ranks, then the line's own number.
+struct LineKey {
+    int first = 0;
+    int second = 0;
+    qint64 line = 0;
+    int at = 0; // position as read
+};
+
+// Puts the lines in the order of their keys. Sorting here on small integer ranks instead of in the
+// statement: the database would compare hundreds of thousands of joined rows through its
+// case-ignoring collation.
+void orderLines(ReportLines &read, std::vector<LineKey> &keys)
+{
+    std::sort(keys.begin(), keys.end(), [](const LineKey &a, const LineKey &b) {
+        return std::tie(a.first, a.second, a.line) < std::tie(b.first, b.second, b.line);
+    });
+    std::vector<int> at(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        at[i] = keys[i].at;
+    permute(read.lines, at);
 }
 
 } // namespace
 
 Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder order)
 {
-    auto assets = readLineAssets(db, allocated, {}, {});
-    if (!assets)
-        return assets.error();
     ReportLines read;
-    read.assets = std::move(assets.value());
-    QHash<QString, int> assetAtCode;
-    assetAtCode.reserve(read.assets.size());
-    for (qsizetype i = 0; i < read.assets.size(); ++i)
-        assetAtCode.insert(read.assets[i].code, int(i));
-
-    // The heads apart too: a voucher has many lines.
-    struct Head {
-        QString holder;
-        int kind = -1;
-    };
-    QHash<qint64, Head> heads;
-    auto h = db.query(QStringLiteral("SELECT cp.ID, cp.MaDV, cp.Loai FROM udeCapPhat cp WHERE ")
-                      + voucherKindCondition(allocated));
+    // The heads apart: a voucher has many lines.
+    QHash<qint64, int> headAt;
+    auto h = db.cursor(QStringLiteral("SELECT cp.ID, cp.MaDV, cp.Loai FROM udeCapPhat cp WHERE ")
+                       + voucherKindCondition(allocated));
     if (!h)
         return h.error();
-    while (h->next())
-        heads.insert(h->value(0).toLongLong(),
-                     {h->value(1).toString(), h->value(2).isNull() ? -1 : h->value(2).toInt()});
+    while (h->next()) {
+        headAt.insert(h->integer(0), int(read.heads.size()));
+        read.heads.append({h->text(1), h->isNull(2) ? -1 : int(h->integer(2))});
+    }
+    if (Status done = h->status(); !done)
+        return done.error();
 
-    auto q = db.query(QStringLiteral("SELECT ct.SoLuong, ct.GhiChu, ct.ConLai, ct.GiatriConLai, ct.MaCN, ct.MaCP,"
-                                     " ct.ID, vt.MaVt FROM udeCapPhatCT ct"
-                                     " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                     " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt WHERE vt.MaVt <> '' AND ")
-                      + voucherKindCondition(allocated));
+    // Room for every asset and line at once: growing a list of this size step by step copies it
+    // over and over. Counting costs less than that.
+    auto counts =
+        db.cursor(QStringLiteral("SELECT (SELECT count(*) FROM udeVatTu), (SELECT count(*) FROM udeCapPhatCT)"));
+    if (!counts)
+        return counts.error();
+    qsizetype assetCount = 0, lineCount = 0;
+    if (counts->next()) {
+        assetCount = counts->integer(0);
+        lineCount = counts->integer(1);
+    }
+
+    // Every asset with a code, found by the lines' codes. Reading the whole register costs less
+    // than asking the database which assets the lines name: that is a join of every line.
+    QList<ReportAsset> registered;
+    registered.reserve(assetCount);
+    CodeTable assetAtCode(assetCount);
+    TextNumbers names;
+    std::vector<int> nameOf; // by position in the register
+    nameOf.reserve(assetCount);
+    auto a =
+        db.cursor(QStringLiteral("SELECT ") + kAssetColumns + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaVt <> ''"));
+    if (!a)
+        return a.error();
+    while (a->next()) {
+        assetAtCode.insert(a->utf8(1), int(registered.size()));
+        nameOf.push_back(names.numberOf(a->utf8(2)));
+        registered.append(assetAt(*a, 0));
+    }
+    if (Status done = a->status(); !done)
+        return done.error();
+    // A line may write the code in other letters; the database matches codes with case ignored.
+    QHash<QString, int> assetAtFoldedCode;
+    const auto assetOfCode = [&](QByteArrayView code) {
+        const int exact = assetAtCode.find(code);
+        if (exact >= 0)
+            return exact;
+        if (assetAtFoldedCode.isEmpty()) {
+            for (qsizetype i = 0; i < registered.size(); ++i)
+                assetAtFoldedCode.insert(registered[i].code.toCaseFolded(), int(i));
+        }
+        return assetAtFoldedCode.value(QString::fromUtf8(code).toCaseFolded(), -1);
+    };
+
+    read.lines.reserve(lineCount);
+    TextNumbers persons;
+    auto q = db.cursor(QStringLiteral("SELECT ct.MaCP, ct.MaVT, ct.SoLuong, ct.GhiChu, ct.ConLai, ct.GiatriConLai,"
+                                      " ct.MaCN, ct.ID FROM udeCapPhatCT ct WHERE ct.MaCP IN"
+                                      " (SELECT cp.ID FROM udeCapPhat cp WHERE ")
+                       + voucherKindCondition(allocated) + QLatin1Char(')'));
     if (!q)
         return q.error();
     while (q->next()) {
-        ReportLine l;
         // An asset or a voucher written between the reads waits for the next load.
-        l.asset = assetAtCode.value(q->value(7).toString(), -1);
-        l.voucher = q->value(5).toLongLong();
-        const auto head = heads.constFind(l.voucher);
-        if (l.asset < 0 || head == heads.cend())
+        const qint64 voucher = q->integer(0);
+        const auto head = headAt.constFind(voucher);
+        const int at = head == headAt.cend() ? -1 : assetOfCode(q->utf8(1));
+        if (at < 0)
             continue;
-        l.quantity = q->value(0).toDouble();
-        l.note = q->value(1).toString();
-        l.percentLeft = storedNumberText(q->value(2));
-        l.valueLeft = storedNumberText(q->value(3));
-        l.holder = head->holder;
-        l.holderKind = head->kind;
-        l.person = q->value(4).toString();
-        l.lineId = q->value(6).toLongLong();
-        read.lines.append(std::move(l));
+        ReportLine &l = read.lines.emplace_back();
+        l.voucher = voucher;
+        l.head = head.value();
+        l.asset = at; // a place in the register until the assets are chosen below
+        l.quantity = q->number(2);
+        l.note = q->text(3);
+        if (!q->isNull(4))
+            l.percentLeft = q->number(4);
+        if (!q->isNull(5))
+            l.valueLeft = q->number(5);
+        l.person = persons.numberOf(q->utf8(6));
+        l.lineId = q->integer(7);
     }
-    sortLines(read, order);
+    if (Status done = q->status(); !done)
+        return done.error();
+    read.persons = persons.texts();
+
+    // The assets named on a line, by name with case ignored and then by row id (the order of
+    // names as the database gives it); a name is ranked once, not compared at each step.
+    const std::vector<int> nameRank = caseInsensitiveRanks(names.texts());
+    std::vector<char> named(registered.size(), 0);
+    for (const ReportLine &l : read.lines)
+        named[l.asset] = 1;
+    struct AssetKey {
+        int rank;
+        qint64 id;
+        int at;
+    };
+    std::vector<AssetKey> assetKeys;
+    for (qsizetype i = 0; i < registered.size(); ++i) {
+        if (named[i])
+            assetKeys.push_back({nameRank[nameOf[i]], registered[i].id, int(i)});
+    }
+    std::sort(assetKeys.begin(), assetKeys.end(),
+              [](const AssetKey &x, const AssetKey &y) { return std::tie(x.rank, x.id) < std::tie(y.rank, y.id); });
+    std::vector<int> placeOf(registered.size(), -1);
+    std::vector<int> rankOfPlace;
+    read.assets.reserve(qsizetype(assetKeys.size()));
+    for (const AssetKey &k : assetKeys) {
+        placeOf[k.at] = int(read.assets.size());
+        rankOfPlace.push_back(k.rank);
+        read.assets.append(std::move(registered[k.at]));
+    }
+    for (ReportLine &l : read.lines)
+        l.asset = placeOf[l.asset];
+
+    std::vector<LineKey> keys(read.lines.size());
+    if (order == LineOrder::ByHolder) {
+        QStringList holders;
+        holders.reserve(read.heads.size());
+        for (const ReportHead &head : read.heads)
+            holders.append(head.holder);
+        const std::vector<int> holderRank = caseInsensitiveRanks(holders); // by head
+        const std::vector<int> personRank = caseInsensitiveRanks(read.persons);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const ReportLine &l = read.lines[i];
+            keys[i] = {holderRank[l.head], personRank[l.person], l.lineId, int(i)};
+        }
+    } else {
+        // Assets of one name share its rank, so that their lines mix by line number as the name
+        // order alone would have them.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const ReportLine &l = read.lines[i];
+            keys[i] = {rankOfPlace[l.asset], 0, l.lineId, int(i)};
+        }
+    }
+    orderLines(read, keys);
     return read;
 }
 
@@ -268,12 +443,14 @@ Result<QList<ReportAsset>> readLineAssets(Database &db, bool allocated, const QS
         + voucherKindCondition(allocated) + QLatin1Char(')');
     QVariantList params;
     addBoxConditions(sql, params, code, name, QStringLiteral("vt.MaVt"), QStringLiteral("vt.TenVT"));
-    auto q = db.query(sql + QStringLiteral(" ORDER BY vt.TenVT"), params);
+    auto q = db.cursor(sql + QStringLiteral(" ORDER BY vt.TenVT"), params);
     if (!q)
         return q.error();
     QList<ReportAsset> out;
     while (q->next())
         out.append(assetAt(*q, 0));
+    if (Status read = q->status(); !read)
+        return read.error();
     return out;
 }
 

@@ -43,7 +43,6 @@ struct ReportAsset {
     QString name;
     QString unitOfMeasure; // criteria code "DV…"
     QString serial;
-    QString origin;
     QString note;
     QString branch; // MaDV
     QString category; // MaLoai
@@ -70,26 +69,36 @@ Result<QList<ReportAsset>> readReportAssets(Database &db, const AssetFilter &fil
 // Every component, by name, grouped under its parent's code.
 Result<QHash<QString, QList<ReportAsset>>> readComponents(Database &db);
 
-// A voucher line with its voucher head; its asset is one of the listing's assets.
+// A voucher head as its lines need it.
+struct ReportHead {
+    QString holder; // MaDV
+    int kind = -1; // Loai; -1 when not stored
+};
+
+// A voucher line; its head, person and asset are places in the lists of its ReportLines.
 struct ReportLine {
     qint64 voucher = 0;
     qint64 lineId = 0;
     double quantity = 0;
+    std::optional<double> percentLeft; // ConLai; none when not stored
+    std::optional<double> valueLeft; // GiatriConLai; none when not stored
     QString note;
-    QString percentLeft; // ConLai as stored
-    QString valueLeft; // GiatriConLai as stored
-    QString holder; // voucher MaDV
-    QString person; // line MaCN
-    int holderKind = -1;
+    int head = -1; // index into ReportLines::heads
+    int person = -1; // index into ReportLines::persons
     int asset = -1; // index into ReportLines::assets
 };
 
-// The lines of one kind of voucher and the assets they name. An asset is read once however many
-// lines name it (a large school has a few assets on hundreds of thousands of lines).
+// The lines of one kind of voucher with the heads, persons and assets they name, each of those
+// once however many lines name it (a large school has a few assets on hundreds of thousands of
+// lines).
 struct ReportLines {
-    QList<ReportAsset> assets; // by name; quantity 0: the register fields only
+    QList<ReportAsset> assets; // by name, then by row id
+    QList<ReportHead> heads;
+    QStringList persons; // MaCN
     QList<ReportLine> lines;
     const ReportAsset &assetOf(const ReportLine &line) const { return assets.at(line.asset); }
+    const ReportHead &headOf(const ReportLine &line) const { return heads.at(line.head); }
+    const QString &personOf(const ReportLine &line) const { return persons.at(line.person); }
 };
 
 // How the lines come: by holder, person and line, or by asset name and line.
@@ -123,3 +132,8 @@ Remaining remainingOf(const ReportAsset &asset, const QString &khauhaoSetting, c
 QString reportNumber(double value);
 
 } // namespace qlts
+
+// Moved in memory as they are: lists of a few hundred thousand grow without copying each one.
+Q_DECLARE_TYPEINFO(qlts::ReportAsset, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qlts::ReportLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qlts::ReportHead, Q_RELOCATABLE_TYPE);

@@ -94,6 +94,12 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &name, const QS
         grid(), &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
 }
 
+ReportWindow::~ReportWindow()
+{
+    // The grid is deleted after the window's own members: nothing may fill a row from them then.
+    grid()->setRowFiller(nullptr);
+}
+
 void ReportWindow::buildFilterBar()
 {
     auto *bar = new QWidget(this);
@@ -170,6 +176,8 @@ void ReportWindow::startListing()
         setupGrid(word);
     g.clear();
     g.setOutlineMode(true);
+    m_lines = {};
+    m_lineRows = {};
 }
 
 Database *ReportWindow::readLookups()
@@ -221,6 +229,27 @@ void ReportWindow::fillRemaining(int row, const ReportAsset &asset)
     grid()->setCellText(row, ColValueLeft, optionalNumber(left.value));
 }
 
+void ReportWindow::keepLines(ReportLines lines)
+{
+    m_lines = std::move(lines);
+    m_lineRows.clear();
+    m_lineRows.reserve(m_lines.lines.size());
+    // The filler goes with the rows at the next startListing, and with the window.
+    grid()->setRowFiller([this](int row, int source) {
+        const LineRow &at = m_lineRows[source];
+        const ReportLine &line = m_lines.lines[at.line];
+        grid()->setRowKey(row, m_lines.assetOf(line).code);
+        fillLineColumns(row, line, m_lines.assetOf(line));
+        fillLineHolder(row, line, at.number);
+    });
+}
+
+int ReportWindow::addLineRow(int level, int line, int number)
+{
+    m_lineRows.push_back({line, number});
+    return grid()->addPendingRow(int(m_lineRows.size()) - 1, m_lines.lines[line].voucher, level);
+}
+
 void ReportWindow::fillLineColumns(int row, const ReportLine &line, const ReportAsset &asset)
 {
     // The line's own quantity, remainder and note; the asset's other fields.
@@ -240,8 +269,8 @@ void ReportWindow::fillLineColumns(int row, const ReportLine &line, const Report
     g.setCellText(row, ColRate, texts.rate);
     g.setCellText(row, ColBought, texts.bought);
     g.setCellText(row, ColInUse, texts.inUse);
-    g.setCellText(row, ColPercentLeft, line.percentLeft);
-    g.setCellText(row, ColValueLeft, line.valueLeft);
+    g.setCellText(row, ColPercentLeft, optionalNumber(line.percentLeft));
+    g.setCellText(row, ColValueLeft, optionalNumber(line.valueLeft));
     g.setCellText(row, ColNote, line.note);
 }
 
@@ -254,17 +283,11 @@ QString ReportWindow::cachedName(int kind, const QString &code, bool person)
     return it.value();
 }
 
-QFont ReportWindow::boldFont()
+QFont ReportWindow::reportFont(bool bold)
 {
     QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    return f;
-}
-
-QFont ReportWindow::italicFont()
-{
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setItalic(true);
+    f.setBold(bold);
+    f.setItalic(!bold);
     return f;
 }
 

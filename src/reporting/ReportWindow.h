@@ -61,6 +61,7 @@ protected:
     };
     ReportWindow(const QString &menuKey, const QString &name, const QString &caption, FirstColumn first,
                  QString layoutPrefix, QWidget *parent = nullptr);
+    ~ReportWindow() override;
 
     void runCommand(const QString &command, bool checked) override;
 
@@ -79,6 +80,15 @@ protected:
     // Columns 3 to 16 of a voucher-line row but the holder and person (and the unit of measure,
     // which stays empty on a line), on a row just added.
     void fillLineColumns(int row, const ReportLine &line, const ReportAsset &asset);
+    // Voucher-line rows. The window keeps the listing's lines, and a line row's cells are made
+    // when the grid first shows or reads the row: the whole store has hundreds of thousands of
+    // lines. keepLines comes after startListing and before the first addLineRow.
+    void keepLines(ReportLines lines);
+    const ReportLines &keptLines() const { return m_lines; }
+    // A pending row for line `line` of the kept lines; `number` is the row's number in its group.
+    int addLineRow(int level, int line, int number = 0);
+    // The first, holder and person columns of a line row, which each report fills its own way.
+    virtual void fillLineHolder(int row, const ReportLine &line, int number) = 0;
     // Name lookups of the holders and persons of voucher lines, each read once per listing.
     QString cachedName(int kind, const QString &code, bool person);
 
@@ -86,8 +96,9 @@ protected:
     static constexpr int ComponentFore = 16711680;
     static constexpr int CaptionAlign = 262176;
 
-    static QFont boldFont();
-    static QFont italicFont();
+    // Made once per window: a caption row is added for every asset of a long listing.
+    const std::optional<QFont> &boldFont() const { return m_bold; }
+    const std::optional<QFont> &italicFont() const { return m_italic; }
     static int schemeBack();
     QString criteriaName(const QString &code) const { return m_criteria.value(code); }
 
@@ -113,6 +124,15 @@ private:
         bool made = false;
     };
     std::vector<LineAssetTexts> m_lineAssetTexts;
+    ReportLines m_lines;
+    static QFont reportFont(bool bold);
+    const std::optional<QFont> m_bold = reportFont(true);
+    const std::optional<QFont> m_italic = reportFont(false);
+    struct LineRow {
+        int line;
+        int number;
+    };
+    std::vector<LineRow> m_lineRows; // by the grid's source number
 };
 
 } // namespace qlts

@@ -28,13 +28,14 @@ struct frmBaoCao::Listing {
     BranchTree tree;
     QHash<QString, QList<ReportAsset>> assetsByBranch;
     QHash<QString, QList<ReportAsset>> components;
-    ReportLines lines;
-    // Positions in lines.lines, in their order: by the branch of their asset, by their asset.
+    // Positions in the kept lines, in their order: by the branch of their asset, by their asset.
     QHash<QString, QList<int>> linesByBranch;
-    QList<QList<int>> linesByAsset; // by position in lines.assets
-    QHash<QString, int> assetAt; // position in lines.assets by code
-    QHash<QString, QList<ReportAsset>> groupsByBranch;
-    QList<ReportAsset> matchingGroups; // with a code or a name given: under every sub-branch
+    QList<QList<int>> linesByAsset; // by position in the kept lines' assets
+    QHash<QString, QList<int>> groupsByBranch; // places in the kept lines' assets
+    // With a code or a name given, the groups under every sub-branch, and their places in the
+    // kept lines' assets (-1: no line of theirs was read).
+    QList<ReportAsset> matchingGroups;
+    QList<int> matchingAt;
     bool boxesGiven = false;
 };
 
@@ -87,30 +88,44 @@ void frmBaoCao::load()
         auto lines = readReportLines(db, allocated, LineOrder::ByHolder);
         if (!succeeded(lines, QStringLiteral("dootoolbar")))
             return;
-        data.lines = std::move(lines.value());
-        const ReportLines &read = data.lines;
+        keepLines(std::move(lines.value()));
+        const ReportLines &read = keptLines();
         data.linesByAsset.resize(read.assets.size());
+        // The branch of each asset found once, not once per line: the list of every branch is
+        // made first, so that the places taken afterwards stay put.
+        for (const ReportAsset &a : read.assets)
+            data.linesByBranch[a.branch];
+        std::vector<QList<int> *> branchLines;
+        branchLines.reserve(read.assets.size());
+        for (const ReportAsset &a : read.assets)
+            branchLines.push_back(&data.linesByBranch[a.branch]);
         for (int i = 0; i < read.lines.size(); ++i) {
             const ReportLine &l = read.lines[i];
-            data.linesByBranch[read.assetOf(l).branch].append(i);
+            branchLines[l.asset]->append(i);
             data.linesByAsset[l.asset].append(i);
         }
-        for (int a = 0; a < read.assets.size(); ++a)
-            data.assetAt.insert(read.assets[a].code, a);
         if (data.boxesGiven) {
             auto groups = readLineAssets(db, allocated, code, name);
             if (!succeeded(groups, QStringLiteral("dootoolbar")))
                 return;
             data.matchingGroups = groups.value();
+            QHash<QString, int> assetAt;
+            for (int a = 0; a < read.assets.size(); ++a)
+                assetAt.insert(read.assets[a].code, a);
+            for (const ReportAsset &a : data.matchingGroups)
+                data.matchingAt.append(assetAt.value(a.code, -1));
         } else {
-            // Every asset named on a line, the same statement as the boxes' without a condition.
-            for (const ReportAsset &a : read.assets)
-                data.groupsByBranch[a.branch].append(a);
+            // Every asset named on a line, under its own branch.
+            for (int a = 0; a < read.assets.size(); ++a)
+                data.groupsByBranch[read.assets[a].branch].append(a);
         }
         total = int(read.lines.size());
     }
 
     zxSheet &g = *grid();
+    // A line listing's rows: its lines and a caption per asset, branch or category.
+    if (!isAssetListing())
+        g.reserveRows(total + int(keptLines().assets.size()) + 100);
     Progress progress(total, windowTitle());
     g.setRedraw(false);
     int number = 0;
@@ -129,7 +144,7 @@ void frmBaoCao::addTopBranch(const Listing &data, const BranchRow &branch, int n
     if (isAssetListing())
         addAssets(data, id, 0);
     else
-        addLines(data, data.linesByBranch.value(id), 16);
+        addLines(data.linesByBranch.value(id), 16);
     addSubBranches(data, branch.id, 0);
 }
 
@@ -175,39 +190,50 @@ void frmBaoCao::addAssets(const Listing &data, const QString &branch, int level)
     }
 }
 
-void frmBaoCao::addLines(const Listing &data, const QList<int> &lines, int level)
+void frmBaoCao::addLines(const QList<int> &lines, int level)
+{
+    for (int i : lines) {
+        Progress::step();
+        addLineRow(level, i);
+    }
+}
+
+void frmBaoCao::fillLineHolder(int row, const ReportLine &line, int)
 {
     zxSheet &g = *grid();
-    for (int i : lines) {
-        const ReportLine &line = data.lines.lines[i];
-        const ReportAsset &asset = data.lines.assetOf(line);
-        Progress::step();
-        const int r = addRowAt(level, asset.code, line.voucher);
-        fillLineColumns(r, line, asset);
-        g.setCellText(r, ColHolder, cachedName(line.holderKind, line.holder, false));
-        g.setCellTag(r, ColHolder, line.person);
-        // A room names no person.
-        if (line.holderKind != 2)
-            g.setCellText(r, ColPerson, cachedName(line.holderKind, line.person, true));
-    }
+    const ReportHead &head = keptLines().headOf(line);
+    const QString &person = keptLines().personOf(line);
+    g.setCellText(row, ColHolder, cachedName(head.kind, head.holder, false));
+    g.setCellTag(row, ColHolder, person);
+    // A room names no person.
+    if (head.kind != 2)
+        g.setCellText(row, ColPerson, cachedName(head.kind, person, true));
 }
 
 void frmBaoCao::addAssetGroups(const Listing &data, const QString &branch, int level)
 {
     zxSheet &g = *grid();
     const int own = level + 16;
-    const QList<ReportAsset> &groups = data.boxesGiven ? data.matchingGroups : data.groupsByBranch.value(branch);
-    for (const ReportAsset &asset : groups) {
+    const auto addGroup = [&](const ReportAsset &asset, int at) {
         const int r = addRowAt(own, asset.code, 0, true, GroupBack, -1, boldFont());
         g.setCell(r, ColFirst, indented(own / 16 + 1, asset.name), CaptionAlign, -1, GroupBack, -1, std::nullopt, 0,
                   CaptionSpan3);
         g.setCellText(r, ColCode, asset.code);
         g.setCellText(r, ColSerial, asset.serial);
         g.setCellText(r, ColMeasure, criteriaName(asset.unitOfMeasure));
-        const int at = data.assetAt.value(asset.code, -1);
         if (at >= 0)
-            addLines(data, data.linesByAsset[at], own + 16);
+            addLines(data.linesByAsset[at], own + 16);
+    };
+    if (data.boxesGiven) {
+        for (int i = 0; i < data.matchingGroups.size(); ++i)
+            addGroup(data.matchingGroups[i], data.matchingAt[i]);
+        return;
     }
+    const auto groups = data.groupsByBranch.constFind(branch);
+    if (groups == data.groupsByBranch.cend())
+        return;
+    for (int at : *groups)
+        addGroup(keptLines().assets[at], at);
 }
 
 } // namespace qlts

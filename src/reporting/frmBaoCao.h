@@ -13,12 +13,15 @@ public:
     explicit frmBaoCao(QWidget *parent = nullptr);
     void load() override;
 
+protected:
+    void fillLineHolder(int row, const ReportLine &line, int number) override;
+
 private:
     struct Listing;
     void addTopBranch(const Listing &data, const BranchRow &branch, int number);
     void addSubBranches(const Listing &data, qint64 parent, int level);
     void addAssets(const Listing &data, const QString &branch, int level);
-    void addLines(const Listing &data, const QList<int> &lines, int level);
+    void addLines(const QList<int> &lines, int level);
     void addAssetGroups(const Listing &data, const QString &branch, int level);
 };
 

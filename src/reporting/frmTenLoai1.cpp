@@ -79,8 +79,7 @@ void frmTenLoai1::load()
     QHash<QString, QList<ReportAsset>> assetsOf;
     QList<ReportAsset> allAssets;
     QHash<QString, QList<ReportAsset>> components;
-    ReportLines read;
-    QHash<QString, QList<int>> linesOf; // positions in read.lines by category
+    QHash<QString, QList<int>> linesOf; // positions in the kept lines by category
     int total = 0;
     if (isAssetListing()) {
         AssetFilter filter{codeBox()->text().trimmed(), nameBox()->text().trimmed(), {}, {}};
@@ -99,7 +98,8 @@ void frmTenLoai1::load()
         auto lines = readReportLines(db, mode() == ReportMode::Allocated, LineOrder::ByAssetName);
         if (!succeeded(lines, QStringLiteral("dootoolbar")))
             return;
-        read = std::move(lines.value());
+        keepLines(std::move(lines.value()));
+        const ReportLines &read = keptLines();
         QStringList categoryOfAsset;
         categoryOfAsset.reserve(read.assets.size());
         for (const ReportAsset &a : read.assets)
@@ -110,6 +110,9 @@ void frmTenLoai1::load()
     }
 
     zxSheet &g = *grid();
+    // A line listing's rows: its lines and a caption per asset, branch or category.
+    if (!isAssetListing())
+        g.reserveRows(total + int(keptLines().assets.size()) + 100);
     Progress progress(total, windowTitle());
     g.setRedraw(false);
     g.title = s.nodeName;
@@ -125,8 +128,8 @@ void frmTenLoai1::load()
             sumInto(r, r + 1, g.rows(), {ColValueLeft, ColQuantity, ColAmount});
         } else {
             const QList<int> lines = linesOf.value(group ? QString() : categoryKey(category.code));
-            addLines(read, lines);
-            sumInto(r, r + 1, g.rows(), {ColAmount, ColQuantity, ColValueLeft});
+            addLines(lines);
+            sumLines(r, lines);
             g.setRowVisible(r, !lines.isEmpty());
         }
     }
@@ -156,25 +159,45 @@ void frmTenLoai1::addAssets(const QList<ReportAsset> &assets, const QHash<QStrin
     }
 }
 
-void frmTenLoai1::addLines(const ReportLines &read, const QList<int> &lines)
+void frmTenLoai1::addLines(const QList<int> &lines)
 {
-    zxSheet &g = *grid();
     int number = 0;
     for (int i : lines) {
-        const ReportLine &line = read.lines[i];
-        const ReportAsset &asset = read.assetOf(line);
         Progress::step();
-        const int r = addRowAt(32, asset.code, line.voucher);
-        g.setCellText(r, ColFirst, QString::number(++number));
-        fillLineColumns(r, line, asset);
-        const int kind = line.holderKind;
-        // A unit by its own name; a class by its training database's name for it.
-        g.setCellText(r, ColHolder, cachedName(kind == 3 || kind == 4 ? kind : 0, line.holder, false));
-        g.setCellData(r, ColHolder, line.holder.toLongLong());
-        if (kind >= 0 && kind <= 2)
-            g.setCellText(r, ColPerson, cachedName(kind == 1 ? 1 : 0, line.person, true));
-        g.setCellData(r, ColPerson, line.person.toLongLong());
+        addLineRow(32, i, ++number);
     }
+}
+
+void frmTenLoai1::fillLineHolder(int row, const ReportLine &line, int number)
+{
+    zxSheet &g = *grid();
+    g.setCellText(row, ColFirst, QString::number(number));
+    const ReportHead &head = keptLines().headOf(line);
+    const QString &person = keptLines().personOf(line);
+    const int kind = head.kind;
+    // A unit by its own name; a class by its training database's name for it.
+    g.setCellText(row, ColHolder, cachedName(kind == 3 || kind == 4 ? kind : 0, head.holder, false));
+    g.setCellData(row, ColHolder, head.holder.toLongLong());
+    if (kind >= 0 && kind <= 2)
+        g.setCellText(row, ColPerson, cachedName(kind == 1 ? 1 : 0, person, true));
+    g.setCellData(row, ColPerson, person.toLongLong());
+}
+
+void frmTenLoai1::sumLines(int target, const QList<int> &lines)
+{
+    // From the lines rather than from their rows, which are made only when shown.
+    const ReportLines &read = keptLines();
+    double quantity = 0, amount = 0, valueLeft = 0;
+    for (int i : lines) {
+        const ReportLine &line = read.lines[i];
+        quantity += line.quantity;
+        amount += line.quantity * read.assetOf(line).price;
+        valueLeft += line.valueLeft.value_or(0);
+    }
+    zxSheet &g = *grid();
+    g.setCellText(target, ColQuantity, reportNumber(quantity));
+    g.setCellText(target, ColAmount, reportNumber(amount));
+    g.setCellText(target, ColValueLeft, reportNumber(valueLeft));
 }
 
 void frmTenLoai1::sumInto(int target, int from, int to, std::initializer_list<int> columns)

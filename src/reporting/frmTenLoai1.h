@@ -21,10 +21,14 @@ public:
     // and then every load reports that category alone.
     zxTxCombo *categoryBox() const { return m_category; }
 
+protected:
+    void fillLineHolder(int row, const ReportLine &line, int number) override;
+
 private:
     Result<QList<CategoryRow>> categoriesToReport(Database &db) const;
     void addAssets(const QList<ReportAsset> &assets, const QHash<QString, QList<ReportAsset>> &components);
-    void addLines(const ReportLines &read, const QList<int> &lines);
+    void addLines(const QList<int> &lines);
+    void sumLines(int target, const QList<int> &lines);
     void sumInto(int target, int from, int to, std::initializer_list<int> columns);
     void addTotal();
 

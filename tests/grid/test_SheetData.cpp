@@ -435,3 +435,82 @@ TEST(SheetData, PaintingOffDefersOneResetUntilSwitchedOn)
     s.setCellText(1, 2, "x");
     EXPECT_EQ(s.cells, 1);
 }
+
+namespace {
+
+// Three columns and rows whose cells come from a filler: row source n gets the key "K<n>", the
+// text "T<n>" in column 1 and the number n in column 3. Each call of the filler is recorded.
+struct PendingList {
+    SheetData s;
+    QList<std::pair<int, int>> calls; // (row, source)
+
+    explicit PendingList(const QList<int> &sources)
+    {
+        buildList(s, {"A"});
+        s.setRowFiller([this](int row, int source) {
+            calls.append({row, source});
+            s.setRowKey(row, "K" + QString::number(source));
+            s.setCellText(row, 1, "T" + QString::number(source));
+            s.setCellText(row, 3, QString::number(source));
+        });
+        for (int source : sources)
+            s.addPendingRow(source, 1000 + source, 16);
+    }
+};
+
+} // namespace
+
+TEST(SheetData, APendingRowIsFilledOnceWhenItsKeyOrACellIsFirstReadAndNotBefore)
+{
+    PendingList list({7, 8, 9});
+    SheetData &s = list.s;
+    ASSERT_EQ(s.rows(), 4);
+    // What was given when the row was added needs no filling.
+    EXPECT_EQ(s.rowData(3), 1008);
+    EXPECT_EQ(s.cellIndent(3, 1), 16);
+    EXPECT_EQ(s.cellMerge(3, 1), 1);
+    EXPECT_TRUE(s.rowPending(3));
+    EXPECT_TRUE(list.calls.isEmpty());
+
+    EXPECT_EQ(s.cellText(3, 1), "T8");
+    EXPECT_EQ(s.cellText(3, 3), "8");
+    EXPECT_EQ(s.rowKey(4), "K9");
+    EXPECT_EQ(list.calls, (QList<std::pair<int, int>>{{3, 8}, {4, 9}}));
+    EXPECT_FALSE(s.rowPending(3));
+    // Writing into a pending row fills it first, so the filler does not overwrite what was written.
+    s.setCellText(2, 3, "55");
+    EXPECT_EQ(s.cellText(2, 3), "55");
+    EXPECT_EQ(s.cellText(2, 1), "T7");
+    EXPECT_EQ(list.calls.size(), 3);
+    // The eager row was never the filler's.
+    EXPECT_EQ(s.cellText(1, 1), "A");
+}
+
+TEST(SheetData, WholeListWorkFillsPendingRowsInTheirPlaces)
+{
+    PendingList list({3, 1, 2});
+    SheetData &s = list.s;
+    EXPECT_EQ(s.copyText().count("\r\n"), 5); // captions and four rows
+    EXPECT_EQ(list.calls.size(), 3);
+
+    PendingList sorted({3, 1, 2});
+    sorted.s.setSortKeys(1, 3, 1);
+    sorted.s.sort();
+    EXPECT_EQ(keys(sorted.s), (QStringList{"K1", "K2", "K3", "A"}));
+    EXPECT_EQ(column(sorted.s, 1), (QStringList{"T1", "T2", "T3", "A"}));
+
+    // Rows moved before they are filled are filled where they stand then.
+    PendingList swapped({3, 1});
+    swapped.s.swapRows(2, 3);
+    EXPECT_EQ(column(swapped.s, 1), (QStringList{"A", "T1", "T3"}));
+    EXPECT_EQ(swapped.calls, (QList<std::pair<int, int>>{{2, 1}, {3, 3}}));
+}
+
+TEST(SheetData, ClearingDropsTheFillerWithThePendingRows)
+{
+    PendingList list({1});
+    list.s.clear();
+    list.s.addPendingRow(5, 0, 0);
+    EXPECT_EQ(list.s.cellText(1, 1), QString());
+    EXPECT_TRUE(list.calls.isEmpty());
+}

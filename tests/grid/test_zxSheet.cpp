@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -462,4 +463,31 @@ TEST_F(GridTest, TheDateBoxOverACellTakesTypedDatesAndOpensItsCalendarOnF4)
     QTest::keyClick(box.editor(), Qt::Key_Tab);
     EXPECT_EQ(grid->cellText(3, 5), "20/11/2025");
     EXPECT_FALSE(box.isVisible());
+}
+
+// A long listing's rows are made as they come into sight: setting the merged captions up and
+// painting the screen fill the rows shown, not the ten thousand, and filling tells the view nothing.
+TEST_F(GridTest, OnlyThePendingRowsOnScreenAreFilled)
+{
+    int filled = 0;
+    grid->setRedraw(false);
+    grid->setCell(1, 1, "Nhóm", -1, -1, -1, -1, std::nullopt, 0, 1003);
+    grid->setRowFiller([&](int row, int source) {
+        ++filled;
+        grid->setCellText(row, 1, "B" + QString::number(source));
+        grid->setCellText(row, 2, "Bàn học");
+    });
+    for (int i = 0; i < 10000; ++i)
+        grid->addPendingRow(i, 0, 0);
+    grid->setRedraw(true);
+    EXPECT_EQ(grid->cellMerge(1, 1), 3);
+    EXPECT_EQ(filled, 0);
+
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    grid->viewport()->grab();
+    EXPECT_GT(filled, 0);
+    EXPECT_LT(filled, 100);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(grid->cellText(4, 1), "B0");
+    EXPECT_EQ(grid->cellText(10003, 2), "Bàn học");
 }
