@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSet>
 
 namespace qlts {
 
@@ -234,6 +235,20 @@ void ReportWindow::keepLines(ReportLines lines)
     m_lines = std::move(lines);
     m_lineRows.clear();
     m_lineRows.reserve(m_lines.lines.size());
+    // The names each once now, rather than from the database while the rows are painted.
+    std::vector<char> headNamed(m_lines.heads.size(), 0);
+    QSet<QPair<int, int>> personNamed; // holder kind, person
+    for (const ReportLine &line : std::as_const(m_lines.lines)) {
+        const ReportHead &head = m_lines.headOf(line);
+        if (!headNamed[line.head]) {
+            headNamed[line.head] = 1;
+            holderName(head);
+        }
+        if (!personNamed.contains({head.kind, line.person})) {
+            personNamed.insert({head.kind, line.person});
+            personName(head.kind, m_lines.personOf(line));
+        }
+    }
     // The filler goes with the rows at the next startListing, and with the window.
     grid()->setRowFiller([this](int row, int source) {
         const LineRow &at = m_lineRows[source];

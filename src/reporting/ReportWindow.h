@@ -89,6 +89,11 @@ protected:
     int addLineRow(int level, int line, int number = 0);
     // The first, holder and person columns of a line row, which each report fills its own way.
     virtual void fillLineHolder(int row, const ReportLine &line, int number) = 0;
+    // The texts of those holder and person columns, through cachedName (an empty person: the
+    // holder's kind names none). keepLines asks for every holder and person of the lines at once,
+    // so that showing a row never waits for the database.
+    virtual QString holderName(const ReportHead &head) = 0;
+    virtual QString personName(int kind, const QString &person) = 0;
     // Name lookups of the holders and persons of voucher lines, each read once per listing.
     QString cachedName(int kind, const QString &code, bool person);
 

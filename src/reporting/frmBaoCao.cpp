@@ -203,11 +203,20 @@ void frmBaoCao::fillLineHolder(int row, const ReportLine &line, int)
     zxSheet &g = *grid();
     const ReportHead &head = keptLines().headOf(line);
     const QString &person = keptLines().personOf(line);
-    g.setCellText(row, ColHolder, cachedName(head.kind, head.holder, false));
+    g.setCellText(row, ColHolder, holderName(head));
     g.setCellTag(row, ColHolder, person);
+    g.setCellText(row, ColPerson, personName(head.kind, person));
+}
+
+QString frmBaoCao::holderName(const ReportHead &head)
+{
+    return cachedName(head.kind, head.holder, false);
+}
+
+QString frmBaoCao::personName(int kind, const QString &person)
+{
     // A room names no person.
-    if (head.kind != 2)
-        g.setCellText(row, ColPerson, cachedName(head.kind, person, true));
+    return kind == 2 ? QString() : cachedName(kind, person, true);
 }
 
 void frmBaoCao::addAssetGroups(const Listing &data, const QString &branch, int level)

@@ -15,6 +15,8 @@ public:
 
 protected:
     void fillLineHolder(int row, const ReportLine &line, int number) override;
+    QString holderName(const ReportHead &head) override;
+    QString personName(int kind, const QString &person) override;
 
 private:
     struct Listing;

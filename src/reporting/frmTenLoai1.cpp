@@ -174,13 +174,22 @@ void frmTenLoai1::fillLineHolder(int row, const ReportLine &line, int number)
     g.setCellText(row, ColFirst, QString::number(number));
     const ReportHead &head = keptLines().headOf(line);
     const QString &person = keptLines().personOf(line);
-    const int kind = head.kind;
-    // A unit by its own name; a class by its training database's name for it.
-    g.setCellText(row, ColHolder, cachedName(kind == 3 || kind == 4 ? kind : 0, head.holder, false));
+    g.setCellText(row, ColHolder, holderName(head));
     g.setCellData(row, ColHolder, head.holder.toLongLong());
-    if (kind >= 0 && kind <= 2)
-        g.setCellText(row, ColPerson, cachedName(kind == 1 ? 1 : 0, person, true));
+    g.setCellText(row, ColPerson, personName(head.kind, person));
     g.setCellData(row, ColPerson, person.toLongLong());
+}
+
+QString frmTenLoai1::holderName(const ReportHead &head)
+{
+    // A unit by its own name; a class by its training database's name for it.
+    const int kind = head.kind;
+    return cachedName(kind == 3 || kind == 4 ? kind : 0, head.holder, false);
+}
+
+QString frmTenLoai1::personName(int kind, const QString &person)
+{
+    return kind >= 0 && kind <= 2 ? cachedName(kind == 1 ? 1 : 0, person, true) : QString();
 }
 
 void frmTenLoai1::sumLines(int target, const QList<int> &lines)

@@ -23,6 +23,8 @@ public:
 
 protected:
     void fillLineHolder(int row, const ReportLine &line, int number) override;
+    QString holderName(const ReportHead &head) override;
+    QString personName(int kind, const QString &person) override;
 
 private:
     Result<QList<CategoryRow>> categoriesToReport(Database &db) const;

@@ -119,6 +119,10 @@ TEST_P(SummaryReportTest, VoucherLinesStandUnderTheBranchAndUnderEachAssetGroup)
     frmBaoCao &win = open();
     win.chooseMode(ReportMode::Allocated);
     zxSheet &g = grid();
+    // A line row is made when shown, from what the load read: showing it asks the database nothing.
+    const int statements = t->db().statementCount();
+    EXPECT_EQ(g.cellText(2, W::ColPerson), QStringLiteral("Nguyễn Văn An"));
+    EXPECT_EQ(t->db().statementCount(), statements);
     EXPECT_EQ(shownColumn(g, W::ColFirst),
               (QStringList{"", "", "    Phòng máy", "            Bàn", "", "        Tủ 1", ""}));
     EXPECT_EQ(shownLevels(g), (QList<int>{0, 16, 16, 32, 48, 32, 0}));
