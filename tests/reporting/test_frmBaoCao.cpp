@@ -253,6 +253,27 @@ TEST_P(SummaryReportTest, PrintedTopBranchCaptionSpansColumnsSixToEight)
     EXPECT_NEAR(caption->left + caption->width, quantity->left + quantity->width, 1e-6);
 }
 
+// The line rows are made when shown; the printed report reads every one of them.
+TEST_P(SummaryReportTest, PrintedLineListingHasEveryLine)
+{
+    addAsset({QStringLiteral("MT01"), QStringLiteral("Máy tính"), a, 5});
+    addAsset({QStringLiteral("BA01"), QStringLiteral("Bàn"), a1, 5});
+    addVoucher(QStringLiteral("1/CP"), true, {{QStringLiteral("MT01"), 2}, {QStringLiteral("BA01"), 3}});
+    frmBaoCao &win = open();
+    win.chooseMode(ReportMode::Allocated);
+    std::unique_ptr<zxPrev> preview(ShowReport(*w->grid()));
+    ASSERT_TRUE(preview);
+    QStringList texts;
+    for (const LaidOutPage &page : preview->document().pages) {
+        for (const PlacedControl &c : page.items)
+            texts << c.control.text;
+    }
+    // MT01's line under its branch, BA01's under its asset group.
+    EXPECT_EQ(texts.count(QStringLiteral("Nguyễn Văn An")), 2);
+    EXPECT_TRUE(texts.contains(QStringLiteral("2 000")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3 000")));
+}
+
 QLTS_ON_ALL_BACKENDS(SummaryReportTest);
 
 } // namespace qlts::test
