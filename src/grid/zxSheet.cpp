@@ -4,6 +4,8 @@
 #include "platform/Dates.h"
 #include "platform/Session.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
@@ -141,12 +143,27 @@ public:
         const int col = index.column() + 1;
         QStyleOptionViewItem opt(option);
         if (col == 1 && row) {
-            const int indent = m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0);
+            int indent = m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0);
+            const bool box = m_sheet->outlineMode() && m_sheet->hasChildRows(row);
+            if (indent > 0 && !box) {
+                // A row without a box gives up indentation before its text: a line's number at
+                // the third level of a narrow column would otherwise be cut to nothing.
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : option.fontMetrics;
+                const QWidget *w = option.widget;
+                const int margin =
+                    ((w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, w)
+                     + 1)
+                    * 2;
+                // A few pixels over the text and its margins: the style rounds the text's room down.
+                const int need = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margin + 4;
+                indent = std::clamp(option.rect.width() - need, 0, indent);
+            }
             if (indent > 0) {
                 const QVariant back = index.data(Qt::BackgroundRole);
                 if (back.isValid())
                     painter->fillRect(option.rect, back.value<QColor>());
-                if (m_sheet->outlineMode() && m_sheet->hasChildRows(row))
+                if (box)
                     paintOutlineBox(painter, option.rect, m_sheet->cellIndent(row, 1), m_sheet->rowCollapsed(row));
                 opt.rect.setLeft(opt.rect.left() + indent);
             }

@@ -491,3 +491,31 @@ TEST_F(GridTest, OnlyThePendingRowsOnScreenAreFilled)
     EXPECT_EQ(grid->cellText(4, 1), "B0");
     EXPECT_EQ(grid->cellText(10003, 2), "Bàn học");
 }
+
+// A row without an outline box gives up indentation before its text: a two-digit number at the
+// third level of a 60-pixel first column is drawn whole, not cut to nothing.
+TEST_F(GridTest, ANarrowFirstColumnKeepsALeafRowsTextWhole)
+{
+    grid->setOutlineMode(true);
+    const int r = grid->addRow(-1, "X", 0);
+    grid->setCellText(r, 1, "10");
+    grid->setCellIndent(r, 1, 32);
+    ASSERT_FALSE(grid->hasChildRows(r));
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect cell = cellOnScreen(r, 1).adjusted(1, 1, -2, -2);
+    // The ink of the digits: two glyphs' width and a digit's height (an ellipsis would be flat).
+    int left = cell.right(), right = cell.left(), top = cell.bottom(), bottom = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GE(right - left + 1, grid->fontMetrics().horizontalAdvance("10") / 2);
+    EXPECT_GE(bottom - top + 1, grid->fontMetrics().ascent() / 2);
+}
