@@ -19,7 +19,6 @@ namespace {
 const QString kAssetColumns =
     QStringLiteral("vt.ID, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu, vt.GhiChu, vt.MaDV, vt.MaLoai, vt.MaCT,"
                    " vt.GiaGoc, vt.KhauHao, vt.NgayMua, vt.NgaySD, vt.SoLuong");
-constexpr int kAssetColumnCount = 14;
 
 ReportAsset assetAt(const RowCursor &q, int first)
 {
@@ -41,7 +40,6 @@ ReportAsset assetAt(const RowCursor &q, int first)
     a.quantity = a.owned;
     return a;
 }
-static_assert(kAssetColumnCount == 14, "assetAt reads every column of kAssetColumns");
 
 // A voucher head without a kind counts with the recall vouchers.
 QString voucherKindCondition(bool allocated)
