@@ -43,6 +43,7 @@ public:
     void beginProgress(int, const QString &) override { }
     void advanceProgress(const QString &) override { }
     void endProgress() override { }
+    void showStatus(const QString &) override { }
 
     bool failed() const { return m_failed; }
 

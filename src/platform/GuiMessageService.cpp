@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QPushButton>
 
 namespace qlts {
@@ -101,6 +102,17 @@ QString GuiMessageService::inputBox(const QString &prompt, const QString &title,
 void GuiMessageService::setProgressArea(QProgressBar *bar)
 {
     m_area = bar;
+}
+
+void GuiMessageService::setStatusArea(QStatusBar *bar)
+{
+    m_status = bar;
+}
+
+void GuiMessageService::showStatus(const QString &text)
+{
+    if (QStatusBar *bar = m_status.data())
+        bar->showMessage(text, StatusShownMs);
 }
 
 void GuiMessageService::beginProgress(int total, const QString &caption)

@@ -7,6 +7,7 @@
 
 class QProgressBar;
 class QProgressDialog;
+class QStatusBar;
 
 namespace qlts {
 
@@ -30,11 +31,17 @@ public:
     void advanceProgress(const QString &text) override;
     void endProgress() override;
 
+    // The main window hands over its status bar for showStatus(); null drops what is said.
+    void setStatusArea(QStatusBar *bar);
+    void showStatus(const QString &text) override;
+    static constexpr int StatusShownMs = 5000;
+
 private:
     void keepWindowAlive();
 
     QPointer<QProgressBar> m_area;
     QPointer<QProgressDialog> m_dialog;
+    QPointer<QStatusBar> m_status;
     QElapsedTimer m_sinceEvents;
     static constexpr int ProgressSteps = 200;
     int m_done = 0;

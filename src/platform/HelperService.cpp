@@ -76,6 +76,17 @@ void HelperService::setProgressArea(QProgressBar *bar)
         gui->setProgressArea(bar);
 }
 
+void HelperService::setStatusArea(QStatusBar *bar)
+{
+    if (auto *gui = dynamic_cast<GuiMessageService *>(m_messages.get()))
+        gui->setStatusArea(bar);
+}
+
+void HelperService::showStatus(const QString &text)
+{
+    m_messages->showStatus(text);
+}
+
 void HelperService::beginProgress(int total, const QString &caption)
 {
     m_messages->beginProgress(total, caption);

@@ -7,6 +7,7 @@
 
 class QDate;
 class QProgressBar;
+class QStatusBar;
 class QWidget;
 
 namespace qlts {
@@ -40,6 +41,9 @@ public:
     // Progress display. The main window hands over its status-bar progress bar (only the on-screen
     // message service draws in it; null goes back to a small progress window).
     void setProgressArea(QProgressBar *bar);
+    void setStatusArea(QStatusBar *bar);
+    // A short line in the status bar for a few seconds ("Đã lưu 3 dòng").
+    void showStatus(const QString &text);
     void beginProgress(int total, const QString &caption = {});
     void advanceProgress(const QString &text = {});
     void endProgress();

@@ -30,6 +30,9 @@ public:
     virtual void beginProgress(int total, const QString &caption) = 0;
     virtual void advanceProgress(const QString &text) = 0;
     virtual void endProgress() = 0;
+    // A short line that says a step is done ("Đã lưu 3 dòng"): shown in the status bar for a few
+    // seconds, never a box to click away.
+    virtual void showStatus(const QString &text) = 0;
 };
 
 } // namespace qlts

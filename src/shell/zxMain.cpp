@@ -157,8 +157,10 @@ zxMain::zxMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("zxMain"));
     move(0, 0);
     buildFrame();
-    if (s.helper)
+    if (s.helper) {
         s.helper->setProgressArea(m_progress);
+        s.helper->setStatusArea(statusBar());
+    }
     loadTreeKho();
     loadTreeCanBo();
     loadTreeDaoTao();
@@ -173,8 +175,10 @@ zxMain::zxMain(QWidget *parent) : QMainWindow(parent)
 
 zxMain::~zxMain()
 {
-    if (Session::exists() && Session::current().helper)
+    if (Session::exists() && Session::current().helper) {
         Session::current().helper->setProgressArea(nullptr);
+        Session::current().helper->setStatusArea(nullptr);
+    }
 }
 
 void zxMain::buildFrame()

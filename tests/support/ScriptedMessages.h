@@ -23,6 +23,7 @@ public:
     void beginProgress(int total, const QString &caption) override;
     void advanceProgress(const QString &text) override;
     void endProgress() override;
+    void showStatus(const QString &text) override { statuses.append(text); }
 
     // Script
     void answer(int code) { answers.append(code); }
@@ -39,6 +40,7 @@ public:
     QList<int> answers;
     QStringList typed;
     QStringList prompts;
+    QStringList statuses; // status-bar lines, in order
     int progressDepth = 0;
     int progressShown = 0; // how many times a progress display began
     int progressSteps = 0;
