@@ -1,5 +1,6 @@
 #include "Dialect.h"
 
+#include "Collation.h"
 #include "Dates.h"
 #include "TextFold.h"
 
@@ -110,6 +111,15 @@ int sqliteNoCase(void *, int lengthA, const void *a, int lengthB, const void *b)
     return QString::compare(sa, sb, Qt::CaseInsensitive);
 }
 
+// VI: names in Vietnamese order, for ORDER BY only (no index is built on it, so how it orders may
+// change with the collation library without harm to a stored file).
+int sqliteVietnamese(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString sa = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString sb = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    return compareNames(sa, sb);
+}
+
 class SqliteDialect : public Dialect {
 public:
     Backend backend() const override { return Backend::Sqlite; }
@@ -150,6 +160,11 @@ public:
         return QStringLiteral("SELECT ") + rest + QStringLiteral(" LIMIT ") + QString::number(n);
     }
 
+    QString orderByName(const QString &expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE VI");
+    }
+
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
         const QVariant handle = db.driver()->handle();
@@ -169,6 +184,7 @@ public:
         sqlite3_create_function_v2(h, "fold", 1, flags, nullptr, sqliteFold, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "year", 1, flags, nullptr, sqliteYear, nullptr, nullptr, nullptr);
         sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, sqliteNoCase, nullptr);
+        sqlite3_create_collation_v2(h, "VI", SQLITE_UTF8, nullptr, sqliteVietnamese, nullptr);
         QSqlQuery q(db);
         // WAL keeps readers and the writer apart; FULL sync so that a saved row survives a power cut.
         for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF",
@@ -247,6 +263,13 @@ public:
     QString selectFirst(int n, const QString &rest) const override
     {
         return QStringLiteral("SELECT ") + rest + QStringLiteral(" LIMIT ") + QString::number(n);
+    }
+
+    // ICU's Vietnamese, which initdb brings into every cluster built with ICU (as Debian's and the
+    // Windows installers' are).
+    QString orderByName(const QString &expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE \"vi-x-icu\"");
     }
 
     QString lockWaitStatement(int milliseconds) const override
@@ -351,6 +374,11 @@ public:
     QString selectFirst(int n, const QString &rest) const override
     {
         return QStringLiteral("SELECT TOP %1 ").arg(n) + rest;
+    }
+
+    QString orderByName(const QString &expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE Vietnamese_CI_AS");
     }
 
     QString lockWaitStatement(int milliseconds) const override

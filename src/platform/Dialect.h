@@ -46,6 +46,11 @@ public:
     // True when the error says the statement gave up waiting for another connection.
     virtual bool isLockWait(const QString &errorNumber) const = 0;
 
+    // An ORDER BY term that puts names in Vietnamese order, as `compareNames` does: the embedded
+    // database's collation VI (registered on each connection), the server's ICU or Windows
+    // collation for Vietnamese.
+    virtual QString orderByName(const QString &expression) const = 0;
+
     // The text a statement used to carry for a date: CONVERT(DATETIME, 'y-m-d', 102) on SQL Server.
     // Values are bound as parameters; this is only kept for statements shown to people.
     static QString dateLiteral(const QString &text);
