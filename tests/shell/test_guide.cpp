@@ -1,5 +1,6 @@
 #include "shell/MenuFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -9,7 +10,8 @@ namespace qlts::test {
 
 namespace {
 
-const QString RepositoryRoot = QStringLiteral(QLTS_TEST_DATA "/../../..");
+// The test data folder need not exist, so ".." is resolved on the text.
+const QString RepositoryRoot = QDir::cleanPath(QStringLiteral(QLTS_TEST_DATA "/../../.."));
 
 QString readText(const QString &path)
 {
