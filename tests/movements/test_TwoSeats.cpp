@@ -1,4 +1,5 @@
 #include "VoucherFixture.h"
+#include "support/LedgerInvariants.h"
 #include "movements/DisposalStore.h"
 
 #include <latch>
@@ -16,6 +17,14 @@ protected:
         VoucherTest::SetUp();
         if (GetParam() != Backend::Postgres)
             GTEST_SKIP() << "two seats at once need a database server";
+    }
+
+    // Whoever won, the ledger they leave behind is sound.
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            EXPECT_EQ(ledgerViolations(t->db()), QString());
+        VoucherTest::TearDown();
     }
 
     // A seat's save on its own connection: the refusal message, "" when it saved.
