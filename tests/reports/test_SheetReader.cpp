@@ -244,7 +244,7 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
 {
     const QByteArray oneCell = R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)";
     SheetLimits small;
-    small.partBytes = 1024 * 1024;
+    small.unpackedBytes = 1024 * 1024;
     struct Case {
         QString file;
         int sheet;
