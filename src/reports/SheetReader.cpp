@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -885,6 +886,25 @@ QString wideEncodingName(QStringDecoder::Encoding encoding)
                                                                                         : QStringLiteral("UTF-16");
 }
 
+// Whether wide text is whole: no character cut short at the end, and in UTF-32 only code points
+// Unicode has (the toolkit's decoder lets the others through without a word).
+bool isWholeWideText(const QByteArray &bytes, QStringDecoder::Encoding encoding)
+{
+    const bool utf32 = encoding == QStringDecoder::Utf32LE || encoding == QStringDecoder::Utf32BE;
+    if (bytes.size() % (utf32 ? 4 : 2) != 0)
+        return false;
+    if (!utf32)
+        return true;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); i += 4) {
+        const quint32 code = encoding == QStringDecoder::Utf32LE ? qFromLittleEndian<quint32>(data + i)
+                                                                  : qFromBigEndian<quint32>(data + i);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 // The text of a CSV file: UTF-8 (with or without the byte-order mark), else Windows-1258. TCVN3
 // text is kept one character per code (as Latin-1), as the import's TCVN3 → Unicode step takes
 // it; read as Windows-1258 its tone codes would be composed with the letters before them and lost.
@@ -922,11 +942,10 @@ Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name,
         return Error{QStringLiteral("Tệp %1 không phải là bảng tính Excel (.xlsx) hay tệp CSV.").arg(name), CsvNumber};
     QString text;
     if (wide) {
-        QStringDecoder decoder(*wide);
-        text = decoder.decode(bytes);
-        if (decoder.hasError())
+        if (!isWholeWideText(bytes, *wide))
             return Error{QStringLiteral("Tệp %1 bị hỏng: có chữ không đúng mã %2.").arg(name, wideEncodingName(*wide)),
                          CsvNumber};
+        text = QStringDecoder(*wide).decode(bytes);
     } else {
         text = decodeCsv(bytes);
     }
