@@ -19,6 +19,22 @@
 
 namespace qlts {
 
+bool isPlainNumber(QStringView text)
+{
+    const QStringView digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = dot < 0 ? digits : digits.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : digits.mid(dot + 1);
+    const auto allDigits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (whole.isEmpty() || !allDigits(whole) || !allDigits(fraction) || whole.size() + fraction.size() > 15)
+        return false;
+    if ((whole.size() > 1 && whole.front() == u'0') || (dot >= 0 && (fraction.isEmpty() || fraction.back() == u'0')))
+        return false;
+    return !(text.startsWith(QLatin1Char('-')) && whole == u"0" && fraction.isEmpty());
+}
+
 namespace {
 
 const QString XlsxNumber = QStringLiteral("xlsx");
@@ -210,24 +226,6 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Numbers and dates
-
-// Whether a stored number is written already as numberText would write it: digits without a
-// leading zero, a fraction without a trailing zero, at most 15 of them, no exponent.
-bool isPlainNumber(QStringView text)
-{
-    const QStringView digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    const QStringView whole = dot < 0 ? digits : digits.left(dot);
-    const QStringView fraction = dot < 0 ? QStringView() : digits.mid(dot + 1);
-    const auto allDigits = [](QStringView part) {
-        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (whole.isEmpty() || !allDigits(whole) || !allDigits(fraction) || whole.size() + fraction.size() > 15)
-        return false;
-    if ((whole.size() > 1 && whole.front() == u'0') || (dot >= 0 && (fraction.isEmpty() || fraction.back() == u'0')))
-        return false;
-    return !(text.startsWith(QLatin1Char('-')) && whole == u"0" && fraction.isEmpty());
-}
 
 // A number as the grid's cells hold one: integral values without a fraction, others with at
 // most 15 significant digits (what a spreadsheet shows), never an exponent.

@@ -49,6 +49,11 @@ Result<QList<QStringList>> readSheet(const QString &path, int sheet = 0, const S
 // The rows of a CSV file's bytes; `name` names the file in messages.
 Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name, const SheetLimits &limits = {});
 
+// Whether a text is a number written as the grid writes one (and as a sheet's numbers are read):
+// digits without a leading zero, a fraction without a trailing zero, at most 15 digits, no
+// exponent, no grouping: "-1234.5", not "0012", "1.10" or "1 000".
+bool isPlainNumber(QStringView text);
+
 // Bytes that are not UTF-8, read as Windows-1258 (the Vietnamese code page), composed to NFC.
 QString decodeWindows1258(const QByteArray &bytes);
 
