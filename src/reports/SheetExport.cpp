@@ -3,6 +3,7 @@
 #include "grid/SheetData.h"
 #include "platform/Dates.h"
 #include "platform/WholeFile.h"
+#include "reports/SheetReader.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,7 +65,8 @@ QString spreadsheetNumberFormat(const QString &mask)
     return zeroHidden ? body + QStringLiteral(";-") + body + QLatin1Char(';') : body;
 }
 
-CellKind kindOf(const GridSnapshot::Column &c)
+// The kind a column's type or mask declares; Text for a column that declares none.
+CellKind declaredKind(const GridSnapshot::Column &c)
 {
     switch (c.type) {
     case SheetType::Number:
@@ -80,9 +82,54 @@ CellKind kindOf(const GridSnapshot::Column &c)
     }
 }
 
+// Whether a cell holds one of the column's values: not a caption spanning columns, not in the
+// closing total row.
+bool isRecordCell(const GridSnapshot::Row &row, const GridSnapshot::Cell &cell)
+{
+    return !row.total && cell.extraIcon < 1000;
+}
+
+// The kind of a column that declares none, from the values it holds: many windows keep numbers
+// and dates in text columns (a report's running number, its purchase dates). Dates when every
+// value is a date as the grid writes one; numbers when every value is a number as the grid writes
+// one, or a mark without letters or digits ("-" before a component); else text, so that a code
+// such as "0012" or "1.10" never turns into a number.
+CellKind inferredKind(const GridSnapshot::Column &c, const std::vector<const GridSnapshot::Row *> &rows)
+{
+    bool dates = true, numbers = true, anyDate = false, anyNumber = false;
+    for (const GridSnapshot::Row *row : rows) {
+        const GridSnapshot::Cell &cell = row->cells[size_t(c.number - 1)];
+        const QString text = cell.text.trimmed();
+        if (text.isEmpty() || !isRecordCell(*row, cell))
+            continue;
+        const bool date = text.size() == 10 && formatDate(parseDate(text)) == text;
+        const bool number = isPlainNumber(text);
+        const bool mark = std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetterOrNumber(); });
+        dates = dates && date;
+        numbers = numbers && (number || mark);
+        anyDate = anyDate || date;
+        anyNumber = anyNumber || number;
+        if (!dates && !numbers)
+            return CellKind::Text;
+    }
+    if (dates && anyDate)
+        return CellKind::Date;
+    return numbers && anyNumber ? CellKind::Number : CellKind::Text;
+}
+
+CellKind kindOf(const GridSnapshot::Column &c, const std::vector<const GridSnapshot::Row *> &rows)
+{
+    const CellKind declared = declaredKind(c);
+    return declared == CellKind::Text ? inferredKind(c, rows) : declared;
+}
+
 SheetLayout layoutOf(const GridSnapshot &grid)
 {
     SheetLayout out;
+    for (const GridSnapshot::Row &row : grid.rows) {
+        if (row.shown && row.visible)
+            out.rows.push_back(&row);
+    }
     const auto &columns = grid.columns;
     for (size_t i = 0; i < columns.size();) {
         if (!columns[i].visible) {
@@ -98,7 +145,7 @@ SheetLayout layoutOf(const GridSnapshot &grid)
             const GridSnapshot::Column &c = columns[j];
             if (!c.visible)
                 continue;
-            const CellKind kind = kindOf(c);
+            const CellKind kind = kindOf(c, out.rows);
             out.columns.push_back({&c, kind, kind == CellKind::Date ? DateFormat : spreadsheetNumberFormat(c.mask)});
             if (!c.header.trimmed().isEmpty())
                 captions << c.header.trimmed();
@@ -107,10 +154,6 @@ SheetLayout layoutOf(const GridSnapshot &grid)
         cell.caption = cell.last > cell.first ? captions.join(QLatin1Char('\n')) : columns[i].header.trimmed();
         out.header.push_back(cell);
         i = end;
-    }
-    for (const GridSnapshot::Row &row : grid.rows) {
-        if (row.shown && row.visible)
-            out.rows.push_back(&row);
     }
     return out;
 }
@@ -232,11 +275,20 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A text a spreadsheet program would take for a formula ("=HYPERLINK(…)", "+1+2", "-A1", "@SUM")
+// and run when the file is opened: written after an apostrophe, which makes it text there.
+QString inertText(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
+}
+
 QString csvValue(const OutColumn &column, const GridSnapshot::Cell &cell)
 {
     if (column.kind == CellKind::Date) {
         const QDate date = parseDate(cell.text);
-        return date.isValid() ? formatDate(date) : cell.formatted;
+        if (date.isValid())
+            return formatDate(date);
     }
     // Numbers without grouping spaces, so that a spreadsheet reads them as numbers; a number the
     // grid shows as nothing (zero under the mask) stays empty.
@@ -244,7 +296,7 @@ QString csvValue(const OutColumn &column, const GridSnapshot::Cell &cell)
         if (const auto value = numberOf(column, cell))
             return QString::number(*value, 'g', 15);
     }
-    return shownText(column, cell);
+    return inertText(shownText(column, cell));
 }
 
 Status writeCsv(const SheetLayout &layout, const QString &path, const ExportProgress &progress)
@@ -254,7 +306,7 @@ Status writeCsv(const SheetLayout &layout, const QString &path, const ExportProg
         QByteArray buffer("\xEF\xBB\xBF");
         QStringList fields;
         for (const HeaderCell &cell : layout.header) {
-            fields << csvField(cell.caption);
+            fields << csvField(inertText(cell.caption));
             for (int i = cell.first; i < cell.last; ++i)
                 fields << QString();
         }

@@ -9,13 +9,31 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <unzip.h>
 
 namespace qlts {
+
+bool isPlainNumber(QStringView text)
+{
+    const QStringView digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = dot < 0 ? digits : digits.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : digits.mid(dot + 1);
+    const auto allDigits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (whole.isEmpty() || !allDigits(whole) || !allDigits(fraction) || whole.size() + fraction.size() > 15)
+        return false;
+    if ((whole.size() > 1 && whole.front() == u'0') || (dot >= 0 && (fraction.isEmpty() || fraction.back() == u'0')))
+        return false;
+    return !(text.startsWith(QLatin1Char('-')) && whole == u"0" && fraction.isEmpty());
+}
 
 namespace {
 
@@ -72,13 +90,41 @@ Error noData(const QString &where, const QString &number)
     return Error{QStringLiteral("%1 không có dữ liệu.").arg(where), number};
 }
 
-// Rows as they are read: each only as wide as its last value, made rectangular at the end. Rows
-// past the limit stop the reading at once, so a sheet of a million rows is not held first.
+// "AMJ" for the column 1023 (from 0), as a spreadsheet names its columns.
+QString columnLetters(int col)
+{
+    QString letters;
+    for (int n = col + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
+Error tooManyCells(const QString &where, qint64 limit, int rows, int columns, const QString &number)
+{
+    return Error{QStringLiteral("%1 có hơn %2 ô (tính cả các ô trống, từ A1 đến %3%4): hãy xoá các ô thừa ở xa hoặc "
+                                "chia nó thành nhiều tệp nhỏ hơn rồi nhập từng tệp.")
+                     .arg(where, grouped(limit), columnLetters(columns - 1))
+                     .arg(rows),
+                 number};
+}
+
+// A merged range, from 0, corners in order.
+struct MergedRange {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Rows as they are read: each only as wide as its last value, so that a stray value far out
+// costs one row of cells, not a full rectangle. The rectangle the import will hold (rows × the
+// widest row) is kept within the cell limit as the values come, and the reading stops at the first
+// value that passes a limit, so a damaged sheet is refused before it is held.
 class TableBuilder {
 public:
     explicit TableBuilder(const SheetLimits &limits) : m_limits(limits) { }
 
-    // Sets the cell (both from 0); false when the row or column is beyond the limits.
+    // Sets the cell (both from 0); false when the row, the column or the rectangle is past a limit.
     bool set(int row, int col, const QString &text)
     {
         if (row >= m_limits.rows) {
@@ -91,20 +137,24 @@ public:
         }
         if (text.isEmpty())
             return true;
+        const int height = std::max(int(m_rows.size()), row + 1);
+        const int width = std::max(m_width, col + 1);
+        if (qint64(height) * width > m_limits.cells) {
+            m_cornerRows = height;
+            m_cornerColumns = width;
+            return false;
+        }
         if (m_rows.size() <= row)
             m_rows.resize(row + 1);
         QStringList &cells = m_rows[row];
         if (cells.size() <= col)
             cells.resize(col + 1);
         cells[col] = text;
-        m_width = std::max(m_width, col + 1);
+        m_width = width;
         return true;
     }
-    void clear(int row, int col)
-    {
-        if (row < m_rows.size() && col < m_rows[row].size())
-            m_rows[row][col].clear();
-    }
+    void merge(const MergedRange &range) { m_merged.push_back(range); }
+
     // The rectangular table, or the error for the limit passed or an empty sheet.
     Result<QList<QStringList>> take(const QString &where, const QString &number)
     {
@@ -112,6 +162,9 @@ public:
             return tooManyRows(where, m_limits.rows, number);
         if (m_tooManyColumns)
             return tooManyColumns(where, m_limits.columns, number);
+        if (m_cornerRows > 0)
+            return tooManyCells(where, m_limits.cells, m_cornerRows, m_cornerColumns, number);
+        clearMerged();
         // Rows emptied by a merged range at the end are no data either.
         while (!m_rows.isEmpty() && std::all_of(m_rows.last().cbegin(), m_rows.last().cend(), [](const QString &s) {
             return s.isEmpty();
@@ -125,11 +178,50 @@ public:
     }
 
 private:
+    // The cells a merged range covers show nothing but its top-left cell's value. One pass over
+    // the rows held, however many ranges there are and however far they reach: each range marks
+    // its corners in a table of differences, whose running sums count the ranges over each cell
+    // (its own top-left cell taken out).
+    void clearMerged()
+    {
+        const int height = int(m_rows.size());
+        if (m_merged.empty() || height == 0 || m_width == 0)
+            return;
+        const qint64 stride = m_width + 1;
+        std::vector<int> marks(size_t((height + 1) * stride), 0);
+        const auto mark = [&](int top, int left, int bottom, int right, int by) {
+            marks[size_t(top * stride + left)] += by;
+            marks[size_t(top * stride + right + 1)] -= by;
+            marks[size_t((bottom + 1) * stride + left)] -= by;
+            marks[size_t((bottom + 1) * stride + right + 1)] += by;
+        };
+        for (const MergedRange &m : m_merged) {
+            if (m.top >= height || m.left >= m_width)
+                continue;
+            mark(m.top, m.left, std::min(m.bottom, height - 1), std::min(m.right, m_width - 1), 1);
+            mark(m.top, m.left, m.top, m.left, -1);
+        }
+        std::vector<int> above(size_t(stride), 0); // the running sums of the row before
+        for (int r = 0; r < height; ++r) {
+            int left = 0; // this row's sum so far
+            QStringList &cells = m_rows[r];
+            for (int c = 0; c < m_width; ++c) {
+                left += marks[size_t(r * stride + c)];
+                above[size_t(c)] += left;
+                if (above[size_t(c)] > 0 && c < cells.size())
+                    cells[c].clear();
+            }
+        }
+    }
+
     SheetLimits m_limits;
     QList<QStringList> m_rows;
+    std::vector<MergedRange> m_merged;
     int m_width = 0;
     bool m_tooManyRows = false;
     bool m_tooManyColumns = false;
+    int m_cornerRows = 0; // the rectangle that passed the cell limit
+    int m_cornerColumns = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -139,6 +231,8 @@ private:
 // most 15 significant digits (what a spreadsheet shows), never an exponent.
 QString numberText(const QString &stored)
 {
+    if (isPlainNumber(stored))
+        return stored; // most cells of a large sheet: no conversion, no new string
     bool ok = false;
     const double value = stored.toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -234,12 +328,27 @@ bool parseReference(QStringView ref, int &row, int &col)
     return true;
 }
 
+// "A1:C3" as its corners; nothing when it is no range.
+std::optional<MergedRange> mergedRange(QStringView ref)
+{
+    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (colon < 0 || !parseReference(ref.left(colon), r1, c1) || !parseReference(ref.mid(colon + 1), r2, c2))
+        return std::nullopt;
+    return MergedRange{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+}
+
 // The workbook's zip package, through minizip (the zip library libxlsxwriter writes it with).
 // QuaZip is no choice here: it carries its own minizip under the same symbol names with other
 // arguments, and loaded beside libxlsxwriter one of the two calls into the other's functions.
+// The parts read from one package share one allowance of unpacked bytes: the time and memory a
+// reading takes follow what all its parts unpack to (shared strings, styles and the sheet).
 class Package {
 public:
-    explicit Package(const QString &path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) { }
+    Package(const QString &path, qint64 unpackedBytes)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData())), m_limit(unpackedBytes), m_left(unpackedBytes)
+    {
+    }
     ~Package()
     {
         if (m_zip)
@@ -249,17 +358,26 @@ public:
     Package &operator=(const Package &) = delete;
     bool isOpen() const { return m_zip != nullptr; }
     unzFile handle() const { return m_zip; }
+    qint64 limit() const { return m_limit; }
+    // Takes `bytes` from the allowance; false when they pass it.
+    bool take(qint64 bytes)
+    {
+        m_left -= bytes;
+        return m_left >= 0;
+    }
 
 private:
     unzFile m_zip;
+    qint64 m_limit;
+    qint64 m_left;
 };
 
-// One part of the workbook read through an XML reader, fed in pieces so that no more than
-// the limit's bytes are ever unpacked from it, whatever its header claims. One part of a package
+// One part of the workbook read through an XML reader, fed in pieces so that no more than the
+// package's allowance is ever unpacked, whatever the part's header claims. One part of a package
 // is open at a time.
 class PartReader {
 public:
-    PartReader(Package &zip, const QString &name, qint64 limit) : m_zip(zip.handle()), m_limit(limit)
+    PartReader(Package &zip, const QString &name) : m_package(zip), m_zip(zip.handle())
     {
         constexpr int CaseInsensitive = 2;
         m_found = unzLocateFile(m_zip, name.toUtf8().constData(), CaseInsensitive) == UNZ_OK
@@ -358,8 +476,7 @@ private:
             return false;
         }
         chunk.truncate(got);
-        m_read += got;
-        if (m_read > m_limit) {
+        if (!m_package.take(got)) {
             m_tooLarge = true;
             return false;
         }
@@ -367,10 +484,9 @@ private:
         return true;
     }
 
+    Package &m_package;
     unzFile m_zip;
     QXmlStreamReader m_xml;
-    qint64 m_limit = 0;
-    qint64 m_read = 0;
     bool m_found = false;
     bool m_tooLarge = false;
     bool m_ended = false;
@@ -402,12 +518,17 @@ QString partPath(const QString &target)
     return path;
 }
 
-Result<Workbook> readWorkbook(Package &zip, const QString &path, qint64 limit)
+Error workbookTooLarge(const QString &path, const Package &zip)
+{
+    return tooLarge(QStringLiteral("Bảng tính %1").arg(fileNameOf(path)), zip.limit(), XlsxNumber);
+}
+
+Result<Workbook> readWorkbook(Package &zip, const QString &path)
 {
     QHash<QString, QString> targets;
     Workbook book;
     {
-        PartReader rels(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), limit);
+        PartReader rels(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
         while (rels.nextStart()) {
             if (rels.xml().name() != QLatin1String("Relationship"))
                 continue;
@@ -420,8 +541,10 @@ Result<Workbook> readWorkbook(Package &zip, const QString &path, qint64 limit)
             else if (type.endsWith(QLatin1String("/styles")))
                 book.styles = target;
         }
+        if (rels.tooLarge())
+            return workbookTooLarge(path, zip);
     }
-    PartReader wb(zip, QStringLiteral("xl/workbook.xml"), limit);
+    PartReader wb(zip, QStringLiteral("xl/workbook.xml"));
     if (!wb.found())
         return damaged(path, QStringLiteral("không có xl/workbook.xml"));
     while (wb.nextStart()) {
@@ -439,6 +562,8 @@ Result<Workbook> readWorkbook(Package &zip, const QString &path, qint64 limit)
                  targets.value(id, QStringLiteral("xl/worksheets/sheet%1.xml").arg(book.sheets.size() + 1))});
         }
     }
+    if (wb.tooLarge())
+        return workbookTooLarge(path, zip);
     if (book.sheets.isEmpty())
         return damaged(path, QStringLiteral("không có trang tính nào"));
     if (book.sharedStrings.isEmpty())
@@ -448,24 +573,24 @@ Result<Workbook> readWorkbook(Package &zip, const QString &path, qint64 limit)
     return book;
 }
 
-Result<QStringList> readSharedStrings(Package &zip, const Workbook &book, const QString &path, qint64 limit)
+Result<QStringList> readSharedStrings(Package &zip, const Workbook &book, const QString &path)
 {
     QStringList strings;
-    PartReader part(zip, book.sharedStrings, limit);
+    PartReader part(zip, book.sharedStrings);
     while (part.nextStart())
         if (part.xml().name() == QLatin1String("si"))
             strings.push_back(part.runText());
     if (part.tooLarge())
-        return tooLarge(QStringLiteral("Bảng tính %1").arg(fileNameOf(path)), limit, XlsxNumber);
+        return workbookTooLarge(path, zip);
     return strings;
 }
 
 // For each cell style (the "s" of a cell), whether it shows a date.
-QList<bool> readDateStyles(Package &zip, const Workbook &book, qint64 limit)
+QList<bool> readDateStyles(Package &zip, const Workbook &book)
 {
     QHash<int, QString> codes;
     QList<bool> dates;
-    PartReader part(zip, book.styles, limit);
+    PartReader part(zip, book.styles);
     bool inCellXfs = false;
     while (true) {
         const QXmlStreamReader::TokenType t = part.next();
@@ -529,17 +654,16 @@ QString cellText(const CellRead &cell, const QStringList &shared, const QList<bo
 Result<QList<QStringList>> readWorksheet(Package &zip, const Workbook &book, int sheet, const QString &path,
                                          const SheetLimits &limits)
 {
-    const Result<QStringList> shared = readSharedStrings(zip, book, path, limits.partBytes);
+    const Result<QStringList> shared = readSharedStrings(zip, book, path);
     if (!shared)
         return shared.error();
-    const QList<bool> dateStyles = readDateStyles(zip, book, limits.partBytes);
+    const QList<bool> dateStyles = readDateStyles(zip, book);
     const QString where = QStringLiteral("Trang tính \"%1\"").arg(book.sheets[sheet].name);
 
-    PartReader part(zip, book.sheets[sheet].part, limits.partBytes);
+    PartReader part(zip, book.sheets[sheet].part);
     if (!part.found())
         return damaged(path, QStringLiteral("không có %1").arg(book.sheets[sheet].part));
     TableBuilder table(limits);
-    QList<std::pair<QString, QString>> merged;
     int row = -1, col = -1;
     CellRead cell;
     bool inCell = false;
@@ -580,25 +704,14 @@ Result<QList<QStringList>> readWorksheet(Package &zip, const Workbook &book, int
         } else if (inCell && name == QLatin1String("is")) {
             cell.inlineText = part.runText();
         } else if (name == QLatin1String("mergeCell")) {
-            const QString ref = a.value(QLatin1String("ref")).toString();
-            merged.push_back({ref.section(QLatin1Char(':'), 0, 0), ref.section(QLatin1Char(':'), 1, 1)});
+            if (const auto range = mergedRange(a.value(QLatin1String("ref"))))
+                table.merge(*range);
         }
     }
     if (part.tooLarge())
-        return tooLarge(QStringLiteral("%1 của bảng tính %2").arg(where, fileNameOf(path)), limits.partBytes,
-                        XlsxNumber);
+        return tooLarge(QStringLiteral("%1 của bảng tính %2").arg(where, fileNameOf(path)), zip.limit(), XlsxNumber);
     if (part.broken())
         return damaged(path, part.xml().errorString());
-    // The cells a merged range covers show nothing but its top-left cell's value.
-    for (const auto &[first, last] : merged) {
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (!parseReference(first, r1, c1) || !parseReference(last, r2, c2))
-            continue;
-        for (int r = r1; r <= std::min(r2, limits.rows - 1); ++r)
-            for (int c = c1; c <= std::min(c2, limits.columns - 1); ++c)
-                if (r != r1 || c != c1)
-                    table.clear(r, c);
-    }
     return table.take(where, XlsxNumber);
 }
 
@@ -628,7 +741,7 @@ bool isCsvPath(const QString &path)
 }
 
 // Opens the workbook after checking what the file is; the error is the message for the user.
-Result<Workbook> openWorkbook(const QString &path, Package &zip, qint64 limit)
+Result<Workbook> openWorkbook(const QString &path, Package &zip)
 {
     QString error;
     switch (fileKindOf(path, error)) {
@@ -647,7 +760,7 @@ Result<Workbook> openWorkbook(const QString &path, Package &zip, qint64 limit)
     }
     if (!zip.isOpen())
         return damaged(path, QStringLiteral("không giải nén được"));
-    return readWorkbook(zip, path, limit);
+    return readWorkbook(zip, path);
 }
 
 Result<QByteArray> readCsvBytes(const QString &path, qint64 limit)
@@ -750,6 +863,46 @@ bool looksLikeTcvn3(const QByteArray &bytes)
     return tcvn3 > windows;
 }
 
+// UTF-32 or UTF-16 by the byte-order mark that starts the file (UTF-32's first, as the
+// little-endian one begins with UTF-16's), as a spreadsheet program saves "Unicode text".
+std::optional<QStringDecoder::Encoding> wideEncodingOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")))
+        return QStringDecoder::Utf32LE;
+    if (bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
+        return QStringDecoder::Utf32BE;
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QString wideEncodingName(QStringDecoder::Encoding encoding)
+{
+    return encoding == QStringDecoder::Utf32LE || encoding == QStringDecoder::Utf32BE ? QStringLiteral("UTF-32")
+                                                                                        : QStringLiteral("UTF-16");
+}
+
+// Whether wide text is whole: no character cut short at the end, and in UTF-32 only code points
+// Unicode has (the toolkit's decoder lets the others through without a word).
+bool isWholeWideText(const QByteArray &bytes, QStringDecoder::Encoding encoding)
+{
+    const bool utf32 = encoding == QStringDecoder::Utf32LE || encoding == QStringDecoder::Utf32BE;
+    if (bytes.size() % (utf32 ? 4 : 2) != 0)
+        return false;
+    if (!utf32)
+        return true;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); i += 4) {
+        const quint32 code = encoding == QStringDecoder::Utf32LE ? qFromLittleEndian<quint32>(data + i)
+                                                                  : qFromBigEndian<quint32>(data + i);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 // The text of a CSV file: UTF-8 (with or without the byte-order mark), else Windows-1258. TCVN3
 // text is kept one character per code (as Latin-1), as the import's TCVN3 → Unicode step takes
 // it; read as Windows-1258 its tone codes would be composed with the letters before them and lost.
@@ -781,12 +934,19 @@ QString decodeWindows1258(const QByteArray &bytes)
 Result<QList<QStringList>> readCsv(const QByteArray &bytes, const QString &name, const SheetLimits &limits)
 {
     const QString where = QStringLiteral("Tệp %1").arg(name);
-    // UTF-16 with its byte-order mark, as a spreadsheet program saves "Unicode text"; any other
-    // text holds no NUL byte.
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16 && bytes.contains('\0'))
+    const std::optional<QStringDecoder::Encoding> wide = wideEncodingOf(bytes);
+    // Any text but UTF-16 and UTF-32 (which carry their byte-order mark) holds no NUL byte.
+    if (!wide && bytes.contains('\0'))
         return Error{QStringLiteral("Tệp %1 không phải là bảng tính Excel (.xlsx) hay tệp CSV.").arg(name), CsvNumber};
-    const QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16).decode(bytes) : decodeCsv(bytes);
+    QString text;
+    if (wide) {
+        if (!isWholeWideText(bytes, *wide))
+            return Error{QStringLiteral("Tệp %1 bị hỏng: có chữ không đúng mã %2.").arg(name, wideEncodingName(*wide)),
+                         CsvNumber};
+        text = QStringDecoder(*wide).decode(bytes);
+    } else {
+        text = decodeCsv(bytes);
+    }
     const QChar separator = detectSeparator(text);
     TableBuilder table(limits);
     int row = 0, col = 0;
@@ -836,8 +996,8 @@ Result<QStringList> sheetNames(const QString &path)
 {
     if (isCsvPath(path))
         return QStringList{QFileInfo(path).completeBaseName()};
-    Package zip(path);
-    const Result<Workbook> book = openWorkbook(path, zip, SheetLimits().partBytes);
+    Package zip(path, SheetLimits().unpackedBytes);
+    const Result<Workbook> book = openWorkbook(path, zip);
     if (!book)
         return book.error();
     QStringList names;
@@ -849,13 +1009,13 @@ Result<QStringList> sheetNames(const QString &path)
 Result<QList<QStringList>> readSheet(const QString &path, int sheet, const SheetLimits &limits)
 {
     if (isCsvPath(path)) {
-        const Result<QByteArray> bytes = readCsvBytes(path, limits.partBytes);
+        const Result<QByteArray> bytes = readCsvBytes(path, limits.unpackedBytes);
         if (!bytes)
             return bytes.error();
         return readCsv(*bytes, fileNameOf(path), limits);
     }
-    Package zip(path);
-    const Result<Workbook> book = openWorkbook(path, zip, limits.partBytes);
+    Package zip(path, limits.unpackedBytes);
+    const Result<Workbook> book = openWorkbook(path, zip);
     if (!book)
         return book.error();
     if (sheet < 0 || sheet >= book->sheets.size())

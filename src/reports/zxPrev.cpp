@@ -2,10 +2,10 @@
 
 #include "ReportPainter.h"
 #include "platform/Access.h"
+#include "platform/FileDialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -155,9 +155,11 @@ void zxPrev::print()
 void zxPrev::exportPdfAs()
 {
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Xuất ra tệp PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty())
-        exportPdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+        askSaveFileName(this, QStringLiteral("Xuất ra tệp PDF"), rememberedFolder(FileFolder::Export),
+                        QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()
+        && exportPdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf")))
+        rememberFolder(FileFolder::Export, path);
 }
 
 void zxPrev::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
+#include "platform/FileDialogs.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "reports/udeRptOption.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace qlts {
@@ -36,10 +36,6 @@ bool needsPrintRight(const QString &key)
                        [&](const char *k) { return key == QLatin1String(k); });
 }
 
-// The settings entry that remembers the folder of the last export.
-const QString ExportSection = QStringLiteral("Option");
-const QString ExportFolderKey = QStringLiteral("pathexport");
-
 // A file name made of the grid's title, without the characters file systems refuse.
 QString suggestedName(const zxSheet &grid, SheetFormat format)
 {
@@ -58,7 +54,7 @@ GridMenu::GridMenu(zxCmdBar &bar, std::function<void(QWidget *, const QString &)
     : QObject(parent), m_bar(bar), m_showChild(std::move(showChild)), m_dialogParent(std::move(dialogParent))
 {
     chooseSaveFile = [this](const QString &caption, const QString &suggested, const QString &filter) {
-        return QFileDialog::getSaveFileName(m_dialogParent(), caption, suggested, filter);
+        return askSaveFileName(m_dialogParent(), caption, suggested, filter);
     };
 }
 
@@ -181,7 +177,7 @@ void GridMenu::exportGrid(SheetFormat format)
 {
     const bool xlsx = format == SheetFormat::Xlsx;
     HelperService &helper = *Session::current().helper;
-    const QString folder = helper.readSetting(ExportSection, ExportFolderKey, QDir::homePath());
+    const QString folder = rememberedFolder(FileFolder::Export);
     QString path =
         chooseSaveFile(xlsx ? QStringLiteral("Xuất Excel (.xlsx)") : QStringLiteral("Xuất CSV"),
                        QDir(folder).filePath(suggestedName(*m_grid, format)),
@@ -200,7 +196,7 @@ void GridMenu::exportGrid(SheetFormat format)
         showError(s.error().text);
         return;
     }
-    helper.writeSetting(ExportSection, ExportFolderKey, QFileInfo(path).absolutePath());
+    rememberFolder(FileFolder::Export, path);
     showInfo(QStringLiteral("Đã xuất bảng ra tệp ") + QDir::toNativeSeparators(path));
 }
 

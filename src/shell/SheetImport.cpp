@@ -3,13 +3,13 @@
 #include "CommandCenter.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
+#include "platform/FileDialogs.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "reports/SheetReader.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <optional>
@@ -19,16 +19,14 @@ namespace qlts {
 namespace {
 
 const QString Caption = QStringLiteral("Nhập từ Excel");
-const QString ImportSection = QStringLiteral("Option");
-const QString ImportFolderKey = QStringLiteral("pathimport");
 
 SheetImportDialogs standardDialogs()
 {
     return {
         [](const QString &folder) {
-            return QFileDialog::getOpenFileName(QApplication::activeWindow(), Caption, folder,
-                                                QStringLiteral("Bảng tính (*.xlsx *.csv);;Bảng tính Excel (*.xlsx);;"
-                                                               "Tệp CSV (*.csv)"));
+            return askOpenFileName(QApplication::activeWindow(), Caption, folder,
+                                   QStringLiteral("Bảng tính (*.xlsx *.csv);;Bảng tính Excel (*.xlsx);;"
+                                                  "Tệp CSV (*.csv)"));
         },
         [](const QStringList &sheets) {
             bool ok = false;
@@ -70,12 +68,10 @@ SheetImportDialogs &sheetImportDialogs()
 
 void importSheetFile(zxSheet *destination)
 {
-    HelperService &helper = *Session::current().helper;
-    const QString path =
-        sheetImportDialogs().chooseFile(helper.readSetting(ImportSection, ImportFolderKey, QDir::homePath()));
+    const QString path = sheetImportDialogs().chooseFile(rememberedFolder(FileFolder::Import));
     if (path.isEmpty())
         return;
-    helper.writeSetting(ImportSection, ImportFolderKey, QFileInfo(path).absolutePath());
+    rememberFolder(FileFolder::Import, path);
     const std::optional<QList<QStringList>> rows = readChosenSheet(path);
     CommandCenter *center = CommandCenter::instance();
     if (!rows || !center)

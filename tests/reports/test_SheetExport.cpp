@@ -136,6 +136,86 @@ TEST_F(SheetExportTest, RowsUnderACollapsedOutlineRowAreLeftOutAsOnScreen)
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("Tên\r\nKho chính\r\nPhòng máy\r\nKho phụ\r\n").toUtf8());
 }
 
+// A report's grid declares its running number and its dates as text columns; what they hold is
+// numbers and dates all the same, and the spreadsheet gets them so. Codes stay text.
+TEST_F(SheetExportTest, NumbersAndDatesInTextColumnsAreExportedAsNumbersAndDates)
+{
+    SheetData sheet;
+    sheet.addColumn(QStringLiteral("tt"), QStringLiteral("TT"), 5, SheetAlign::Center, -1, 60);
+    sheet.addColumn(QStringLiteral("MaVT"), QStringLiteral("Mã tài sản"));
+    sheet.addColumn(QStringLiteral("SoHieu"), QStringLiteral("Số hiệu"));
+    sheet.addColumn(QStringLiteral("SoLuong"), QStringLiteral("Số lượng"), 5, SheetAlign::Right, -1, 60, true, 0, {},
+                    102, SheetType::Number);
+    sheet.addColumn(QStringLiteral("NgayMua"), QStringLiteral("Ngày mua"));
+    sheet.addColumn(QStringLiteral("Ghichu"), QStringLiteral("Ghi chú"));
+    // A category caption spanning two columns, two assets, a component, and the total row.
+    const int caption = sheet.addRow();
+    sheet.setCell(caption, 2, QStringLiteral("Máy tính"), -1, -1, -1, -1, std::nullopt, 0, 1002);
+    const QList<QStringList> records{
+        {"1", "0012", "123", "2", "15/03/2024", "31/02/2024"},
+        {"2", "MT01", "1.10", "-1", "", "Mới"},
+        {"  -", "MT01.1", "", "1", "01/01/2025", ""},
+        {"", "Tổng cộng:", "", "2", "", ""},
+    };
+    for (const QStringList &cells : records) {
+        const int r = sheet.addRow();
+        for (int c = 0; c < cells.size(); ++c)
+            sheet.setCellText(r, c + 1, cells[c]);
+    }
+    sheet.setKeepLastRow(true);
+    const QString file = path(QStringLiteral("bao-cao.xlsx"));
+    ASSERT_TRUE(exportSheet(GridSnapshot::fromSheet(sheet), file, SheetFormat::Xlsx).ok());
+    const XlsxContents x = XlsxContents::read(file);
+    ASSERT_TRUE(x.ok);
+    const auto isNumber = [&](const char *ref) {
+        return x.cells.value(ref).type.isEmpty() || x.cells.value(ref).type == QLatin1String("n");
+    };
+    // The running number and the dates are numbers; the mark before a component, the codes, the
+    // serial numbers (one of which only looks like a number) and the notes are text.
+    for (const char *ref : {"A3", "A4", "D3", "D4", "D5", "E3", "E5"})
+        EXPECT_TRUE(isNumber(ref)) << ref;
+    for (const char *ref : {"A5", "B3", "B4", "C3", "C4", "F3", "F4", "B2", "B6"})
+        EXPECT_FALSE(isNumber(ref)) << ref;
+    EXPECT_EQ(x.text(QStringLiteral("A4")), QStringLiteral("2"));
+    EXPECT_EQ(x.text(QStringLiteral("E3")), QStringLiteral("45366"));
+    EXPECT_EQ(x.styleOf(QStringLiteral("E3")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(x.text(QStringLiteral("D4")), QStringLiteral("-1"));
+}
+
+// A text that a spreadsheet program would run as a formula is written as text; numbers, negative
+// ones too, stay numbers.
+TEST_F(SheetExportTest, CsvWritesFormulaLikeTextsAsText)
+{
+    SheetData sheet;
+    sheet.addColumn(QStringLiteral("TenVT"), QStringLiteral("=Tên"));
+    sheet.addColumn(QStringLiteral("GiaGoc"), QStringLiteral("Đơn giá"), 5, SheetAlign::Right, -1, 100, true, 0,
+                    NumberMask, 102, SheetType::Number);
+    const QList<QStringList> rows{
+        {"=HYPERLINK(\"http://x.vn\",\"Bấm\")", "-1500"},
+        {"+84 912 345 678", "2"},
+        {"-hỏng", "0"},
+        {"@SUM(A1)", "-0.5"},
+        {"Bàn = ghế", ""},
+    };
+    for (const QStringList &cells : rows) {
+        const int r = sheet.addRow();
+        sheet.setCellText(r, 1, cells[0]);
+        sheet.setCellText(r, 2, cells[1]);
+    }
+    const QString file = path(QStringLiteral("cong-thuc.csv"));
+    ASSERT_TRUE(exportSheet(GridSnapshot::fromSheet(sheet), file, SheetFormat::Csv).ok());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF")
+                               + QStringLiteral("'=Tên,Đơn giá\r\n"
+                                                "\"'=HYPERLINK(\"\"http://x.vn\"\",\"\"Bấm\"\")\",-1500\r\n"
+                                                "'+84 912 345 678,2\r\n"
+                                                "'-hỏng,\r\n"
+                                                "'@SUM(A1),-0.5\r\n"
+                                                "Bàn = ghế,\r\n")
+                                     .toUtf8());
+}
+
 TEST_F(SheetExportTest, LongExportsReportProgressAndEndIt)
 {
     SheetData sheet;

@@ -223,6 +223,12 @@ TEST_F(SheetReaderTest, CsvSeparatorEncodingAndQuoting)
          QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"Mã\tTên\r\nA\tBàn\r\n"), 2 * 15),
          {{"Mã", "Tên"}, {"A", "Bàn"}}},
         {"an empty line inside is kept", "a,b\n\nc,d\n", {{"a", "b"}, {"", ""}, {"c", "d"}}},
+        {"UTF-32 little-endian with its mark",
+         QByteArray("\xFF\xFE\0\0", 4) + QByteArray(reinterpret_cast<const char *>(U"Mã,Tên\nA,Bàn\n"), 4 * 13),
+         {{"Mã", "Tên"}, {"A", "Bàn"}}},
+        {"UTF-32 big-endian with its mark",
+         QByteArray("\0\0\xFE\xFF\0\0\0M\0\0\0\xE3\0\0\0\n\0\0\x1E\xC7", 20),
+         {{"Mã"}, {"ệ"}}},
     };
     for (const Case &c : cases) {
         const Result<Table> rows = readCsv(c.bytes, QStringLiteral("t.csv"));
@@ -244,7 +250,7 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
 {
     const QByteArray oneCell = R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)";
     SheetLimits small;
-    small.partBytes = 1024 * 1024;
+    small.unpackedBytes = 1024 * 1024;
     struct Case {
         QString file;
         int sheet;
@@ -282,6 +288,31 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
         {writeWorkbook("bom.xlsx", "<sheetData>" + QByteArray(3 * 1024 * 1024, ' ') + "</sheetData>"), 0, small,
          "Trang tính \"Trang 1\" của bảng tính bom.xlsx quá lớn (hơn 1 MB dữ liệu): hãy chia nó thành nhiều tệp "
          "nhỏ hơn."},
+        // One value far right and one far down: 200 000 × 1 024 cells, nearly all empty.
+        {writeWorkbook("xa.xlsx", R"(<sheetData><row r="1"><c r="AMJ1"><v>1</v></c></row>)"
+                                  R"(<row r="200000"><c r="A200000"><v>2</v></c></row></sheetData>)"),
+         0,
+         {},
+         "Trang tính \"Trang 1\" có hơn 3.000.000 ô (tính cả các ô trống, từ A1 đến AMJ200000): hãy xoá các ô "
+         "thừa ở xa hoặc chia nó thành nhiều tệp nhỏ hơn rồi nhập từng tệp."},
+        {writeFile("xa.csv", QByteArray(1023, ',') + "x\n" + QByteArray(199998, '\n') + "y\n"),
+         0,
+         {},
+         "Tệp xa.csv có hơn 3.000.000 ô (tính cả các ô trống, từ A1 đến AMJ200000): hãy xoá các ô thừa ở xa hoặc "
+         "chia nó thành nhiều tệp nhỏ hơn rồi nhập từng tệp."},
+        // The shared strings and the sheet draw on one allowance.
+        {writeWorkbook("hai-phan.xlsx",
+                       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" + QByteArray(600 * 1024, ' ')
+                           + "</sheetData>",
+                       "<si><t>" + QByteArray(600 * 1024, 'a') + "</t></si>"),
+         0, small,
+         "Trang tính \"Trang 1\" của bảng tính hai-phan.xlsx quá lớn (hơn 1 MB dữ liệu): hãy chia nó thành nhiều "
+         "tệp nhỏ hơn."},
+        {writeFile("hong.csv", QByteArray("\xFF\xFE\0\0", 4) + QByteArray(reinterpret_cast<const char *>(U"Mã\n"), 12)
+                                   + QByteArray("\0\0\x11\0", 4)), // past the last code point
+         0,
+         {},
+         "Tệp hong.csv bị hỏng: có chữ không đúng mã UTF-32."},
         {writeFile("rong.csv", ""), 0, {}, "Tệp rong.csv không có dữ liệu."},
         {writeFile("anh.csv", QByteArrayLiteral("\x89PNG\r\n\x1A\n\0\0")),
          0,
@@ -295,6 +326,28 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
         ASSERT_FALSE(rows.ok()) << c.file.toStdString();
         EXPECT_EQ(rows.error().text, c.message);
     }
+}
+
+// However many ranges there are and however far they reach, they cost one pass over the rows
+// held; each covered cell is emptied, its range's top-left cell keeps its value.
+TEST_F(SheetReaderTest, MergedRangesClearWhatTheyCoverInOnePass)
+{
+    QByteArray merges = R"(<mergeCells><mergeCell ref="A1:A2"/><mergeCell ref="C3:B3"/>)";
+    for (int i = 0; i < 5000; ++i)
+        merges += R"(<mergeCell ref="C1:XFD1048576"/>)";
+    merges += "</mergeCells>";
+    QByteArray data = "<sheetData>";
+    for (int r = 1; r <= 4; ++r) {
+        data += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (const char *col : {"A", "B", "C", "D"})
+            data += "<c r=\"" + QByteArray(col) + QByteArray::number(r) + "\" t=\"inlineStr\"><is><t>" + col
+                + QByteArray::number(r) + "</t></is></c>";
+        data += "</row>";
+    }
+    data += "</sheetData>" + merges;
+    const Result<Table> rows = readSheet(writeWorkbook("gop.xlsx", data));
+    ASSERT_TRUE(rows.ok()) << rows.error().text.toStdString();
+    EXPECT_EQ(*rows, (Table{{"A1", "B1", "C1", ""}, {"", "B2", "", ""}, {"A3", "B3", "", ""}, {"A4", "B4", "", ""}}));
 }
 
 TEST_F(SheetReaderTest, RowsPastTheLimitStopTheReading)

@@ -2,6 +2,7 @@
 
 #include "grid/zxCmdBar.h"
 #include "grid/zxSheet.h"
+#include "platform/FileDialogs.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AboutBox.h"
 #include "shell/GridMenu.h"
@@ -619,7 +620,9 @@ TEST_F(GridMenuTest, ExportWritesTheGridToTheChosenFileAndRemembersTheFolder)
     grid.setColumnVisible(1, false);
     center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
     center->commandBar()->click("g_xlsx");
-    EXPECT_EQ(asked, (QStringList{"Xuất Excel (.xlsx)", QDir(QDir::homePath()).filePath("Danh sách thử.xlsx")}));
+    // The first export starts in the user's documents folder.
+    EXPECT_EQ(asked,
+              (QStringList{"Xuất Excel (.xlsx)", QDir(rememberedFolder(FileFolder::Export)).filePath("Danh sách thử.xlsx")}));
     const test::XlsxContents x = test::XlsxContents::read(QDir(out.path()).filePath("danh sach.xlsx"));
     ASSERT_TRUE(x.ok);
     EXPECT_EQ(x.rowTexts(1), QStringList{"Tên"});
