@@ -1,11 +1,10 @@
 #include "SheetData.h"
 
 #include "platform/Dates.h"
+#include "platform/VietnameseOrder.h"
 #include "platform/WholeFile.h"
 
-#include <QCollator>
 #include <QFile>
-#include <QLocale>
 #include <QTextStream>
 
 #include <algorithm>
@@ -979,16 +978,6 @@ struct KeyColumn {
     }
 };
 
-const QCollator &vietnameseCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Vietnamese, QLocale::Vietnam)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
 } // namespace
 
 void SheetData::sort()
@@ -1022,7 +1011,7 @@ void SheetData::sort()
                 }
                 break;
             case KeyColumn::Texts:
-                key.texts.push_back(vietnameseCollator().sortKey(text));
+                key.texts.push_back(vietnameseSortKey(text));
                 break;
             }
         }

@@ -127,11 +127,20 @@ QMenu *zxCmdBar::bandMenu(const QString &band, QWidget *parent) const
 
 void zxCmdBar::popupBand(const QString &band, const QPoint &globalPos)
 {
+    popupTools(m_bands.value(band), globalPos);
+}
+
+void zxCmdBar::popupTools(const QStringList &keys, const QPoint &globalPos)
+{
     // The menu holds stand-ins of the tools: a stand-in only queues its tool's command. Running the
     // command inside the menu's own click handler let a window that pumps events while it loads
     // delete the menu under that handler.
     auto *menu = new QMenu(this);
-    for (const QString &key : m_bands.value(band)) {
+    for (const QString &key : keys) {
+        if (key == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
         QAction *tool = m_tools.value(key);
         if (!tool || !tool->isVisible())
             continue;

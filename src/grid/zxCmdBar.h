@@ -53,6 +53,8 @@ public:
     // finished with the click: its command may open a window whose load keeps the screen painted,
     // and the menu is gone by then.
     void popupBand(const QString &band, const QPoint &globalPos);
+    // The same for tools of any bands, in this order ("-" for a separator).
+    void popupTools(const QStringList &keys, const QPoint &globalPos);
     // The menu popupBand showed last, while it exists.
     QMenu *popupMenu() const;
 

@@ -37,6 +37,17 @@ public:
 
 } // namespace
 
+bool isTabKey(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool tabsForward(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+}
+
 int windowsKeyCode(int qtKey)
 {
     switch (qtKey) {
@@ -46,6 +57,7 @@ int windowsKeyCode(int qtKey)
     case Qt::Key_Enter:
         return 13;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         return 9;
     case Qt::Key_Backspace:
         return 8;
@@ -72,6 +84,29 @@ zxTxCombo::zxTxCombo(QWidget *parent) : QComboBox(parent)
 {
     view()->setItemDelegate(new IndentDelegate(view()));
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit itemChosen(); });
+    view()->installEventFilter(this);
+}
+
+void zxTxCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit listClosed();
+}
+
+bool zxTxCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress && isTabKey(*static_cast<QKeyEvent *>(event))) {
+        const bool forward = tabsForward(*static_cast<QKeyEvent *>(event));
+        const int highlighted = view()->currentIndex().row();
+        hidePopup();
+        if (highlighted >= 0) {
+            setCurrentIndex(highlighted);
+            emit itemChosen();
+        }
+        emit tabbedAway(forward);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 int zxTxCombo::addItem(const QString &text, int, bool, int, const QString &key, const QString &value, int indent)
@@ -244,10 +279,13 @@ bool zxLich::acceptTyped()
     const QDate date = parseDate(typed);
     if (!typed.isEmpty() && !date.isValid()) {
         m_accepting = true;
-        m_edit->setText(m_accepted);
         if (Session::exists())
             showError(notADateMessage(caption(), typed));
         m_accepting = false;
+        if (isVisible()) {
+            m_edit->setFocus();
+            m_edit->selectAll();
+        }
         return false;
     }
     m_edit->setText(formatDate(date));
@@ -269,11 +307,18 @@ bool zxLich::editorKey(QKeyEvent *key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Tab: {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
         const bool accepted = acceptTyped();
         emit keyDown(code);
-        // Refused, or the box was put away by whoever placed it: the key has done its work.
-        return !accepted || !isVisible();
+        if (!accepted)
+            return true; // refused: the text stays for correction
+        if (isVisible())
+            return false;
+        // Put away by whoever placed the box: Tab is theirs to follow.
+        if (isTabKey(*key))
+            emit tabbedAway(tabsForward(*key));
+        return true;
     }
     case Qt::Key_F4:
         openCalendar();

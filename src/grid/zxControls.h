@@ -7,12 +7,16 @@
 #include <QWidget>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QToolButton;
 
 namespace qlts {
 
 // Windows key codes the KeyDown events carry (Esc 27 ends a cell edit).
 int windowsKeyCode(int qtKey);
+// Tab or Shift+Tab (which arrives as Backtab, or as Tab with Shift); forward for Tab alone.
+bool isTabKey(const QKeyEvent &key);
+bool tabsForward(const QKeyEvent &key);
 
 // Combo with a drop-down list whose items carry a key, a value, an indent and an emphasis flag;
 // used on its own and as the list editor placed over a grid cell.
@@ -42,12 +46,19 @@ public:
     int findItem(const QString &value, int column, bool select);
     void openList() { showPopup(); }
 
+    void hidePopup() override;
+
 signals:
     void itemChosen();
     void keyDown(int keyCode);
+    // The list closed, whether an item was chosen or not.
+    void listClosed();
+    // Tab (forward) or Shift+Tab in the open list: the highlighted item is chosen first.
+    void tabbedAway(bool forward);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // Text box; its text is its value.
@@ -63,8 +74,9 @@ protected:
 };
 
 // Date box dd/mm/yyyy with a drop-down calendar. The clerk types the date (any form parseDate
-// takes); Return, Tab or leaving the box accepts it, Esc takes back what was typed. The calendar
-// (F4, Alt+Down or the button) is a help: keys typed while it is open go to the box.
+// takes); Return, Tab or leaving the box accepts it, Esc takes back what was typed. A text that is
+// no date is refused with a message and stays in the box for correction. The calendar (F4,
+// Alt+Down or the button) is a help: keys typed while it is open go to the box.
 class zxLich : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +99,9 @@ signals:
     // A date the user picked or typed (empty when the box was cleared), as dd/mm/yyyy.
     void datePicked(const QString &dateText);
     void keyDown(int keyCode);
+    // Tab (forward) or Shift+Tab took the date and whoever placed the box put it away meanwhile:
+    // the key is theirs to follow (a box that stays shown passes Tab on to the next widget).
+    void tabbedAway(bool forward);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -248,7 +248,31 @@ template <typename Editor> void closeOnEscape(zxSheet &grid, Editor *editor)
 
 void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
 {
+    const auto putAway = [combo, dateBox] {
+        if (combo)
+            combo->hide();
+        if (dateBox)
+            dateBox->hide();
+    };
+    const auto moveOn = [&grid, putAway](bool forward) {
+        putAway();
+        grid.moveToTypingCell(forward);
+    };
     if (combo) {
+        // A list closed without a choice (Esc, a click elsewhere) takes its box with it; the
+        // choice itself arrives after the list has closed.
+        QObject::connect(combo, &zxTxCombo::listClosed, &grid, [&grid, combo] {
+            QMetaObject::invokeMethod(
+                combo,
+                [&grid, combo] {
+                    if (combo->isVisible()) {
+                        combo->hide();
+                        grid.setFocus();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        QObject::connect(combo, &zxTxCombo::tabbedAway, &grid, moveOn);
         QObject::connect(combo, &zxTxCombo::itemChosen, &grid, [&grid, combo] {
             const int i = combo->listIndex();
             if (i >= 0) {
@@ -266,15 +290,15 @@ void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
             dateBox->hide();
             grid.endEdit();
         });
+        QObject::connect(dateBox, &zxLich::tabbedAway, &grid, moveOn);
         closeOnEscape(grid, dateBox);
     }
-    QObject::connect(&grid, &zxSheet::scrolled, &grid, [&grid, combo, dateBox] {
-        if (combo)
-            combo->hide();
-        if (dateBox)
-            dateBox->hide();
+    QObject::connect(&grid, &zxSheet::scrolled, &grid, [&grid, putAway] {
+        putAway();
         grid.setFocus();
     });
+    // Rows read again: the cell an editor stood over may be gone.
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, putAway);
 }
 
 // ---- fit and name sort -------------------------------------------------------------------------

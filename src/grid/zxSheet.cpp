@@ -1,5 +1,7 @@
 #include "zxSheet.h"
 
+#include "zxControls.h"
+
 #include "platform/Access.h"
 #include "platform/Dates.h"
 #include "platform/Session.h"
@@ -38,6 +40,31 @@ bool opensDropDown(int type)
 {
     return type == SheetType::Date || type == SheetType::List;
 }
+
+bool leavesCell(const QKeyEvent &key)
+{
+    return isTabKey(key) || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+// Room a header section keeps beside its caption, and a cell beside its text.
+constexpr int CaptionMargin = 8;
+constexpr int TextMargin = 10;
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+// The narrowest width that holds `caption` on two lines broken at a space.
+int twoLineWidth(const QFontMetrics &metrics, const QString &caption)
+{
+    int best = metrics.horizontalAdvance(caption);
+    for (int i = caption.indexOf(QLatin1Char(' ')); i >= 0; i = caption.indexOf(QLatin1Char(' '), i + 1)) {
+        const int wider =
+            std::max(metrics.horizontalAdvance(caption.left(i)), metrics.horizontalAdvance(caption.mid(i + 1)));
+        best = std::min(best, wider);
+    }
+    return best;
+}
+
+// Set on a cell editor while the message about the date it holds is shown.
+constexpr char RefusingDate[] = "qlts_refusingDate";
 
 } // namespace
 
@@ -204,6 +231,21 @@ public:
         return editor;
     }
 
+    // A date the cell cannot take keeps its editor open when the clerk leaves it with a key.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QLineEdit *>(object);
+        if (editor && m_sheet->columnType(m_sheet->col()) == SheetType::Date) {
+            if (event->type() == QEvent::KeyPress && leavesCell(*static_cast<QKeyEvent *>(event))
+                && m_sheet->refuseTypedDate(*editor))
+                return true;
+            // The message takes the focus for a moment; the editor stays for the correction.
+            if (event->type() == QEvent::FocusOut && editor->property(RefusingDate).toBool())
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override
     {
@@ -262,7 +304,7 @@ public:
     QSize sizeHint() const override
     {
         QSize s = QHeaderView::sizeHint();
-        s.setHeight(m_sheet->headerHeight());
+        s.setHeight(m_sheet->shownHeaderHeight());
         return s;
     }
 
@@ -270,17 +312,26 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         const int col = logicalIndex + 1;
-        if (m_sheet->headerVertical() != 1 && m_sheet->columnAlign(col) != SheetAlign::Vertical) {
+        const bool upright = m_sheet->headerVertical() == 1 || m_sheet->columnAlign(col) == SheetAlign::Vertical;
+        const QString caption = m_sheet->columnHeader(col);
+        if (!upright && fontMetrics().horizontalAdvance(caption) + CaptionMargin <= rect.width()) {
             QHeaderView::paintSection(painter, rect, logicalIndex);
             return;
         }
-        // Frame without text, then the caption turned a quarter to the left.
+        // Frame without text, then the caption wrapped, or turned a quarter to the left.
         QStyleOptionHeader opt;
         initStyleOption(&opt);
         opt.rect = rect;
         opt.section = logicalIndex;
         painter->save();
         style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        if (!upright) {
+            painter->setFont(font());
+            painter->setPen(palette().color(QPalette::ButtonText));
+            painter->drawText(rect.adjusted(CaptionMargin / 2, 1, -CaptionMargin / 2, -1), CaptionFlags, caption);
+            painter->restore();
+            return;
+        }
         painter->translate(rect.left(), rect.bottom());
         painter->rotate(-90);
         const QRect turned(0, 0, rect.height(), rect.width());
@@ -356,6 +407,7 @@ zxSheet::zxSheet(QWidget *parent) : QTableView(parent)
     });
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
     m_findEdit->installEventFilter(this);
+    fitCaptionsAndTotals();
 }
 
 zxSheet::~zxSheet() = default;
@@ -496,13 +548,13 @@ int zxSheet::headerHeight() const
 void zxSheet::setHeaderHeight(int height)
 {
     m_headerHeight = height;
-    horizontalHeader()->setFixedHeight(height);
-    updateGeometries();
+    fitCaptionsAndTotals();
 }
 
 void zxSheet::setHeaderVertical(int on)
 {
     m_headerVertical = on;
+    fitCaptionsAndTotals();
     horizontalHeader()->viewport()->update();
 }
 
@@ -547,6 +599,8 @@ void zxSheet::sheetReset()
 void zxSheet::sheetCellChanged(int row, int col)
 {
     m_model->cellChanged(row, col);
+    if (keepLastRow() && row == rows() && col >= 1 && col <= columns())
+        widenToTotal(col);
 }
 
 void zxSheet::sheetColumnsChanged()
@@ -572,7 +626,52 @@ void zxSheet::applyColumns()
         if (from != v && from >= 0)
             header->moveSection(from, v);
     }
+    fitCaptionsAndTotals();
     m_applying = wasApplying;
+}
+
+// A caption wider than its column wraps onto a second line of the header, and one that two lines
+// cannot hold widens the column; a total wider than its column widens it too. Only the view
+// widens: the column keeps the width its window and layout file gave it.
+void zxSheet::fitCaptionsAndTotals()
+{
+    const bool wasApplying = m_applying;
+    m_applying = true;
+    const QFontMetrics metrics(horizontalHeader()->font());
+    bool twoLines = false;
+    for (int c = 1; c <= columns(); ++c) {
+        if (isColumnHidden(c - 1) || m_headerVertical == 1 || columnAlign(c) == SheetAlign::Vertical)
+            continue;
+        const QString caption = columnHeader(c);
+        const int room = QTableView::columnWidth(c - 1) - CaptionMargin;
+        if (metrics.horizontalAdvance(caption) <= room)
+            continue;
+        twoLines = true;
+        const int need = twoLineWidth(metrics, caption);
+        if (need > room)
+            QTableView::setColumnWidth(c - 1, need + CaptionMargin);
+    }
+    for (int c = 1; keepLastRow() && rows() > 0 && c <= columns(); ++c)
+        widenToTotal(c);
+    const int captionHeight = (twoLines ? 2 : 1) * metrics.lineSpacing() + 6;
+    m_shownHeaderHeight = std::max(m_headerHeight, captionHeight);
+    horizontalHeader()->setFixedHeight(m_shownHeaderHeight);
+    updateGeometries();
+    m_applying = wasApplying;
+}
+
+void zxSheet::widenToTotal(int col)
+{
+    if (isColumnHidden(col - 1))
+        return;
+    const QFont f = cellFont(rows(), col);
+    const QFontMetrics metrics(f == QFont() ? font() : f);
+    const int need = metrics.horizontalAdvance(cellFormattedText(rows(), col)) + TextMargin;
+    if (need > QTableView::columnWidth(col - 1)) {
+        const bool wasApplying = std::exchange(m_applying, true);
+        QTableView::setColumnWidth(col - 1, need);
+        m_applying = wasApplying;
+    }
 }
 
 void zxSheet::applySpans()
@@ -674,6 +773,20 @@ bool zxSheet::acceptDateText(int row, int col, QString &text)
             Qt::QueuedConnection);
     }
     return false;
+}
+
+bool zxSheet::refuseTypedDate(QLineEdit &editor)
+{
+    const QString typed = editor.text().trimmed();
+    if (typed.isEmpty() || parseDate(typed).isValid())
+        return false;
+    editor.setProperty(RefusingDate, true);
+    if (Session::exists())
+        showError(notADateMessage(cellPlace(row(), col()), typed));
+    editor.setProperty(RefusingDate, false);
+    editor.setFocus();
+    editor.selectAll();
+    return true;
 }
 
 bool zxSheet::commitText(int row, int col, QString text)
@@ -787,6 +900,17 @@ void zxSheet::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (state() != EditingState && current) {
+        // Tab moves between the cells a clerk types into and keeps the focus in the grid, also
+        // where the cursor has nowhere to go.
+        if (isTabKey(*event) && hasTypingColumn()) {
+            const QModelIndex next = moveCursor(tabsForward(*event) ? MoveNext : MovePrevious, event->modifiers());
+            if (next != currentIndex()) {
+                setCurrentIndex(next);
+                scrollTo(next);
+            }
+            event->accept();
+            return;
+        }
         if (opensDropDown(columnType(column)) && keyOnDropDownCell(event, current, column))
             return;
         if (event->key() == Qt::Key_Space && columnType(column) == SheetType::Check) {
@@ -809,18 +933,104 @@ void zxSheet::keyPressEvent(QKeyEvent *event)
             return;
         }
         // Down on the last row the user filled adds a new row at the end.
-        if (event->key() == Qt::Key_Down && m_editable && m_userAddRows && current == lastDataRow()) {
-            bool filled = false;
-            for (int c = 1; c <= columns() && !filled; ++c)
-                filled = !cellText(current, c).isEmpty() && columnType(c) != SheetType::Ordinal;
-            if (filled) {
-                const int added = appendUserRow();
-                selectCell(added, column);
-                return;
-            }
+        if (event->key() == Qt::Key_Down && m_editable && m_userAddRows && current == lastDataRow()
+            && rowFilled(current)) {
+            const int added = appendUserRow();
+            selectCell(added, column);
+            return;
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+bool zxSheet::rowFilled(int row) const
+{
+    for (int c = 1; c <= columns(); ++c) {
+        if (!cellText(row, c).isEmpty() && columnType(c) != SheetType::Ordinal)
+            return true;
+    }
+    return false;
+}
+
+bool zxSheet::hasTypingColumn() const
+{
+    if (!m_editable)
+        return false;
+    for (int c = 1; c <= columns(); ++c) {
+        if (!isColumnHidden(c - 1) && !isReadOnlyType(columnType(c)))
+            return true;
+    }
+    return false;
+}
+
+// Walks the shown cells in the order the clerk sees the columns; every data row has a cell to
+// type into once hasTypingColumn() holds, so the walk ends within two rows.
+QModelIndex zxSheet::nextTypingCell(bool forward) const
+{
+    const QModelIndex from = currentIndex();
+    if (!from.isValid())
+        return {};
+    const QHeaderView *header = horizontalHeader();
+    const int rowCount = m_model->rowCount();
+    const int colCount = m_model->columnCount();
+    const int step = forward ? 1 : -1;
+    int shown = from.row();
+    int visual = header->visualIndex(from.column());
+    for (;;) {
+        visual += step;
+        if (visual < 0 || visual >= colCount) {
+            shown += step;
+            if (shown < 0 || shown >= rowCount)
+                return {};
+            visual = forward ? 0 : colCount - 1;
+        }
+        const int logical = header->logicalIndex(visual);
+        if (isColumnHidden(logical))
+            continue;
+        const QModelIndex index = m_model->index(shown, logical);
+        if (canEditCell(dataRow(index), logical + 1))
+            return index;
+    }
+}
+
+QModelIndex zxSheet::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action != MoveNext && action != MovePrevious) || !currentIndex().isValid() || !hasTypingColumn())
+        return QTableView::moveCursor(action, modifiers);
+    const bool forward = action == MoveNext;
+    QModelIndex next = nextTypingCell(forward);
+    const int current = row();
+    if (!next.isValid() && forward && m_userAddRows && current == lastDataRow() && rowFilled(current)) {
+        appendUserRow();
+        next = nextTypingCell(true);
+    }
+    // Before the first cell or after the last one the cursor stays: it never wraps to row 1.
+    return next.isValid() ? next : currentIndex();
+}
+
+void zxSheet::moveToTypingCell(bool forward)
+{
+    setFocus();
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid() || next == currentIndex())
+        return;
+    setCurrentIndex(next);
+    scrollTo(next);
+    if (next.flags() & Qt::ItemIsEditable)
+        edit(next, AllEditTriggers, nullptr);
+}
+
+// Tab in a cell's own editor: the same move as from an editor a window placed (a date or list cell
+// answers with its drop-down, not with an editor, which is no failure).
+void zxSheet::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (!forward && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    moveToTypingCell(forward);
 }
 
 // On a date or list cell F4 and Alt+Down ask for the calendar or the list; a typed character goes

@@ -41,6 +41,10 @@ public:
     QRect cellRectPixels(int row, int col) const;
     void refresh();
     void endEdit();
+    // Tab and Shift+Tab: the next (previous) cell a clerk types into, row after row, past read-only
+    // cells and the total row; after the last one a new row where the user may add rows, otherwise
+    // the cursor stays. The editor opens there, as after Tab in the cell's own editor.
+    void moveToTypingCell(bool forward);
 
     bool editable() const { return m_editable; }
     void setEditable(bool on);
@@ -49,8 +53,10 @@ public:
     bool allowUserAddRows() const { return m_userAddRows; }
     void setAllowUserAddRows(bool on) { m_userAddRows = on; }
 
+    // The height the window asks for; a caption on two lines may make the header taller.
     int headerHeight() const;
     void setHeaderHeight(int height);
+    int shownHeaderHeight() const { return m_shownHeaderHeight; }
     int headerVertical() const { return m_headerVertical; }
     void setHeaderVertical(int on);
 
@@ -96,6 +102,8 @@ protected:
     void sheetColumnsChanged() override;
 
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -119,10 +127,16 @@ private:
     bool startEdit(int row, int col);
     bool commitText(int row, int col, QString text);
     bool acceptDateText(int row, int col, QString &text);
+    bool refuseTypedDate(QLineEdit &editor);
+    bool hasTypingColumn() const;
+    QModelIndex nextTypingCell(bool forward) const;
+    bool rowFilled(int row) const;
     void raiseDropDown(int row, int col, bool byListKey);
     bool keyOnDropDownCell(QKeyEvent *event, int row, int col);
     int lastDataRow() const { return keepLastRow() ? rows() - 1 : rows(); }
     void applyColumns();
+    void fitCaptionsAndTotals();
+    void widenToTotal(int col);
     void applySpans();
     void placeFindBar();
     bool outlineHit(const QPoint &pos, int &row) const;
@@ -137,6 +151,7 @@ private:
     bool m_userAddRows = true;
     int m_headerVertical = 0;
     int m_headerHeight = 24;
+    int m_shownHeaderHeight = 24;
     bool m_hadSpans = false;
     bool m_applying = false;
     bool m_listKeyDropDown = false;

@@ -1,6 +1,7 @@
 #include "GuiMessageService.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -56,7 +57,27 @@ QList<ButtonSpec> buttonsOf(int style)
 // Long loops call advanceProgress() for every row; the window is repainted this often, not more.
 constexpr qint64 eventIntervalMs = 50;
 
+// The title bar's icon and its minimise, maximise and close buttons.
+constexpr int TitleBarButtons = 140;
+
+// A message box sizes itself to its text: a short text left "Quản lý tà..." of the caption.
+void widenForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int titleBarWidth(const QString &title)
+{
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    return QFontMetrics(caption).horizontalAdvance(title) + TitleBarButtons;
+}
 
 GuiMessageService::GuiMessageService() = default;
 
@@ -77,6 +98,7 @@ int GuiMessageService::showMessage(const QString &text, const QString &caption, 
     // Escape and the close box give Cancel where there is one, else No, else OK.
     const qsizetype escapeIndex = specs.size() == 1 ? 0 : specs.size() - 1;
     box.setEscapeButton(buttons.at(escapeIndex));
+    widenForTitle(box);
     box.exec();
     const qsizetype chosen = buttons.indexOf(box.clickedButton());
     return specs.at(chosen >= 0 ? chosen : escapeIndex).answer;

@@ -11,6 +11,10 @@ class QStatusBar;
 
 namespace qlts {
 
+// The width a window needs for its title bar to show `title` whole: the caption in the bold face
+// window managers use, beside the bar's icon and buttons.
+int titleBarWidth(const QString &title);
+
 // The message service the program shows on screen: modal message boxes with the icon and buttons
 // the style asks for, a text input box, and a progress bar drawn in the main window's status bar
 // (or, before the main window is there, in a small progress window).
@@ -21,7 +25,8 @@ public:
 
     // The style is the sum of a button set (0 OK, 1 OK and Cancel, 3 Yes, No and Cancel, 4 Yes and
     // No), an icon (16 error, 32 question, 48 warning, 64 information) and the default button
-    // (0, 256 second, 512 third). Yes and No read "Có" and "Không".
+    // (0, 256 second, 512 third). Yes and No read "Có" and "Không". A box is at least as wide as its
+    // caption needs.
     int showMessage(const QString &text, const QString &caption, int style) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, int maxLength) override;
 

@@ -647,14 +647,26 @@ QPoint CommandCenter::popupPosition(const QPoint &mouse, int bottom, const QStri
 
 void CommandCenter::popupBand(const QString &band, const QPoint &globalPos)
 {
+    popupTools(m_bar->bandTools(band), globalPos);
+}
+
+void CommandCenter::popupTools(const QStringList &keys, const QPoint &globalPos)
+{
     QStringList captions;
-    for (const QString &key : m_bar->bandTools(band)) {
+    for (const QString &key : keys) {
         QAction *a = m_bar->tool(key);
-        if (a && a->isVisible())
-            captions.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (key == QLatin1String("-") || (a && a->isVisible()))
+            captions.append(!a || a->isSeparator() ? QStringLiteral("-") : a->text());
     }
     const int bottom = frame() ? frame()->mapToGlobal(QPoint(0, frame()->height())).y() : globalPos.y() + 10000;
-    m_bar->popupBand(band, popupPosition(globalPos, bottom, captions));
+    m_bar->popupTools(keys, popupPosition(globalPos, bottom, captions));
+}
+
+void CommandCenter::popupRowMenu(const QString &band, zxSheet *grid, int rights, const QString &windowName,
+                                 const QPoint &globalPos)
+{
+    m_gridMenu->check(grid, -1, 0, rights, windowName);
+    popupTools(m_bar->bandTools(band) + QStringList{QStringLiteral("-")} + GridMenu::printAndExportKeys(), globalPos);
 }
 
 // ---- grid menu ----------------------------------------------------------------------------------

@@ -116,9 +116,14 @@ public:
     void removeBand(const QString &bandWord, QWidget *window);
     void hideChildTool();
     void popupBand(const QString &band, const QPoint &globalPos);
+    // A right click on a list's rows: the window's own commands, then the grid menu's print and
+    // exports for that grid.
+    void popupRowMenu(const QString &band, zxSheet *grid, int rights, const QString &windowName,
+                      const QPoint &globalPos);
     // Where a menu of these captions ("-" for a separator) opens when asked for at `mouse`, so that
     // it stays above `bottom` (global coordinates).
     static QPoint popupPosition(const QPoint &mouse, int bottom, const QStringList &captions);
+    void popupTools(const QStringList &keys, const QPoint &globalPos);
 
     // ---- grid menu ----
     void checkGridMenu(zxSheet *grid, int col, int keyCol, int rights, const QString &windowName);

@@ -74,6 +74,11 @@ void GridMenu::check(zxSheet *grid, int col, int keyCol, int rights, const QStri
         a->setChecked(grid && grid->headerVertical() == 1);
 }
 
+QStringList GridMenu::printAndExportKeys()
+{
+    return {QStringLiteral("g_print"), QStringLiteral("g_xlsx"), QStringLiteral("g_csv")};
+}
+
 bool GridMenu::columnInRange() const
 {
     return m_grid && m_col >= 1 && m_col <= m_grid->columns();

@@ -28,6 +28,8 @@ public:
     // copy and the exports need rights bit 8; "g_vert" is checked when the captions are vertical.
     void check(zxSheet *grid, int col, int keyCol, int rights, const QString &windowName);
     void run(const QString &key);
+    // The tools that print the grid or export it: the menu of a list's rows carries them too.
+    static QStringList printAndExportKeys();
 
     zxSheet *grid() const { return m_grid; }
     int column() const { return m_col; }

@@ -39,11 +39,12 @@ ListWindow::ListWindow(QString menuKey, QString bandWord, QString bandCaption, Q
         if (CommandCenter *center = CommandCenter::instance())
             center->checkGridMenu(m_grid, col, 0, m_rights, windowName());
     });
-    // A right click on the rows offers the window's own commands, as its command bar does.
+    // A right click on the rows offers the window's own commands, as its command bar does, and the
+    // grid's print and exports; the rest of the grid menu belongs to the column headers.
     connect(m_grid, &zxSheet::mouseUp, this, [this](int button, int x, int y) {
         if (button == 2 && CommandCenter::instance())
-            CommandCenter::instance()->popupBand(CommandCenter::bandKey(this, m_bandWord),
-                                                 m_grid->viewport()->mapToGlobal(QPoint(x, y)));
+            CommandCenter::instance()->popupRowMenu(CommandCenter::bandKey(this, m_bandWord), m_grid, m_rights,
+                                                    windowName(), m_grid->viewport()->mapToGlobal(QPoint(x, y)));
     });
 }
 

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -214,6 +215,16 @@ void zxMain::buildFrame()
     m_mdi->setTabsClosable(true);
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
+    // Many open windows share the strip: their captions shorten rather than scroll out of sight,
+    // so the active tab and its close button stay in view.
+    if (auto *tabs = m_mdi->findChild<QTabBar *>()) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideRight);
+        tabs->setExpanding(false);
+    }
+    auto *closeTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    closeTab->setContext(Qt::WindowShortcut);
+    connect(closeTab, &QShortcut::activated, m_mdi, &QMdiArea::closeActiveSubWindow);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (window && !window->property("qlts_watched").toBool()) {
             window->setProperty("qlts_watched", true);

@@ -1,6 +1,8 @@
 #include "AssetFixture.h"
+#include "support/Typing.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,23 +76,90 @@ TEST_P(RegisterTypingTest, DatesTypedIntoDateCellsAreSavedAndImpossibleOnesRefus
     EXPECT_EQ(storedDate(QStringLiteral("NgayBH"), QStringLiteral("MI-01")), QDate(2025, 4, 30));
 }
 
-TEST_P(RegisterTypingTest, TabIntoTheAmountAndTypingThereChangesNothingAndStaysOnTheRow)
+// A clerk types a new asset's values one after another with Tab: each lands in the column shown
+// (the computed amount is no stop), dates move on like any other cell, and an impossible date
+// stays in its box to be corrected.
+TEST_P(RegisterTypingTest, ValuesTypedWithTabLandInTheirOwnColumns)
 {
-    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 500000);
-    addAsset(QStringLiteral("A02"), QStringLiteral("Máy in"), branch1, {}, {}, 360000);
     auto w = openShown();
     zxSheet &g = *w->grid();
+    startAsset(*w, QStringLiteral("MT-01"), QStringLiteral("Máy tính để bàn"));
     g.setFocus();
     g.selectCell(1, frmKho::ColCost);
-    QTest::keyClick(&g, Qt::Key_Tab);
-    ASSERT_EQ(g.col(), frmKho::ColAmount);
-    QTest::keyClicks(&g, QStringLiteral("36")); // "3" begins the amount of row 2
-    EXPECT_EQ(g.row(), 1);
-    EXPECT_EQ(g.col(), frmKho::ColAmount);
-    EXPECT_FALSE(g.isEditing());
-    for (int r = 1; r <= 2; ++r)
-        EXPECT_FALSE(g.rowChanged(r)) << r;
-    EXPECT_EQ(g.cellValue(2, frmKho::ColAmount), 360000);
+    const auto type = [&w](const QString &text) { typeAtFocus(*w, text); };
+    const auto tab = [&w] {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    type(QStringLiteral("12500000"));
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColYear);
+    type(QStringLiteral("2020"));
+    tab();
+    type(QStringLiteral("Core i5, 8GB"));
+    tab();
+    type(QStringLiteral("Việt Nam"));
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColPurchased);
+    type(QStringLiteral("15/03/2024"));
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColInUse);
+    type(QStringLiteral("31/02/2024"));
+    tab();
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Ngày sử dụng (dòng 1): <<31/02/2024>> không phải là ngày (ngày/tháng/năm)")});
+    EXPECT_EQ(g.col(), frmKho::ColInUse);
+    auto *box = qobject_cast<QLineEdit *>(w->focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("31/02/2024"));
+    type(QStringLiteral("29/02/2024")); // the refused text is selected: typing replaces it
+    tab();
+    EXPECT_EQ(g.col(), frmKho::ColRate);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+
+    t->messages->clear();
+    w->doToolBar(QStringLiteral("save"), false);
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    const auto field = [this](const char *name) {
+        return t->scalar(QStringLiteral("SELECT ") + QLatin1String(name)
+                             + QStringLiteral(" FROM udeVatTu WHERE MaVt = ?"),
+                         {QStringLiteral("MT-01")});
+    };
+    EXPECT_EQ(field("GiaGoc").toDouble(), 12500000);
+    EXPECT_EQ(field("Namsx").toString(), QStringLiteral("2020"));
+    EXPECT_EQ(field("DacTinh").toString(), QStringLiteral("Core i5, 8GB"));
+    EXPECT_EQ(field("XuatXu").toString(), QStringLiteral("Việt Nam"));
+    EXPECT_EQ(storedDate(QStringLiteral("NgayMua"), QStringLiteral("MT-01")), QDate(2024, 3, 15));
+    EXPECT_EQ(storedDate(QStringLiteral("NgaySD"), QStringLiteral("MT-01")), QDate(2024, 2, 29));
+}
+
+// Every caption of the register is shown whole, on one line or wrapped onto two, and so is a
+// total of tens of billions: no "ăm sản xuấ" or "24 413 905 0…".
+TEST_P(RegisterTypingTest, CaptionsAndTotalsAreShownWhole)
+{
+    auto w = openShown();
+    zxSheet &g = *w->grid();
+    startAsset(*w, QStringLiteral("PM-01"), QStringLiteral("Phòng máy"));
+    g.editText(1, frmKho::ColQuantity, QStringLiteral("1"));
+    g.editText(1, frmKho::ColCost, QStringLiteral("24413905000"));
+    QApplication::processEvents();
+    const int total = g.rows();
+    ASSERT_EQ(g.cellFormattedText(total, frmKho::ColAmount), QStringLiteral("24 413 905 000"));
+    const QHeaderView *header = g.horizontalHeader();
+    const QFontMetrics captions(header->font());
+    constexpr int margin = 6;
+    for (int c = 1; c <= g.columns(); ++c) {
+        if (header->isSectionHidden(c - 1))
+            continue;
+        const int width = header->sectionSize(c - 1);
+        const QRect caption = captions.boundingRect(QRect(0, 0, width - margin, 1000),
+                                                    Qt::AlignCenter | Qt::TextWordWrap, g.columnHeader(c));
+        EXPECT_LE(caption.width(), width - margin) << g.columnHeader(c).toStdString();
+        EXPECT_LE(caption.height(), header->height() - 2) << g.columnHeader(c).toStdString();
+        const QFontMetrics cell(g.cellFont(total, c));
+        EXPECT_LE(cell.horizontalAdvance(g.cellFormattedText(total, c)) + margin, width)
+            << g.cellFormattedText(total, c).toStdString();
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(RegisterTypingTest);

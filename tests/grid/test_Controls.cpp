@@ -108,7 +108,8 @@ TEST(zxLich, TypedDatesAreTakenOnReturnOrLeavingAndImpossibleOnesRefusedByTheBox
     retype("29/02/2023");
     QTest::keyClick(box->editor(), Qt::Key_Return);
     EXPECT_EQ(messages->texts(), QStringList{"Ngày tính: <<29/02/2023>> không phải là ngày (ngày/tháng/năm)"});
-    EXPECT_EQ(box->dateText(), "05/03/2024");
+    EXPECT_EQ(box->dateText(), "29/02/2023"); // stays for correction
+    EXPECT_EQ(box->date(), QDate());
 
     retype("29/02/2024");
     other->setFocus(); // leaving the box takes the date

@@ -166,6 +166,12 @@ TEST(SheetData, SortKindsCompareNumbersDatesTextAndTags)
         {SheetType::Number, {"100", "9", "25"}, 0, {"9", "25", "100"}},
         {SheetType::Date, {"05/03/2024", "2023-12-31", "01/01/2024"}, 0, {"2023-12-31", "01/01/2024", "05/03/2024"}},
         {SheetType::Text, {"Đào", "An", "Bình"}, 0, {"An", "Bình", "Đào"}},
+        // The Vietnamese alphabet, not the order of the character codes: đ after d, before e.
+        {SheetType::Text,
+         {"Máy tính xách tay", "Tình trạng", "máy tính để bàn", "Đơn vị tính"},
+         0,
+         {"Đơn vị tính", "máy tính để bàn", "Máy tính xách tay", "Tình trạng"}},
+        {SheetType::Number, {"1 200 000", "95 000", "-5"}, 0, {"-5", "95 000", "1 200 000"}},
         // Kind 900 orders by the hidden tags ("z", "a", "m"), not by the texts.
         {SheetType::Text, {"first", "second", "third"}, SortByTag, {"second", "third", "first"}},
     };
@@ -176,7 +182,7 @@ TEST(SheetData, SortKindsCompareNumbersDatesTextAndTags)
         for (int i = 0; i < c.in.size(); ++i) {
             s.addRow();
             s.setCellText(i + 1, 1, c.in[i]);
-            s.setCellTag(i + 1, 1, tags[i]);
+            s.setCellTag(i + 1, 1, tags.value(i));
         }
         s.setSortKeys(1, 1, 1, c.kind);
         s.sort();

@@ -4,6 +4,7 @@
 #include "platform/HelperService.h"
 #include "platform/Session.h"
 #include "support/ScriptedMessages.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -405,17 +406,93 @@ TEST_F(GridTest, ADateTypedIntoADateCellIsStoredAndAnImpossibleOneRefused)
         grid->selectCell(2, 5);
         QTest::keyClick(grid, c.typed.at(0).toLatin1()); // no window places an editor: the cell's own opens
         ASSERT_TRUE(grid->isEditing()) << c.typed.toStdString();
-        QWidget *editor = grid->indexWidget(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, c.typed.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents(); // the delegate commits
-        QApplication::processEvents(); // a refusal is shown once the editor has closed
         EXPECT_EQ(grid->cellText(2, 5), c.stored) << c.typed.toStdString();
         EXPECT_EQ(messages->texts(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(grid->row(), 2);
+        // A refused date stays in its open editor for the clerk to correct.
+        EXPECT_EQ(grid->isEditing(), !c.shown.isEmpty()) << c.typed.toStdString();
+        if (grid->isEditing()) {
+            EXPECT_EQ(editor->text(), c.typed);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
     }
     EXPECT_EQ(events.count("afterEdit 2,5"), 3); // refused dates raise no edit
+}
+
+// Tab walks the cells a clerk types into, row after row: past the read-only amount and the mark
+// column, never onto the total row, and never round to row 1.
+TEST_F(GridTest, TabAndShiftTabStopOnlyOnCellsThatTakeTyping)
+{
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int col;
+    };
+    const auto walk = [this](int row, int col, std::initializer_list<Step> steps) {
+        grid->selectCell(row, col);
+        for (const Step &s : steps) {
+            QTest::keyClick(grid, Qt::Key(s.key), s.modifiers);
+            EXPECT_EQ(grid->row(), s.row) << row << "," << col << " key " << s.key;
+            EXPECT_EQ(grid->col(), s.col) << row << "," << col << " key " << s.key;
+        }
+    };
+    walk(1, 4,
+         {{Qt::Key_Tab, {}, 1, 5},
+          {Qt::Key_Tab, {}, 1, 6},
+          {Qt::Key_Tab, {}, 2, 1},
+          {Qt::Key_Tab, Qt::ShiftModifier, 1, 6},
+          {Qt::Key_Backtab, {}, 1, 5}});
+    walk(1, 1, {{Qt::Key_Backtab, {}, 1, 1}});
+
+    // The last cell of the last row: a new row when the user may add rows and this one holds
+    // something, otherwise the cursor stays.
+    grid->setAllowUserAddRows(false);
+    walk(3, 6, {{Qt::Key_Tab, {}, 3, 6}});
+    grid->setAllowUserAddRows(true);
+    walk(3, 6, {{Qt::Key_Tab, {}, 4, 1}});
+    EXPECT_EQ(grid->rows(), 4);
+    walk(4, 6, {{Qt::Key_Tab, {}, 4, 6}}); // an empty new row gets no second one
+    EXPECT_EQ(grid->rows(), 4);
+
+    // A kept total row is no stop.
+    grid->setKeepLastRow(true);
+    grid->setAllowUserAddRows(false);
+    walk(3, 6, {{Qt::Key_Tab, {}, 3, 6}});
+    EXPECT_EQ(grid->cellText(1, 1), "A01");
+}
+
+// Typing with Tab between values: each value lands in the cell the cursor showed, the check cell
+// takes Space, and the next row begins at its first cell.
+TEST_F(GridTest, ValuesTypedWithTabLandInTheirOwnCells)
+{
+    test::ScriptedMessages *messages = recordMessages();
+    grid->setFocus();
+    grid->selectCell(1, 4);
+    const auto type = [this](const QString &text) { test::typeAtFocus(window, text); };
+    type("7");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    type("01/02/2024");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    type("B07");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    type("Bàn học");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->cellText(1, 4), "7");
+    EXPECT_EQ(grid->cellText(1, 5), "01/02/2024");
+    EXPECT_EQ(grid->cellText(1, 6), "1");
+    EXPECT_EQ(grid->cellText(2, 1), "B07");
+    EXPECT_EQ(grid->cellText(2, 2), "Bàn học");
+    EXPECT_EQ(grid->cellText(1, 7), "");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 TEST_F(GridTest, TheDateBoxOverACellTakesTypedDatesAndOpensItsCalendarOnF4)
@@ -448,9 +525,29 @@ TEST_F(GridTest, TheDateBoxOverACellTakesTypedDatesAndOpensItsCalendarOnF4)
     EXPECT_EQ(messages->texts(),
               QStringList{"Ngày sử dụng (dòng 3): <<31/04/2024>> không phải là ngày (ngày/tháng/năm)"});
     EXPECT_EQ(grid->cellText(3, 5), "15/03/2024");
-    EXPECT_EQ(box.dateText(), "15/03/2024");
+    EXPECT_TRUE(box.isVisible()); // the impossible date stays there to be corrected
+    EXPECT_EQ(box.dateText(), "31/04/2024");
     QTest::keyClick(box.editor(), Qt::Key_Escape);
     EXPECT_FALSE(box.isVisible());
+
+    // Tab and Shift+Tab take the date and move on, opening the next cell's editor.
+    QTest::keyClick(grid, '2');
+    QTest::keyClicks(box.editor(), "/5/2024");
+    QTest::keyClick(box.editor(), Qt::Key_Tab);
+    EXPECT_EQ(grid->cellText(3, 5), "02/05/2024");
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(grid->col(), 6);
+    grid->selectCell(2, 5);
+    QTest::keyClick(grid, '3');
+    QTest::keyClicks(box.editor(), "/5/2024");
+    QTest::keyClick(box.editor(), Qt::Key_Backtab);
+    EXPECT_EQ(grid->cellText(2, 5), "03/05/2024");
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 4);
+    EXPECT_TRUE(grid->isEditing());
+    grid->endEdit();
+    grid->selectCell(3, 5);
+    messages->clear();
 
     // F4 asks for the calendar; digits typed while it is open still go to the box.
     QTest::keyClick(grid, Qt::Key_F4);
@@ -462,6 +559,56 @@ TEST_F(GridTest, TheDateBoxOverACellTakesTypedDatesAndOpensItsCalendarOnF4)
     EXPECT_EQ(box.dateText(), "20/11/2025");
     QTest::keyClick(box.editor(), Qt::Key_Tab);
     EXPECT_EQ(grid->cellText(3, 5), "20/11/2025");
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+// The editors a window places over cells go with Escape in the open list and when the rows are
+// read again: nothing stays drawn over a cell that may have changed.
+TEST_F(GridTest, EditorsOverCellsGoWithEscapeAndWithAReload)
+{
+    recordMessages();
+    zxTxCombo list(&window);
+    zxLich box(&window);
+    list.hide();
+    box.hide();
+    connectOutsideEditors(*grid, &list, &box);
+    QObject::connect(grid, &zxSheet::dropDown, grid, [&](int r, int c) {
+        if (c == 3) {
+            list.clear();
+            list.addItem("Cái", -1, false, -1, "C");
+            list.addItem("Bộ", -1, false, -1, "B");
+            showListEditor(*grid, r, c, list);
+        } else if (c == 5) {
+            showCalendar(*grid, r, c, box);
+        }
+    });
+    grid->setFocus();
+    grid->selectCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_F4);
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_TRUE(list.view()->isVisible());
+    QTest::keyClick(list.view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(grid->cellText(1, 3), "");
+
+    // Tab in the open list takes the highlighted item and moves on.
+    QTest::keyClick(grid, Qt::Key_F4);
+    ASSERT_TRUE(list.view()->isVisible());
+    QTest::keyClick(list.view(), Qt::Key_Down);
+    QTest::keyClick(list.view(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(grid->cellTag(1, 3), "B");
+    EXPECT_EQ(grid->cellText(1, 3), "Bộ");
+    EXPECT_EQ(grid->col(), 4);
+
+    grid->selectCell(2, 5);
+    QTest::keyClick(grid, '1');
+    ASSERT_TRUE(box.isVisible());
+    grid->addRow(-1, "A04", 1); // the window reads its rows again
+    QApplication::processEvents();
     EXPECT_FALSE(box.isVisible());
 }
 

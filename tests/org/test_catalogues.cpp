@@ -8,6 +8,7 @@
 #include "org/udeTieuThuc.h"
 #include "platform/MessageService.h"
 #include "support/TestSession.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -341,6 +342,34 @@ TEST_P(CriteriaTest, TypingOverAStoredCodeKeepsTheStoredCode)
     EXPECT_EQ(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("ma = 'LO099'")), 0);
     EXPECT_EQ(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("ma = 'LO006'")), 1);
     EXPECT_EQ(g.cellText(2, 1), QStringLiteral("LO006"));
+}
+
+// New items typed one after another with Tab: past the last cell of the new row the cursor goes
+// to another new row, never round to row 1 over its stored code.
+TEST_P(CriteriaTest, TabAfterTheLastCellOfANewRowStartsAnotherRow)
+{
+    auto w = open();
+    w->show();
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(g.appendUserRow(), 1);
+    const auto type = [&w](const QString &text, Qt::Key end = Qt::Key_Tab) {
+        typeAtFocus(*w, text);
+        QTest::keyClick(w->focusWidget(), end);
+        QApplication::processEvents();
+    };
+    type(QStringLiteral("LO010"));
+    type(QStringLiteral("Tủ sắt"));
+    EXPECT_EQ(g.row(), 4);
+    EXPECT_EQ(g.col(), 1);
+    type(QStringLiteral("LO011"));
+    type(QStringLiteral("Giá sách"), Qt::Key_Return);
+    EXPECT_EQ(g.cellText(1, 1), QStringLiteral("LO005"));
+    click(*w, "save");
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO010")).toString(), QStringLiteral("Tủ sắt"));
+    EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO011")).toString(), QStringLiteral("Giá sách"));
+    EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO005")).toString(), QStringLiteral("Máy tính"));
 }
 
 TEST_P(CriteriaTest, ChangingACodeRenamesItWhereTheRecordsKeepIt)

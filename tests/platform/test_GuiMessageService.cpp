@@ -121,6 +121,22 @@ TEST(GuiMessageService, BoxesShowTheStyleAndReturnTheButtonCode)
     }
 }
 
+// A short message under the program's long caption: the box is wide enough for the caption
+// (it was "Quản lý tà..." in the title bar).
+TEST(GuiMessageService, ABoxIsWideEnoughForItsCaption)
+{
+    const QString title = QStringLiteral("Quản lý tài sản - kyb@ZEMO - 3.3");
+    GuiMessageService service;
+    int width = 0;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        width = box->width();
+        box->accept();
+    });
+    service.showMessage(QStringLiteral("Đã lưu."), title, 64);
+    EXPECT_GE(width, qlts::titleBarWidth(title));
+    EXPECT_GT(qlts::titleBarWidth(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
+}
+
 TEST(GuiMessageService, InputBoxLimitsTheLengthAndGivesEmptyWhenCancelled)
 {
     GuiMessageService service;

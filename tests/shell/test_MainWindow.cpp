@@ -18,8 +18,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -487,6 +489,40 @@ TEST_P(MainWindowTest, ClosingATabKeepsAChildTaggedNo)
     EXPECT_EQ(m.mdiArea()->subWindowList(), QList<QMdiSubWindow *>{keptWindow});
     EXPECT_TRUE(closed.isNull());
     EXPECT_TRUE(keptWindow->isMaximized());
+}
+
+// Ten windows open: the active tab's close button is in view, not behind the strip's scroll
+// arrows, and Ctrl+F4 closes the active window.
+TEST_P(MainWindowTest, TenTabsKeepTheActiveCloseButtonInViewAndCtrlF4ClosesIt)
+{
+    zxMain &m = main();
+    m.resize(1000, 700);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    for (int i = 1; i <= 10; ++i) {
+        auto *child = new QWidget;
+        child->setWindowTitle(QStringLiteral("Danh sách tài sản kho %1").arg(i));
+        m.showChild(child);
+    }
+    QApplication::processEvents();
+    auto *tabs = m.mdiArea()->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 10);
+    QWidget *close = tabs->tabButton(tabs->currentIndex(), QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(tabs->rect().contains(close->geometry()));
+    for (QToolButton *arrow : tabs->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (arrow != close && arrow->isVisible())
+            EXPECT_FALSE(arrow->geometry().intersects(close->geometry()));
+    }
+
+    QPointer<QMdiSubWindow> active(m.mdiArea()->activeSubWindow());
+    ASSERT_TRUE(active);
+    QTest::keyClick(active->widget(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(active.isNull());
+    EXPECT_EQ(m.mdiArea()->subWindowList().size(), 9);
 }
 
 TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -779,19 +780,37 @@ TEST_F(ShellTest, ListWindowLogsClicksAndChecksRightsWhereTheCommandRuns)
     EXPECT_EQ(t->messages->last(), "Bạn không có quyền sử dụng chức năng này");
 }
 
-TEST_F(ShellTest, ARightClickOnTheRowsOffersTheWindowsOwnCommands)
+// The rows offer the window's own commands and the grid's print and exports; the whole grid menu
+// (widths, captions, sorting, options) opens on the column headers only.
+TEST_F(ShellTest, ARightClickOnTheRowsOffersTheWindowsOwnCommandsWithPrintAndExport)
 {
     auto *list = new RecordingList;
     center->showChild(list, "Danh sách");
+    list->grid()->addColumn("A", "Tên");
+    list->grid()->addRow();
+    const auto shownTexts = [](QMenu *menu) {
+        QStringList shown;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                shown << a->text();
+        return shown;
+    };
     QTest::mouseClick(list->grid()->viewport(), Qt::RightButton, {}, QPoint(20, 10));
     QPointer<QMenu> menu = center->commandBar()->popupMenu();
     ASSERT_TRUE(menu);
-    QStringList shown;
-    for (QAction *a : menu->actions())
-        if (!a->isSeparator())
-            shown << a->text();
-    ASSERT_GE(shown.size(), 2);
-    EXPECT_EQ(shown.mid(0, 2), (QStringList{"&Nạp", "&Lưu"}));
+    EXPECT_EQ(shownTexts(menu), (QStringList{"&Nạp", "&Lưu", "&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"}));
+    EXPECT_EQ(center->gridMenu().grid(), list->grid());
+    menu->close();
+
+    QHeaderView *header = list->grid()->horizontalHeader();
+    emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(0) + 5, 5));
+    menu = center->commandBar()->popupMenu();
+    ASSERT_TRUE(menu);
+    const QStringList gridMenu = shownTexts(menu);
+    EXPECT_FALSE(gridMenu.contains("&Lưu"));
+    for (const QString &text : {"&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"})
+        EXPECT_TRUE(gridMenu.contains(text)) << text.toStdString();
+    EXPECT_EQ(center->gridMenu().column(), 1);
     menu->close();
 }
 
