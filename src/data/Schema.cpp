@@ -392,6 +392,8 @@ Status seedDatabase(Database &db, const QString &adminPassword)
 
         if (Status s = insertFieldDictionary(db); !s)
             return s;
+        if (Status s = addMissingCodeFields(db); !s)
+            return s;
 
         // The tables are created complete: the upgrade steps have nothing to do here.
         for (const UpgradeStep &step : upgradeSteps()) {
