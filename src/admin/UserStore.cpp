@@ -18,7 +18,7 @@ Result<QList<UserRow>> listUsers(Database &db, const QString &unit)
 {
     QString sql = QStringLiteral(
         "SELECT gv.ID, gv.MaHS, gv.HoTen, tt.Ten, gv.account, gv.matkhau, gv.AccountRight, gv.RowVer,"
-        " CASE WHEN EXISTS (SELECT 1 FROM udeRights r WHERE upper(r.mahs) = upper(gv.MaHS)) THEN 1 ELSE 0 END"
+        " CASE WHEN EXISTS (SELECT 1 FROM kybRights r WHERE upper(r.UserID) = upper(gv.MaHS)) THEN 1 ELSE 0 END"
         " FROM udeHoSoGV gv LEFT JOIN udeTieuThuc tt ON gv.MaChucVu = tt.ma WHERE gv.MaHS <> ?");
     QVariantList params{kNoStaff};
     if (!unit.isEmpty()) {

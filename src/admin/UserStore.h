@@ -22,7 +22,7 @@ struct UserRow {
     QString account;
     bool hasPassword = false;
     int accountRight = 0;
-    bool hasRights = false; // some udeRights row names the person
+    bool hasRights = false; // some row of the older per-user rights (kybRights) names the person
     qint64 version = 0;
 };
 

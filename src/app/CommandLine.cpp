@@ -64,22 +64,16 @@ CreationOptions creationOptions(const QString &adminPassword, const std::optiona
     return options;
 }
 
-// The sample training databases beside an embedded main database; the files written are given
-// back (none when one failed, with its error shown).
-std::optional<QStringList> writeTrainingSamples(const QString &mainFile)
+// The sample training databases beside an embedded main database, made with it.
+QList<CompanionFile> trainingSamples(const QStringList &files)
 {
-    QStringList written;
-    for (bool creditBased : {false, true}) {
-        const QString file = sampleTrainingFile(mainFile, creditBased);
-        if (Status s = writeSampleTrainingDatabase(file, creditBased); !s) {
-            for (const QString &f : std::as_const(written))
-                QFile::remove(f);
-            say(stderr, s.error().text);
-            return std::nullopt;
-        }
-        written << file;
+    QList<CompanionFile> companions;
+    for (int i = 0; i < files.size(); ++i) {
+        const bool creditBased = i == 1;
+        companions.append(
+            {files[i], [creditBased](Database &db) { return buildSampleTrainingDatabase(db, creditBased); }});
     }
-    return written;
+    return companions;
 }
 
 // The tables, the seed rows and, when asked, a sample school, on an empty PostgreSQL database.
@@ -165,7 +159,7 @@ std::optional<ConnectionSettings> connectionFrom(const QCommandLineParser &parse
 }
 
 // The password in the file an option names, or nothing (with what is wrong written) when it is
-// missing or cannot be read.
+// missing, cannot be read or is empty.
 std::optional<QString> passwordFrom(const QCommandLineParser &parser, const QCommandLineOption &option,
                                     const QString &missing)
 {
@@ -176,6 +170,14 @@ std::optional<QString> passwordFrom(const QCommandLineParser &parser, const QCom
     QString password;
     if (!readPassword(parser.value(option), &password)) {
         say(stderr, QStringLiteral("Không đọc được tệp mật khẩu: ") + parser.value(option));
+        return std::nullopt;
+    }
+    // An empty line would leave the account open to anyone: a file written by mistake, an input
+    // that was never typed.
+    if (password.isEmpty()) {
+        const QString source =
+            parser.value(option) == QLatin1String("-") ? QStringLiteral("đầu vào chuẩn") : parser.value(option);
+        say(stderr, QStringLiteral("Mật khẩu không được để trống: ") + source);
         return std::nullopt;
     }
     return password;
@@ -244,16 +246,13 @@ int runCreateDatabase(const QCommandLineParser &parser, const QString &file,
     const bool server = settings->backend == Backend::Postgres;
     QStringList trainingFiles;
     if (sample && !server) {
-        auto written = writeTrainingSamples(settings->database);
-        if (!written)
-            return 1;
-        trainingFiles = *written;
+        for (bool creditBased : {false, true})
+            trainingFiles << sampleTrainingFile(settings->database, creditBased);
     }
     const CreationOptions options = creationOptions(*password, sample, trainingFiles);
-    const Status s = server ? createOnServer(*settings, options) : createEmbeddedDatabase(settings->database, options);
+    const Status s = server ? createOnServer(*settings, options)
+                            : createEmbeddedDatabase(settings->database, options, trainingSamples(trainingFiles));
     if (!s) {
-        for (const QString &f : std::as_const(trainingFiles))
-            QFile::remove(f);
         say(stderr, s.error().text);
         return 1;
     }

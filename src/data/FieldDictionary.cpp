@@ -32,6 +32,28 @@ const QList<FieldRow> &defaultRows()
     return rows;
 }
 
+struct CodeField {
+    const char *tab;
+    const char *field;
+    QString caption;
+    const char *group;
+};
+
+// In the order a rename walks them: the register's own columns first.
+const QList<CodeField> &codeFields()
+{
+    static const QList<CodeField> fields = {
+        {"udeVatTu", "MaLoai", QStringLiteral("Loại tài sản"), "LO"},
+        {"udeVatTu", "DVT", QStringLiteral("Đơn vị tính"), "DV"},
+        {"udeCapPhatCT", "TinhTrang", QStringLiteral("Tình trạng"), "TT"},
+        {"udeSua", "TinhTrangTruoc", QStringLiteral("Tình trạng trước sửa chữa"), "TT"},
+        {"udeSua", "TinhTrang", QStringLiteral("Tình trạng sau sửa chữa"), "TT"},
+        {"udeThanhLyCT", "TinhTrang", QStringLiteral("Tình trạng"), "TT"},
+        {"udeHoSoGV", "machucvu", QStringLiteral("Chức vụ"), "CV"},
+    };
+    return fields;
+}
+
 } // namespace
 
 Status insertFieldDictionary(Database &db)
@@ -60,6 +82,30 @@ Status fillEmptyFieldDictionary(Database &db)
     if (rows.value().toInt() > 0)
         return {};
     return db.transaction([&] { return insertFieldDictionary(db); });
+}
+
+Status addMissingCodeFields(Database &db)
+{
+    return db.transaction([&]() -> Status {
+        for (int i = 0; i < codeFields().size(); ++i) {
+            const CodeField &f = codeFields().at(i);
+            const QString tab = QLatin1String(f.tab);
+            const QString field = QLatin1String(f.field);
+            // Text compares without regard to case on every backend: "udevattu" is the same table.
+            auto kept =
+                db.scalar(QStringLiteral("SELECT ID FROM MSysFields WHERE Tab = ? AND TenField = ?"), {tab, field});
+            if (!kept)
+                return kept.error();
+            if (kept.value().isValid())
+                continue;
+            auto added = db.exec(QStringLiteral("INSERT INTO MSysFields (Tab, TenField, Tengoi, kieu, stt, colw, "
+                                                "viewlist) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                                 {tab, field, f.caption, QLatin1String(f.group), i + 1});
+            if (!added)
+                return added.error();
+        }
+        return {};
+    });
 }
 
 } // namespace qlts

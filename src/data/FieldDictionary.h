@@ -15,4 +15,11 @@ Status insertFieldDictionary(Database &db);
 // already filled is left as it is.
 Status fillEmptyFieldDictionary(Database &db);
 
+// The code dictionary (MSysFields) that renaming a criteria code walks: every column of the
+// program's tables that holds a criteria code, by the code's group (asset category "LO", unit of
+// measure "DV", condition "TT", position "CV"). Adds the rows a database lacks, matched by table
+// and field, in one transaction; rows already there are left as they are. A new database gets
+// them all.
+Status addMissingCodeFields(Database &db);
+
 } // namespace qlts

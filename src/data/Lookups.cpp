@@ -1,5 +1,6 @@
 #include "Lookups.h"
 
+#include "RowVersion.h"
 #include "Schema.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
@@ -259,9 +260,14 @@ Status renameCode(Database &database, const QString &kind, const QString &oldCod
             if (column.isEmpty())
                 return Error{QStringLiteral("Không có trường %1 trong bảng %2").arg(field, table),
                              QStringLiteral("-1")};
-            auto r = db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column
-                                  + QStringLiteral(" = ? where ") + column + QStringLiteral(" = ?"),
-                              {newCode, oldCode});
+            // An open list that read a row before the rename must not write the old code back.
+            const QString bump = realColumn(*db, table, rowVersionColumn()).isEmpty()
+                ? QString()
+                : QStringLiteral(", ") + rowVersionBump();
+            auto r =
+                db->exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" = ?")
+                             + bump + QStringLiteral(" where ") + column + QStringLiteral(" = ?"),
+                         {newCode, oldCode});
             if (!r)
                 return r.error();
         }

@@ -1,7 +1,9 @@
 #include "OrgStore.h"
 
 #include "RowVersion.h"
+#include "VoucherLocks.h"
 #include "platform/Database.h"
+#include "platform/TreeMode.h"
 
 #include <QHash>
 
@@ -43,14 +45,33 @@ Result<bool> hasChildUnits(Database &db, int id)
     return child.value().isValid();
 }
 
-Result<UnitContents> unitContents(Database &db, int id, int kind)
+namespace {
+
+// The lines that name a holder unit: the voucher lines of the vouchers made out to it, or to one of
+// the people kept in it (`people`, empty for rooms), and the repairs made under those vouchers.
+QString holderLinesSql(const QString &people)
 {
-    // Per kind: the records kept in a unit, and the lines naming one of them.
-    struct Kept {
-        QString members;
-        QString namingLines;
-        int params;
-    };
+    const QString named = people.isEmpty()
+        ? QStringLiteral("h.MaDV = ?")
+        : QStringLiteral("(h.MaDV = ? or h.MaCN in (select MaHS from ") + people + QStringLiteral(" where MaDV = ?))");
+    return QStringLiteral("select (select count(*) from udeCapPhatCT l inner join udeCapPhat h on l.MaCP = h.ID "
+                          "where h.Loai = ? and ")
+        + named
+        + QStringLiteral(") + (select count(*) from udeSua s inner join udeCapPhat h on s.IDCP = h.ID "
+                         "where h.Loai = ? and ")
+        + named + QStringLiteral(")");
+}
+
+// Per kind: the records kept in a unit, and the lines naming the unit or one of them.
+struct Kept {
+    QString members; // empty: the unit keeps no records
+    QString namingLines;
+    QString deleteMembers;
+    int holderKind = -1; // the vouchers' Loai of a holder unit; -1 for store units
+};
+
+const QHash<int, Kept> &keptByKind()
+{
     static const QHash<int, Kept> kept = {
         {1,
          {QStringLiteral("select count(*) from udeVatTu where MaDV = ?"),
@@ -58,41 +79,62 @@ Result<UnitContents> unitContents(Database &db, int id, int kind)
                          "MaDV = ?)) + (select count(*) from udeSua where MaVT in (select MaVt from udeVatTu where "
                          "MaDV = ?)) + (select count(*) from udeThanhLyCT where MaVT in (select MaVt from udeVatTu "
                          "where MaDV = ?))"),
-          3}},
+          QStringLiteral("delete from udeVatTu where MaDV = ?"), -1}},
         {2,
-         {QStringLiteral("select count(*) from udeHoSoGV where MaDV = ?"),
-          QStringLiteral("select count(*) from udeCapPhatCT l inner join udeCapPhat h on l.MaCP = h.ID "
-                         "where h.Loai = 0 and l.MaCN in (select MaHS from udeHoSoGV where MaDV = ?)"),
-          1}},
+         {QStringLiteral("select count(*) from udeHoSoGV where MaDV = ?"), holderLinesSql(QStringLiteral("udeHoSoGV")),
+          QStringLiteral("delete from udeHoSoGV where MaDV = ?"), holderKindOf(TreeMode::Staff)}},
         {3,
-         {QStringLiteral("select count(*) from udeHoSoSV where MaDV = ?"),
-          QStringLiteral("select count(*) from udeCapPhatCT l inner join udeCapPhat h on l.MaCP = h.ID "
-                         "where h.Loai = 1 and l.MaCN in (select MaHS from udeHoSoSV where MaDV = ?)"),
-          1}},
+         {QStringLiteral("select count(*) from udeHoSoSV where MaDV = ?"), holderLinesSql(QStringLiteral("udeHoSoSV")),
+          QStringLiteral("delete from udeHoSoSV where MaDV = ?"), holderKindOf(TreeMode::Training)}},
+        {4, {QString(), holderLinesSql(QString()), QString(), holderKindOf(TreeMode::Room)}},
     };
-    if (!kept.contains(kind))
+    return kept;
+}
+
+// The unit's code as the statements of `k` take it, once per placeholder.
+QVariantList namingParams(const Kept &k, const QString &unit)
+{
+    if (k.holderKind < 0)
+        return QVariantList(3, unit);
+    QVariantList once{k.holderKind, unit};
+    if (!k.members.isEmpty())
+        once << unit;
+    return once + once;
+}
+
+} // namespace
+
+Result<UnitContents> unitContents(Database &db, int id, int kind)
+{
+    if (!keptByKind().contains(kind))
         return UnitContents{};
-    const Kept &k = kept.value(kind);
+    const Kept &k = keptByKind().value(kind);
     const QString unit = QString::number(id);
-    auto members = db.scalar(k.members, {unit});
-    if (!members)
-        return members.error();
-    auto lines = db.scalar(k.namingLines, QVariantList(k.params, unit));
+    UnitContents found;
+    if (!k.members.isEmpty()) {
+        auto members = db.scalar(k.members, {unit});
+        if (!members)
+            return members.error();
+        found.members = members.value().toInt();
+    }
+    auto lines = db.scalar(k.namingLines, namingParams(k, unit));
     if (!lines)
         return lines.error();
-    return UnitContents{members.value().toInt(), lines.value().toInt()};
+    found.namingLines = lines.value().toInt();
+    return found;
 }
 
 Result<UnitContents> deleteUnit(Database &db, int id, int kind)
 {
-    static const QHash<int, QString> members = {
-        {1, QStringLiteral("delete from udeVatTu where MaDV = ?")},
-        {2, QStringLiteral("delete from udeHoSoGV where MaDV = ?")},
-        {3, QStringLiteral("delete from udeHoSoSV where MaDV = ?")},
-    };
+    if (Status s = prepareVoucherLocks(db); !s)
+        return s.error();
+    const QString deleteMembers = keptByKind().value(kind).deleteMembers;
     UnitContents found;
     const Status st = db.transaction([&]() -> Status {
-        // Checked again inside the transaction: a voucher saved since the question counts too.
+        // Under the locks every voucher save takes first, so that a voucher saved since the
+        // question counts, and none is saved between this check and the delete.
+        if (Status s = takeVoucherLocks(db); !s)
+            return s;
         auto contents = unitContents(db, id, kind);
         if (!contents)
             return contents.error();
@@ -101,8 +143,8 @@ Result<UnitContents> deleteUnit(Database &db, int id, int kind)
             return {};
         if (Status s = exec(db, QStringLiteral("delete from udeTochuc where id = ?"), {id}); !s)
             return s;
-        if (members.contains(kind))
-            return exec(db, members.value(kind), {QString::number(id)});
+        if (!deleteMembers.isEmpty())
+            return exec(db, deleteMembers, {QString::number(id)});
         return {};
     });
     if (!st)

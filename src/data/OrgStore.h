@@ -24,17 +24,19 @@ Result<int> insertUnit(Database &db, int parentId, const QString &name, int flag
 Result<bool> hasChildUnits(Database &db, int id);
 
 // What deleting a unit would take with it: the records kept in it (the assets of a store unit,
-// the staff of a staff unit, the people of an other-persons unit; rooms keep nothing) and the
-// voucher, repair and disposal lines that name those records.
+// the staff of a staff unit, the people of an other-persons unit; rooms keep nothing), and the
+// lines that would be left naming what no longer exists: the voucher, repair and disposal lines of
+// a store unit's assets; for a holder unit (staff, other persons, rooms) the lines of the vouchers
+// made out to the unit or to one of its people, and the repairs made under those vouchers.
 struct UnitContents {
     int members = 0;
     int namingLines = 0;
 };
 Result<UnitContents> unitContents(Database &db, int id, int kind);
 
-// Deletes the unit and the records kept in it, in one transaction, unless some voucher, repair
-// or disposal line names one of those records; gives the contents found (nothing was deleted
-// when their namingLines is above 0).
+// Deletes the unit and the records kept in it, in one transaction, unless some line names the
+// unit or one of its records; gives the contents found (nothing was deleted when their namingLines
+// is above 0). The check and the delete hold the locks every voucher save takes first.
 Result<UnitContents> deleteUnit(Database &db, int id, int kind);
 
 // Makes `parentId` the parent of unit `id`.

@@ -553,6 +553,7 @@ private:
     Status addTrees();
     Status addCriteria();
     Status addTrainingCatalogue();
+    Status addSchool();
     Status addPeople();
     Status addAssets();
     void planMovements();
@@ -685,6 +686,46 @@ Status Generator::addCriteria()
             rows.add({QString::fromLatin1(c.code), c.name, 0, c.defa});
     }
     return rows.finish();
+}
+
+// Provinces (2 digits), their districts (4) and communes (6), as the localities catalogue codes them.
+const QList<QPair<const char *, QString>> kLocalities = {
+    {"01", QStringLiteral("Hà Nội")},
+    {"0101", QStringLiteral("Quận Ba Đình")},
+    {"010101", QStringLiteral("Phường Phúc Xá")},
+    {"010102", QStringLiteral("Phường Trúc Bạch")},
+    {"0102", QStringLiteral("Quận Hoàn Kiếm")},
+    {"010201", QStringLiteral("Phường Hàng Bạc")},
+    {"010202", QStringLiteral("Phường Hàng Bồ")},
+    {"48", QStringLiteral("Đà Nẵng")},
+    {"4801", QStringLiteral("Quận Hải Châu")},
+    {"480101", QStringLiteral("Phường Thạch Thang")},
+    {"79", QStringLiteral("Thành phố Hồ Chí Minh")},
+    {"7901", QStringLiteral("Quận 1")},
+    {"790101", QStringLiteral("Phường Bến Nghé")},
+    {"790102", QStringLiteral("Phường Đa Kao")},
+};
+
+// The school's own lines of "Tùy chọn hệ thống", which report headings and labels carry.
+const QList<QPair<const char *, QString>> kSchoolOptions = {
+    {"tencaptren", QStringLiteral("Sở Giáo dục và Đào tạo Hà Nội")},
+    {"tendonvi", QStringLiteral("Trường Cao đẳng Kỹ thuật - Kinh tế Hà Thành")},
+    {"diachidonvi", QStringLiteral("Số 12 phố Phúc Xá, phường Phúc Xá, quận Ba Đình, Hà Nội")},
+};
+
+Status Generator::addSchool()
+{
+    say(QStringLiteral("Thông tin trường"));
+    BulkInsert rows(m_db, QStringLiteral("udeDiaphuong"), {QStringLiteral("MaDP"), QStringLiteral("TenDP")});
+    for (const auto &[code, name] : kLocalities)
+        rows.add({QString::fromLatin1(code), name});
+    if (Status s = rows.finish(); !s)
+        return s;
+    for (const auto &[key, value] : kSchoolOptions) {
+        if (Status s = configSet(m_db, QString::fromLatin1(key), value); !s)
+            return s;
+    }
+    return {};
 }
 
 Status Generator::addTrainingCatalogue()
@@ -1178,7 +1219,7 @@ Result<SampleCounts> Generator::run()
 {
     Status s = m_db.transaction([&]() -> Status {
         for (auto step : {&Generator::addTrees, &Generator::addCriteria, &Generator::addTrainingCatalogue,
-                          &Generator::addPeople, &Generator::addAssets}) {
+                          &Generator::addSchool, &Generator::addPeople, &Generator::addAssets}) {
             if (Status st = (this->*step)(); !st)
                 return st;
         }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <filesystem>
 
 namespace qlts {
 
@@ -392,6 +393,8 @@ Status seedDatabase(Database &db, const QString &adminPassword)
 
         if (Status s = insertFieldDictionary(db); !s)
             return s;
+        if (Status s = addMissingCodeFields(db); !s)
+            return s;
 
         // The tables are created complete: the upgrade steps have nothing to do here.
         for (const UpgradeStep &step : upgradeSteps()) {
@@ -480,6 +483,58 @@ Status buildEmbedded(const QString &temporary, const CreationOptions &options)
     });
 }
 
+// A file being made under a temporary name beside its own.
+struct FileBuild {
+    QString target;
+    QString temporary;
+};
+
+// Clears what killed creations of each target left and reserves a temporary name beside it.
+Result<QList<FileBuild>> reserveBuilds(const QStringList &targets)
+{
+    QList<FileBuild> builds;
+    for (const QString &target : targets) {
+        removeAbandonedBuilds(target);
+        const QString temporary = temporaryBeside(target);
+        if (temporary.isEmpty()) {
+            for (const FileBuild &b : std::as_const(builds))
+                removeDatabaseFiles(b.temporary);
+            return Error{QStringLiteral("Không tạo được tệp trong thư mục ") + QFileInfo(target).absolutePath(),
+                         QStringLiteral("13")};
+        }
+        builds.append({target, temporary});
+    }
+    return builds;
+}
+
+// A companion takes its name even over a file of that name: one left by a creation killed after
+// the companions took their names and before the main file did.
+bool replaceWith(const QString &temporary, const QString &target)
+{
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), failed);
+    return !failed;
+}
+
+Status cannotName(const QString &file)
+{
+    return Error{QStringLiteral("Không đặt được tên tệp cơ sở dữ liệu: ") + file, QStringLiteral("17")};
+}
+
+// The companions take their names, then the main file (the last of `builds`): the main file, the
+// one that says a creation is complete, never names a companion that is missing.
+Status publish(const QList<FileBuild> &builds)
+{
+    for (qsizetype i = 0; i + 1 < builds.size(); ++i) {
+        if (!replaceWith(builds[i].temporary, builds[i].target))
+            return cannotName(builds[i].target);
+    }
+    if (!QFile::rename(builds.last().temporary, builds.last().target))
+        return cannotName(builds.last().target);
+    return {};
+}
+
 } // namespace
 
 Status buildEmbeddedFile(const QString &file, const std::function<Status(Database &)> &build)
@@ -498,22 +553,31 @@ Status buildEmbeddedFile(const QString &file, const std::function<Status(Databas
     return s;
 }
 
-Status createEmbeddedDatabase(const QString &file, const CreationOptions &options)
+Status createEmbeddedDatabase(const QString &file, const CreationOptions &options,
+                              const QList<CompanionFile> &companions)
 {
     if (QFileInfo::exists(file))
         return Error{QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file, QStringLiteral("17")};
-    removeAbandonedBuilds(file);
-    const QString temporary = temporaryBeside(file);
-    if (temporary.isEmpty())
-        return Error{QStringLiteral("Không tạo được tệp trong thư mục ") + QFileInfo(file).absolutePath(),
-                     QStringLiteral("13")};
-    Status s = buildEmbedded(temporary, options);
+    QStringList targets;
+    for (const CompanionFile &c : companions)
+        targets << c.file;
+    targets << file;
+    auto builds = reserveBuilds(targets);
+    if (!builds)
+        return builds.error();
+    Status s;
+    for (qsizetype i = 0; s && i < companions.size(); ++i)
+        s = buildEmbeddedFile(builds->at(i).temporary, companions[i].build);
+    if (s)
+        s = buildEmbedded(builds->last().temporary, options);
     if (s && !goOn(options, CreationStep::Publish))
-        return stoppedAt(); // killed here: the finished file never took the target's name
-    if (s && !QFile::rename(temporary, file))
-        s = Error{QStringLiteral("Không đặt được tên tệp cơ sở dữ liệu: ") + file, QStringLiteral("17")};
-    if (!s && s.error().text != kStopped)
-        removeDatabaseFiles(temporary);
+        return stoppedAt(); // killed here: the finished files never took their names
+    if (s)
+        s = publish(builds.value());
+    if (!s && s.error().text != kStopped) {
+        for (const FileBuild &b : builds.value())
+            removeDatabaseFiles(b.temporary);
+    }
     return s;
 }
 
@@ -527,12 +591,16 @@ Status createServerDatabase(Database &db, const CreationOptions &options)
     if (db.hasTable(QStringLiteral("udeVatTu")))
         return Error{QStringLiteral("Cơ sở dữ liệu đã có bảng: chỉ tạo trên cơ sở dữ liệu trống."),
                      QStringLiteral("-1")};
-    // One transaction: a creation cut short leaves the database as empty as it was.
-    if (Status s = db.transaction([&] { return buildDatabase(db, options); }); !s) {
+    // One transaction, the fill included: a creation cut short leaves the database as empty as it
+    // was, and the next one starts afresh.
+    const Status s = db.transaction([&]() -> Status {
+        if (Status built = buildDatabase(db, options); !built)
+            return built;
+        return fillDatabase(db, options);
+    });
+    if (!s)
         db.forgetTableInfo();
-        return s;
-    }
-    return fillDatabase(db, options);
+    return s;
 }
 
 Status checkUsableDatabase(Database &db)

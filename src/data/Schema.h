@@ -73,14 +73,24 @@ struct CreationOptions {
 // write-ahead log beside it) so that it can be renamed.
 Status buildEmbeddedFile(const QString &file, const std::function<Status(Database &)> &build);
 
+// A file made with a new embedded database and belonging to it (a sample school's training
+// databases): `build` fills the new embedded file.
+struct CompanionFile {
+    QString file;
+    std::function<Status(Database &)> build;
+};
+
 // A new embedded database file with schema and seed. It is built in a temporary file beside the
 // target and takes the target's name only once complete, so that an interrupted creation never
-// leaves a file under that name. An existing file is never touched.
-Status createEmbeddedDatabase(const QString &file, const CreationOptions &options);
+// leaves a file under that name. An existing file is never touched. The companions are built the
+// same way beside their names and take them just before the main file takes its own; a creation
+// that finds no main file clears what killed creations left beside each of them.
+Status createEmbeddedDatabase(const QString &file, const CreationOptions &options,
+                              const QList<CompanionFile> &companions = {});
 Status createEmbeddedDatabase(const QString &file, const QString &adminPassword);
 
-// The tables and the seed on an empty server database, in one transaction, then the fill (which
-// may use transactions of its own). A database that already has the program's tables is refused.
+// The tables, the seed and the fill on an empty server database, in one transaction (a fill's own
+// transactions join it). A database that already has the program's tables is refused.
 Status createServerDatabase(Database &db, const CreationOptions &options);
 
 // Whether a database is one the program can work on: it has the program's tables and the

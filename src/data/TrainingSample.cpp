@@ -162,15 +162,18 @@ QString sampleTrainingFile(const QString &mainFile, bool creditBased)
                                + treeModeName(creditBased ? TreeMode::CreditClass : TreeMode::YearClass) + suffix);
 }
 
+Status buildSampleTrainingDatabase(Database &db, bool creditBased)
+{
+    return db.transaction([&] { return fill(db, creditBased ? qlts::creditBased() : yearBased()); });
+}
+
 Status writeSampleTrainingDatabase(const QString &file, bool creditBased)
 {
     if (QFileInfo::exists(file))
         return Error{QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file, QStringLiteral("17")};
     const QString temporary = file + QStringLiteral(".part");
     QFile::remove(temporary);
-    Status s = buildEmbeddedFile(temporary, [&](Database &db) {
-        return db.transaction([&] { return fill(db, creditBased ? qlts::creditBased() : yearBased()); });
-    });
+    Status s = buildEmbeddedFile(temporary, [&](Database &db) { return buildSampleTrainingDatabase(db, creditBased); });
     if (s && !QFile::rename(temporary, file))
         s = Error{QStringLiteral("Không đặt được tên tệp cơ sở dữ liệu: ") + file, QStringLiteral("17")};
     if (!s)

@@ -147,6 +147,9 @@ QList<UpgradeStep> buildSteps()
         // The log viewer reads one day of a log that grows by every click: by its date column.
         {QStringLiteral("3.4.ix_giamsat_ngay"), schemaIndex("ix_giamsat_ngay"), schemaIndex("ix_giamsat_ngay"),
          schemaIndex("ix_giamsat_ngay")},
+        // Databases made with an empty code dictionary: a criteria code renamed in the catalogue
+        // stayed the old one in the assets, voucher lines, repairs, disposals and staff.
+        {QStringLiteral("3.5.MSysFields"), {}, {}, {}, addMissingCodeFields},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
+#include "platform/TreeMode.h"
 
 #include <QHash>
 
@@ -109,11 +110,31 @@ Status checkQuantities(Database &db, const Voucher &v, std::optional<SaveRefusal
     return {};
 }
 
+// A holder unit deleted by another seat since the voucher was opened takes no voucher: the unit's
+// removal holds the number rows' locks too, so that one of the two sees what the other did.
+Result<bool> holderUnitGone(Database &db, const Voucher &v)
+{
+    bool numeric = false;
+    const int unit = v.unit.toInt(&numeric);
+    if (!numeric || unitKindOf(treeModeOfHolderKind(v.holderKind)) <= 0)
+        return false;
+    auto found = db.scalar(QStringLiteral("SELECT id FROM udeTochuc WHERE id = ?"), {unit});
+    if (!found)
+        return found.error();
+    return !found.value().isValid();
+}
+
 Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
 {
-    const QString kind = voucherKind(v.allocation);
-    if (Status s = configSet(db, LastNumberKey + kind, v.number.number); !s)
+    // The first statement writes the kind's number row: saves of one kind follow one another (VoucherLocks).
+    if (Status s = configSet(db, voucherNumberKey(v.allocation), v.number.number); !s)
         return s;
+    auto gone = holderUnitGone(db, v);
+    if (!gone)
+        return gone.error();
+    if (gone.value())
+        return refuse(refusal, {SaveRefusal::Kind::NoHolder});
+    const QString kind = voucherKind(v.allocation);
     if (v.id <= 0) {
         auto taken = db.scalar(QStringLiteral("SELECT ID FROM udeCapPhat WHERE SoCT = ?"), {v.number.text()});
         if (!taken)
@@ -146,34 +167,6 @@ const QString LineJoins = QStringLiteral(" FROM udeCapPhatCT ct"
                                          " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
 
 } // namespace
-
-// The first statement of every save of a kind writes the row of its last number: the row lock it
-// takes lasts until the commit, so saves of one kind follow one another and each reads the
-// stock and the held quantities after the one before it has committed. The row is made before
-// the transaction, so that two first saves do not both insert it.
-Status ensureNumberRow(Database &db, const QString &key)
-{
-    auto existing = configValue(db, key);
-    if (!existing)
-        return existing.error();
-    if (existing.value())
-        return {};
-    auto inserted = db.exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, '0')"), {key});
-    if (!inserted && !isDuplicateKey(inserted.error()))
-        return inserted.error();
-    return {};
-}
-
-Status prepareStockLock(Database &db)
-{
-    return ensureNumberRow(db, LastNumberKey + voucherKind(true));
-}
-
-Status takeStockLock(Database &db)
-{
-    return statusOf(db.exec(QStringLiteral("UPDATE Config SET VarValue = VarValue WHERE VarName = ?"),
-                            {LastNumberKey + voucherKind(true)}));
-}
 
 QString voucherKind(bool allocation)
 {
@@ -232,7 +225,7 @@ Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher)
         return Refusal(SaveRefusal{SaveRefusal::Kind::NoHolder});
     if (voucher.lines.isEmpty())
         return Refusal(SaveRefusal{SaveRefusal::Kind::NoLines});
-    if (Status s = ensureNumberRow(db, LastNumberKey + voucherKind(voucher.allocation)); !s)
+    if (Status s = ensureNumberRow(db, voucherNumberKey(voucher.allocation)); !s)
         return s.error();
     return writeAllOrNothing<SaveRefusal>(db, voucher, saveInTransaction);
 }

@@ -435,10 +435,12 @@ void PeopleList::onDropDown(int row, int col)
         showListEditor(g, row, col, *m_localities, 1);
         return;
     }
-    // A major column offers the items the list last held.
+    // A major column offers the items the list last held; a "COD" column the condition list, the
+    // conditions of the criteria catalogue as in the repair dialog.
     if (tag.compare(QLatin1String("MNG"), Qt::CaseInsensitive) != 0) {
+        const bool condition = tag.compare(QLatin1String("COD"), Qt::CaseInsensitive) == 0;
         m_list->clear();
-        for (const ListItem &item : criteriaItems(tag))
+        for (const ListItem &item : criteriaItems(condition ? QStringLiteral("TT") : tag))
             m_list->addItem(item.text, -1, false, -1, item.key);
     }
     showListEditor(g, row, col, *m_list, 1);

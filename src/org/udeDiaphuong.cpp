@@ -99,8 +99,12 @@ void udeDiaphuong::insertRow()
 {
     zxSheet *g = grid();
     const int r = g->row();
-    if (r < 1)
+    // Without a current row (an empty catalogue, the first province) the row goes at the end; the
+    // rows after it come from Down on the last row, as in the other catalogues.
+    if (r < 1) {
+        g->selectCell(g->appendUserRow(), ColCode);
         return;
+    }
     const int indent = g->cellIndent(r, 1);
     const int added = g->addRow(r);
     g->setCellIndent(added, 1, indent);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 class QLineEdit;
 
@@ -40,7 +41,7 @@ private:
     void logButton(const QString &caption);
     void updateTree(bool moved);
 
-    NavigationTree *m_tree;
+    QPointer<NavigationTree> m_tree; // the window is not modal: its tree may go first
     int m_id;
     int m_flag;
     int m_parent = 0;

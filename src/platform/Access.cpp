@@ -3,12 +3,47 @@
 #include "Database.h"
 #include "HelperService.h"
 #include "Session.h"
+#include "TrainingTries.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qlts {
+
+namespace {
+
+struct TrainingTries {
+    const Session *session = nullptr;
+    bool tried[2] = {false, false};
+};
+
+TrainingTries &trainingTries()
+{
+    static TrainingTries tries;
+    if (tries.session != &Session::current())
+        tries = {&Session::current(), {false, false}};
+    return tries;
+}
+
+} // namespace
+
+bool trainingDbTried(bool creditBased)
+{
+    return trainingTries().tried[creditBased ? 1 : 0];
+}
+
+void markTrainingDbTried(bool creditBased)
+{
+    trainingTries().tried[creditBased ? 1 : 0] = true;
+}
+
+void forgetTrainingDbTries(const Session &ending)
+{
+    TrainingTries &tries = trainingTries();
+    if (tries.session == &ending)
+        tries = {};
+}
 
 QString trainingDatabaseKey(bool creditBased)
 {
@@ -69,7 +104,7 @@ std::unique_ptr<Database> &trainingDb(bool creditBased)
 bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVariantList &params)
 {
     auto &db = trainingDb(creditBased);
-    if (!db) {
+    if (!db && !trainingDbTried(creditBased)) {
         // The catalogue lives in the configuration store of the main database. A failed read of it
         // is shown and ends the read here: it must not pass for a school without that database.
         Recordset config;
@@ -124,6 +159,7 @@ bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *fai
 {
     auto &db = trainingDb(creditBased);
     db.reset();
+    markTrainingDbTried(creditBased);
     if (catalogue.trimmed().isEmpty())
         return false;
     ConnectionSettings settings = Session::current().connection;

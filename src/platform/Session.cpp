@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "HelperService.h"
+#include "TrainingTries.h"
 
 #include <QtGlobal>
 
@@ -19,6 +20,7 @@ Session::Session() : m_previous(g_current)
 Session::~Session()
 {
     // Connections close before the helper service goes.
+    forgetTrainingDbTries(*this);
     tinChiDb.reset();
     nienCheDb.reset();
     db.reset();

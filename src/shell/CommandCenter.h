@@ -129,6 +129,9 @@ public:
     void checkGridMenu(zxSheet *grid, int col, int keyCol, int rights, const QString &windowName);
     void doGridMenu(const QString &key);
 
+    // Whether the current user may run a menu function (the ribbon and bars show it enabled).
+    bool userMayRun(const QString &key) const;
+
     static QString notAvailableMessage(const QString &what);
     static QString noActiveChildMessage();
 
@@ -136,7 +139,6 @@ private:
     struct WindowCommand;
     void buildBars();
     void applyMenuRights();
-    bool userMayRun(const QString &key) const;
     bool allowed(const QString &key);
     bool runWindowCommand(const QString &key);
     void runNodeList(bool heldAssets);

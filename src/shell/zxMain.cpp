@@ -138,11 +138,23 @@ QString unitRemovalQuestion(int kind, int members)
         + QStringLiteral(" trong nhóm đó\n") + confirm;
 }
 
+// What the lines that keep a unit name: a store unit's assets; a holder unit itself or its people.
+QString namedByLines(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("tài sản của nhóm");
+    case 4:
+        return QStringLiteral("phòng này");
+    default:
+        return QStringLiteral("nhóm này hoặc ") + memberWord(kind) + QStringLiteral(" của nhóm");
+    }
+}
+
 QString unitInUseMessage(int kind, int lines)
 {
     return QStringLiteral("Không thể xoá nhóm này: ") + QString::number(lines)
-        + QStringLiteral(" dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi ") + memberWord(kind)
-        + QStringLiteral(" của nhóm");
+        + QStringLiteral(" dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi ") + namedByLines(kind);
 }
 
 bool isOrganizationMode(TreeMode mode)
@@ -303,11 +315,14 @@ void zxMain::loadDaotao()
         showStudentGroup(creditBased, !catalogue.isEmpty());
         Error failure;
         if (!openTrainingDatabase(creditBased, catalogue, &failure)) {
+            // Told once, with the driver's reason: the lookups of class and student names that
+            // follow give empty names without trying again.
             if (!catalogue.isEmpty())
                 showError(
-                    creditBased
-                        ? QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ tín chỉ VelmoPlus")
-                        : QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ niên chế Velmo"));
+                    (creditBased
+                         ? QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ tín chỉ VelmoPlus")
+                         : QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ niên chế Velmo"))
+                    + QLatin1Char('\n') + failure.text);
             continue;
         }
         loadStudentTree(creditBased);
@@ -651,7 +666,8 @@ void zxMain::openNodeMenu(NavigationTree *t, QTreeWidgetItem *node, const QPoint
         for (auto it = states.cbegin(); it != states.cend(); ++it) {
             if (QAction *tool = bar->tool(it.key())) {
                 tool->setVisible(it.value() != ToolState::Hidden);
-                tool->setEnabled(it.value() == ToolState::On);
+                // As on the ribbon: a function the user holds no rights on is offered disabled.
+                tool->setEnabled(it.value() == ToolState::On && center->userMayRun(it.key()));
             }
         }
         bar->popupBand(QStringLiteral("tc"), globalPos);
@@ -719,10 +735,14 @@ void zxMain::editUnit()
                                                          {QStringLiteral("unitId"), c.nodeId.toInt()},
                                                          {QStringLiteral("treeMode"), treeModeName(s.treeMode)},
                                                          {QStringLiteral("luu"), s.nodeFlag}});
+    // Not modal: the clerk may look something up in the trees or a list while naming the unit.
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
         dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
-        dialog->exec();
-        delete dialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setModal(false);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
     } else {
         delete window;
     }
@@ -775,13 +795,14 @@ void zxMain::removeUnit()
 void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
 {
     NavigationTree *t = tree(TreeMode::Store);
-    if (!dragged || !target || zxTreeView::nodeKey(target) == QLatin1String("^"))
+    if (!dragged || !target)
         return;
     const NodeChoice from =
         decodeNode(t->mode(), zxTreeView::nodeKey(dragged), zxTreeView::nodeText(dragged), QString());
     const NodeChoice to = decodeNode(t->mode(), zxTreeView::nodeKey(target), zxTreeView::nodeText(target), QString());
-    // Only store units move, and only into store units.
-    if (!from.isUnit || !to.isUnit)
+    // Only store units move, into store units or back to the top level (a drop on the root).
+    const bool toTop = zxTreeView::nodeKey(target) == QLatin1String("^");
+    if (!from.isUnit || (!to.isUnit && !toTop))
         return;
     if (dragged == target) {
         showInfo(QStringLiteral("Không cần thiết chuyển một nhóm vào trong chính nó!"));
@@ -795,7 +816,7 @@ void zxMain::moveStoreGroup(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
         return;
     const int id = from.nodeId.toInt();
     m_moving = true;
-    if (Status st = setUnitParent(mainDb(), id, to.nodeId.toInt()); !st)
+    if (Status st = setUnitParent(mainDb(), id, toTop ? 0 : to.nodeId.toInt()); !st)
         showError(st.error().line(QStringLiteral("chuyennhom")));
     loadTreeKho();
     if (QTreeWidgetItem *moved = t->findUnit(id)) {

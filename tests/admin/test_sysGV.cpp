@@ -20,7 +20,9 @@ protected:
                 {hashPassword("cu")});
         t->exec("INSERT INTO udeHoSoGV (MaHS, HoTen, MaDV) VALUES ('GV02', 'Lê Văn An', '5')");
         t->exec("INSERT INTO udeHoSoGV (MaHS, HoTen, MaDV, account) VALUES ('GV03', 'Phạm Cường', '6', 'CUONG')");
-        t->exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV01', 'sys_cap', 10)");
+        // The tick shows the older per-user rights, not the rights the menus apply.
+        t->exec("INSERT INTO kybRights (UserID, MenuID, UserRight) VALUES ('gv01', 'sys_cap', 10)");
+        t->exec("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV03', 'sys_cap', 10)");
     }
     std::unique_ptr<sysGV> open(TreeMode tree = TreeMode::Store, const QString &unit = {})
     {
@@ -64,6 +66,7 @@ TEST_P(UserListTest, ListsTheUnitOrEveryoneWithPasswordsHidden)
     EXPECT_EQ(g.cellData(binh, sysGV::ColRights), 12);
     EXPECT_EQ(g.cellText(binh, sysGV::ColRights), "1");
     EXPECT_EQ(g.cellText(rowOf(*all, "GV02"), sysGV::ColRights), "");
+    EXPECT_EQ(g.cellText(rowOf(*all, "GV03"), sysGV::ColRights), "");
     EXPECT_FALSE(all->hasUnsavedChanges());
 
     auto unit = open(TreeMode::Staff, "5");

@@ -113,6 +113,9 @@ TEST_P(SetPasswordTest, RefusesWhatItCannotDoAndChangesNothing)
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err, c.err);
     }
+    const TaskRun empty = setPassword(QStringLiteral("admin"), "\n");
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_EQ(empty.err, QStringLiteral("Mật khẩu không được để trống: đầu vào chuẩn"));
     EXPECT_EQ(adminHash(), before);
     EXPECT_EQ(t->count(QStringLiteral("udeGiamSat")), 0);
 }
@@ -133,6 +136,73 @@ TEST(CreateDatabase, AnExistingFileIsRefusedAndKept)
     const TaskRun second = kybzemo(create, "khác\n", home.path());
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.err, QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file);
+}
+
+// An account is never made without a password, whether the password comes from a file or from
+// standard input.
+TEST(CreateDatabase, AnEmptyPasswordIsRefusedAndNoFileIsMade)
+{
+    QTemporaryDir home;
+    const QString file = QDir(home.path()).filePath(QStringLiteral("truong.db"));
+    const QString passwordFile = QDir(home.path()).filePath(QStringLiteral("matkhau.txt"));
+    QFile empty(passwordFile);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const struct {
+        QString source;
+        QByteArray input;
+        QString err;
+    } cases[] = {
+        {passwordFile, {}, QStringLiteral("Mật khẩu không được để trống: ") + passwordFile},
+        {QStringLiteral("-"), "\r\n", QStringLiteral("Mật khẩu không được để trống: đầu vào chuẩn")},
+    };
+    for (const auto &c : cases) {
+        const TaskRun run =
+            kybzemo({QStringLiteral("--create-db"), file, QStringLiteral("--admin-password-file"), c.source}, c.input,
+                    home.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+// A creation of the sample school killed part way leaves nothing that stops the same command from
+// completing afterwards: the main file and its two training databases, and nothing else.
+TEST(CreateDatabase, ASampleCreationKilledPartWayIsCompletedByTheSameCommand)
+{
+    QTemporaryDir home;
+    const QString file = QDir(home.path()).filePath(QStringLiteral("kybZEMO.db"));
+    const QStringList create{QStringLiteral("--create-db"),
+                             file,
+                             QStringLiteral("--admin-password-file"),
+                             QStringLiteral("-"),
+                             QStringLiteral("--sample"),
+                             QStringLiteral("small")};
+    QProcess killed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KYBZEMO_HOME"), home.path());
+    killed.setProcessEnvironment(environment);
+    killed.setReadChannel(QProcess::StandardError);
+    killed.start(QStringLiteral(KYBZEMO_EXE), create);
+    killed.write("quản trị\n");
+    killed.closeWriteChannel();
+    // The fill tells each phase on the error output: the first one means the sample is being written.
+    ASSERT_TRUE(killed.waitForReadyRead(60000));
+    ASSERT_EQ(killed.state(), QProcess::Running) << "the creation ended before it could be killed";
+    killed.kill();
+    killed.waitForFinished(-1);
+    EXPECT_FALSE(QFile::exists(file));
+
+    const TaskRun retry = kybzemo(create, "quản trị\n", home.path());
+    EXPECT_EQ(retry.exitCode, 0) << retry.err.toStdString();
+    EXPECT_EQ(lastLine(retry.out), file);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kybZEMO-nienche.db"), QStringLiteral("kybZEMO-tinchi.db"),
+                           QStringLiteral("kybZEMO.db")}));
+
+    const TaskRun again = kybzemo(create, "quản trị\n", home.path());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err.split(QLatin1Char('\n')).last(), QStringLiteral("Tệp cơ sở dữ liệu đã tồn tại: ") + file);
 }
 
 // The export on the sample school: the register of its largest store branch.

@@ -89,25 +89,30 @@ TEST(EmbeddedCreation, FailedFillLeavesNothingAndCompleteOneHasEverything)
 
 class ServerCreationTest : public ::testing::TestWithParam<Backend> { };
 
-// On a server the tables and the seed are one transaction: stopped inside it, the database stays
-// empty; stopped after it, the database is complete enough to log in.
-TEST_P(ServerCreationTest, StoppedCreationLeavesAnEmptyOrAUsableDatabase)
+// On a server the tables, the seed and the fill are one transaction: stopped at any step, or with
+// a fill that fails after writing rows, the database stays empty and the same creation run again
+// completes it.
+TEST_P(ServerCreationTest, StoppedCreationLeavesAnEmptyDatabaseThatTheNextCreationCompletes)
 {
-    const struct {
-        CreationStep stopAt;
-        QString usableError; // empty: usable
-    } cases[] = {
-        {CreationStep::Schema, kNoTables},
-        {CreationStep::Seed, kNoTables},
-        {CreationStep::Fill, QString()},
+    QList<CreationStep> seen;
+    CreationOptions failingFill = stoppedCreation(std::nullopt, &seen);
+    failingFill.fill = [fill = failingFill.fill](Database &db) -> Status {
+        if (Status s = fill(db); !s)
+            return s;
+        return Error{kStopped, QStringLiteral("-1")};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.stopAt));
+    const CreationOptions stopped[] = {stoppedCreation(CreationStep::Schema, &seen),
+                                       stoppedCreation(CreationStep::Seed, &seen),
+                                       stoppedCreation(CreationStep::Fill, &seen), failingFill};
+    for (const CreationOptions &options : stopped) {
+        SCOPED_TRACE(seen.size());
         TestSession t(GetParam(), TestSession::Contents::Empty);
-        QList<CreationStep> seen;
-        EXPECT_EQ(createServerDatabase(t.db(), stoppedCreation(c.stopAt, &seen)).error().text, kStopped);
+        EXPECT_EQ(createServerDatabase(t.db(), options).error().text, kStopped);
         const Status check = checkUsableDatabase(t.db());
-        EXPECT_EQ(check.ok() ? QString() : check.error().text, c.usableError);
+        EXPECT_EQ(check.ok() ? QString() : check.error().text, kNoTables);
+        ASSERT_TRUE(createServerDatabase(t.db(), stoppedCreation(std::nullopt, &seen)).ok());
+        EXPECT_TRUE(checkUsableDatabase(t.db()).ok());
+        EXPECT_EQ(t.count(QStringLiteral("Config"), QStringLiteral("VarName = 'mau'")), 1);
     }
 }
 

@@ -78,6 +78,13 @@ TEST_P(SampleDataTest, SmallSchoolHasEveryKindOfRowAndCountsWhatItWrote)
     }
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT TenViet FROM udeHoSoGV WHERE MaHS = 'CB00001'")).toString(),
               t->scalar(QStringLiteral("SELECT HoTen FROM udeHoSoGV WHERE MaHS = 'CB00001'")).toString().toUpper());
+    // Localities on every level, each commune under its district and each district under its province.
+    for (int length : {2, 4, 6})
+        EXPECT_GT(t->count(QStringLiteral("udeDiaphuong"), QStringLiteral("len(MaDP) = ?"), {length}), 0) << length;
+    EXPECT_EQ(t->count(QStringLiteral("udeDiaphuong"),
+                       QStringLiteral("len(MaDP) > 2 AND substring(MaDP, 1, len(MaDP) - 2) NOT IN "
+                                      "(SELECT MaDP FROM udeDiaphuong)")),
+              0);
 }
 
 TEST_P(SampleDataTest, NoHolderEverHoldsLessThanNothingAndTheStoreNeverRunsShort)

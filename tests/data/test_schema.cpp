@@ -35,7 +35,8 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
         expected.append(s.key);
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
-                           "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay"}));
+                           "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay",
+                           "3.5.MSysFields"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -87,6 +88,41 @@ TEST_P(SchemaTest, DictionaryStepFillsOnlyAnEmptyDictionary)
     EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.3.udeSysFields")});
     EXPECT_EQ(t->count(QStringLiteral("udeSysFields")), 1);
     EXPECT_EQ(configGet(QStringLiteral("3.3.udeSysFields")), QStringLiteral("1"));
+}
+
+// The code dictionary that a criteria code's rename walks: a database made with an empty one gains
+// the rows it lacks; a row the school keeps is not doubled or changed.
+TEST_P(SchemaTest, OlderDatabaseGainsTheMissingCodeFieldsAndRenamesFollowThem)
+{
+    const QStringList expected{"udeVatTu.MaLoai LO",       "udeVatTu.DVT DV",     "udeCapPhatCT.TinhTrang TT",
+                               "udeSua.TinhTrangTruoc TT", "udeSua.TinhTrang TT", "udeThanhLyCT.TinhTrang TT",
+                               "udeHoSoGV.machucvu CV"};
+    const auto dictionary = [&] {
+        QStringList out;
+        auto q = t->db().query(QStringLiteral("SELECT Tab, TenField, kieu FROM MSysFields ORDER BY stt, ID"));
+        EXPECT_TRUE(q.ok());
+        while (q && q->next())
+            out << q->value(0).toString() + QLatin1Char('.') + q->value(1).toString() + QLatin1Char(' ')
+                    + q->value(2).toString();
+        return out;
+    };
+    EXPECT_EQ(dictionary(), expected);
+
+    t->exec(QStringLiteral("DELETE FROM MSysFields"));
+    t->exec(QStringLiteral(
+        "INSERT INTO MSysFields (Tab, TenField, Tengoi, kieu, stt) VALUES ('UDEVATTU', 'maloai', 'Loại', 'LO', 1)"));
+    ASSERT_TRUE(configSet(QStringLiteral("3.5.MSysFields"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{QStringLiteral("3.5.MSysFields")});
+    EXPECT_EQ(t->count(QStringLiteral("MSysFields")), expected.size());
+    EXPECT_EQ(t->count(QStringLiteral("MSysFields"), QStringLiteral("Tengoi = 'Loại'")), 1);
+
+    t->exec(
+        QStringLiteral("INSERT INTO udeSua (MaVT, IDCP, TinhTrangTruoc, TinhTrang) VALUES ('A', 0, 'TT02', 'TT02')"));
+    ASSERT_TRUE(renameCode(QStringLiteral("TT"), QStringLiteral("TT02"), QStringLiteral("TT12")).ok());
+    EXPECT_EQ(t->count(QStringLiteral("udeSua"),
+                       QStringLiteral("TinhTrangTruoc = 'TT12' AND TinhTrang = 'TT12' AND "
+                                      "RowVer = 2")),
+              1);
 }
 
 TEST_P(SchemaTest, OlderDatabaseGainsTheUniqueVoucherNumber)

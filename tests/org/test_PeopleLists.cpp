@@ -1,6 +1,7 @@
 // The staff and student lists: what they list, what their saves store and refuse, and the
 // commands a clerk runs on them.
 #include "data/RowVersion.h"
+#include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "org/PeopleStore.h"
@@ -9,6 +10,7 @@
 #include "platform/Dates.h"
 #include "platform/PasswordHash.h"
 #include "shell/SheetImport.h"
+#include "support/CellTyping.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
@@ -72,15 +74,7 @@ protected:
     // Types into a cell as the clerk does: the first key on the grid, the rest in the editor.
     static void typeInto(ListWindow &w, int row, const QString &key, const QString &text)
     {
-        zxSheet &g = *w.grid();
-        g.setFocus();
-        g.selectCell(row, g.columnIndex(key));
-        QTest::keyClick(&g, text.at(0).toLatin1());
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, &g);
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        typeIntoCell(*w.grid(), row, w.grid()->columnIndex(key), text);
     }
     // A new row from the command, its code and name typed.
     static int newRow(ListWindow &w, const QString &code, const QString &name)
@@ -258,15 +252,32 @@ TEST_P(PeopleListTest, ADuplicateStudentCodeIsReportedWithItsRow)
     EXPECT_EQ(t->count("udeHoSoSV", "MaDV = ?", {"8"}), 0);
 }
 
-TEST_P(PeopleListTest, AnEmptyConditionCodeOfANewStudentIsStoredAsOne)
+TEST_P(PeopleListTest, AnEmptyConditionCodeOfANewStudentIsStoredAsOneAndTheListOffersTheConditions)
 {
     t->exec("ALTER TABLE udeHoSoSV ADD TrangThai varchar(5)");
     field("udehososv", "TrangThai", "Trạng thái", "COD", 8);
     auto w = openStudents("8");
     newRow(*w, "SV010", "Do Van Muoi");
+    const int chosen = newRow(*w, "SV012", "Do Van Hai");
+
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(chosen, g.columnIndex("TrangThai"));
+    QTest::keyClick(&g, Qt::Key_F4);
+    zxTxCombo &list = *w->listEditor();
+    ASSERT_TRUE(list.isVisible());
+    QStringList offered;
+    for (int i = 0; i < list.listCount(); ++i)
+        offered << list.itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Cần sửa chữa", "Hỏng", "Tốt"}));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(g.cellTag(chosen, g.columnIndex("TrangThai")).left(2), QStringLiteral("TT"));
+
     w->doToolBar("save", false);
     EXPECT_EQ(stored("udeHoSoSV", "TrangThai", "SV010").toString(), QStringLiteral("1"));
     EXPECT_EQ(stored("udeHoSoSV", "MaDV", "SV010").toString(), QStringLiteral("8"));
+    EXPECT_EQ(stored("udeHoSoSV", "TrangThai", "SV012").toString().left(2), QStringLiteral("TT"));
 }
 
 TEST_P(PeopleListTest, ANewStudentGetsTheDefaultItemWhereTheRowLeftItEmpty)

@@ -1,5 +1,6 @@
 // The localities and criteria catalogues: the save checks, the outline, deleting with and without
 // what depends on a row, weights, generated codes, code changes and seats that changed a row.
+#include "data/SampleData.h"
 #include "grid/zxControls.h"
 #include "grid/zxSheet.h"
 #include "org/CatalogueStore.h"
@@ -7,6 +8,7 @@
 #include "org/udeListHosoSV.h"
 #include "org/udeTieuThuc.h"
 #include "platform/MessageService.h"
+#include "support/CellTyping.h"
 #include "support/TestSession.h"
 #include "support/Typing.h"
 
@@ -217,6 +219,37 @@ TEST_P(LocalitiesTest, ASaveMakesTheOpenStudentListReadItsLocalitiesAgain)
 QLTS_ON_ALL_BACKENDS(LocalitiesTest);
 
 // ---- the criteria window -------------------------------------------------------------------------
+
+// A new database has no locality: the clerk adds the first rows with the keys and buttons.
+class EmptyLocalitiesTest : public DbTest { };
+
+TEST_P(EmptyLocalitiesTest, TheFirstRowsAreAddedWithTheInsertButtonAndTheDownKey)
+{
+    udeDiaphuong w;
+    w.resize(600, 400);
+    w.show();
+    QApplication::processEvents();
+    zxSheet &g = *w.grid();
+    ASSERT_EQ(g.rows(), 0);
+    QTest::mouseClick(w.button(QStringLiteral("insert")), Qt::LeftButton);
+    ASSERT_EQ(g.rows(), 1);
+    typeIntoCell(g, 1, 1, QStringLiteral("01"));
+    typeIntoCell(g, 1, 2, QStringLiteral("Ha Noi"));
+    g.setFocus();
+    g.selectCell(1, 1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    ASSERT_EQ(g.rows(), 2);
+    typeIntoCell(g, 2, 1, QStringLiteral("0101"));
+    typeIntoCell(g, 2, 2, QStringLiteral("Ba Dinh"));
+    QTest::mouseClick(w.button(QStringLiteral("save")), Qt::LeftButton);
+    EXPECT_TRUE(t->messages->shown.isEmpty()) << t->messages->last().toStdString();
+    EXPECT_EQ(t->scalar(QStringLiteral("select TenDP from udeDiaphuong where MaDP = '01'")).toString(),
+              QStringLiteral("Ha Noi"));
+    EXPECT_EQ(t->scalar(QStringLiteral("select TenDP from udeDiaphuong where MaDP = '0101'")).toString(),
+              QStringLiteral("Ba Dinh"));
+}
+
+QLTS_ON_ALL_BACKENDS(EmptyLocalitiesTest);
 
 class CriteriaTest : public DbTest {
 protected:
@@ -431,5 +464,41 @@ TEST_P(CriteriaTest, ClosingAsksToSaveAndAFailedSaveKeepsTheWindowOpen)
 }
 
 QLTS_ON_ALL_BACKENDS(CriteriaTest);
+
+// On the sample school as the program makes it: "Đổi mã" takes a category's assets to the new code,
+// and raises their row versions so that a register opened before cannot write the old code back.
+class SampleCriteriaTest : public DbTest { };
+
+TEST_P(SampleCriteriaTest, ChangingACategoryCodeTakesItsAssetsAlong)
+{
+    auto filled = fillSampleData(t->db(), {sampleShape(SampleSize::School), 1, {}, {}});
+    ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    const QString code = t->scalar(QStringLiteral("select MaLoai from udeVatTu where MaLoai like 'LO%' "
+                                                  "group by MaLoai order by count(*) desc"))
+                             .toString();
+    const int assets = t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaLoai = ?"), {code});
+    ASSERT_GT(assets, 10);
+    const qint64 versions =
+        t->scalar(QStringLiteral("select sum(RowVer) from udeVatTu where MaLoai = ?"), {code}).toLongLong();
+
+    udeTieuThuc w;
+    w.chooseGroup(QStringLiteral("LO"));
+    zxSheet &g = *w.grid();
+    int row = 1;
+    while (row <= g.rows() && g.cellText(row, 1) != code)
+        ++row;
+    ASSERT_LE(row, g.rows());
+    g.selectCell(row, 1);
+    t->messages->type(QStringLiteral("LO90"));
+    t->messages->answerYes();
+    QTest::mouseClick(w.button(QStringLiteral("changecode")), Qt::LeftButton);
+
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaLoai = ?"), {code}), 0);
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaLoai = 'LO90'")), assets);
+    EXPECT_EQ(t->scalar(QStringLiteral("select sum(RowVer) from udeVatTu where MaLoai = 'LO90'")).toLongLong(),
+              versions + assets);
+}
+
+QLTS_ON_ALL_BACKENDS(SampleCriteriaTest);
 
 } // namespace

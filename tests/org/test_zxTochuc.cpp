@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -150,22 +152,35 @@ TEST_P(TochucTest, StoreTreeKeepsTheCountWhenRenamed)
     EXPECT_EQ(zxTreeView::nodeText(storeTree->findUnit(store)), QStringLiteral("Kho mới (0)"));
 }
 
-TEST_P(TochucTest, MainWindowOpensItForTheSelectedUnit)
+// The window does not hold the rest of the program: it stays open beside the main window while
+// the clerk types, and its save renames the node.
+TEST_P(TochucTest, MainWindowOpensItForTheSelectedUnitWithoutHoldingTheProgram)
 {
     registerOrganizationWindows(WindowRegistry::instance());
+    main->show();
     QTreeWidgetItem *node = tree->findUnit(siblings[0]);
     tree->selectNode(node);
     main->chooseNode(tree, node);
-    QString shownName;
+    QWidget *modal = nullptr;
     QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<zxTochuc *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shownName = dialog->nameBox()->text();
-        dialog->finish();
+        modal = QApplication::activeModalWidget();
+        if (modal)
+            modal->close();
     });
     main->editUnit();
-    EXPECT_EQ(shownName, QStringLiteral("Tổ A"));
+    QApplication::processEvents();
+    EXPECT_EQ(modal, nullptr);
+    QPointer<zxTochuc> dialog = main->findChild<zxTochuc *>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->nameBox()->text(), QStringLiteral("Tổ A"));
+
+    dialog->nameBox()->selectAll();
+    QTest::keyClicks(dialog->nameBox(), QStringLiteral("Tổ Văn"));
+    QTest::keyClick(dialog->nameBox(), Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(siblings[0])), QStringLiteral("Tổ Văn"));
     WindowRegistry::instance().remove(QStringLiteral("zxTochuc"));
 }
 

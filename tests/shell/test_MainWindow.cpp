@@ -2,6 +2,7 @@
 // pending moves, the year box, the groups, the tabs and the caption.
 #include "EditedList.h"
 #include "data/ConfigStore.h"
+#include "data/SampleData.h"
 #include "grid/zxCmdBar.h"
 #include "shell/CommandCenter.h"
 #include "shell/MainCommands.h"
@@ -55,6 +56,16 @@ protected:
                          + QStringLiteral(" = ?"),
                      {code})
             .toString();
+    }
+    // The clerk clicks a unit's node, then asks to delete it and answers Yes.
+    void removeByClick(NavigationTree *tree, QTreeWidgetItem *node)
+    {
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        ASSERT_EQ(tree->selectedNode(), node);
+        t->messages->clear();
+        t->messages->answerYes();
+        m_main->removeUnit();
     }
     // A fresh main window on what the database holds now.
     zxMain &main()
@@ -231,8 +242,8 @@ TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
          QStringLiteral("Không thể xoá nhóm này: 3 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi tài sản "
                         "của nhóm")},
         {TreeMode::Staff, staffUnit,
-         QStringLiteral("Không thể xoá nhóm này: 1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi nhân "
-                        "viên của nhóm")},
+         QStringLiteral("Không thể xoá nhóm này: 1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh lý ghi nhóm "
+                        "này hoặc nhân viên của nhóm")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(treeModeName(c.mode).toStdString());
@@ -240,12 +251,7 @@ TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
         m_main->groupMenu()->setCurrentIndex(c.mode == TreeMode::Store ? 0 : 1);
         QTreeWidgetItem *node = tree->findUnit(c.id);
         ASSERT_NE(node, nullptr);
-        tree->scrollToItem(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
-        ASSERT_EQ(tree->selectedNode(), node);
-        t->messages->clear();
-        t->messages->answerYes();
-        m_main->removeUnit();
+        removeByClick(tree, node);
         EXPECT_EQ(t->messages->texts(), QStringList{c.message});
         EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {c.id}), 1);
         EXPECT_NE(tree->findUnit(c.id), nullptr);
@@ -253,6 +259,44 @@ TEST_P(MainWindowTest, RemovingAUnitWhoseRecordsLinesNameIsRefused)
     }
     EXPECT_EQ(t->count(QStringLiteral("udeVatTu")), 2);
     EXPECT_EQ(t->count(QStringLiteral("udeHoSoGV"), QStringLiteral("MaHS = 'NV01'")), 1);
+}
+
+// On the sample school as the program makes it: a room that vouchers were made out to stays, and
+// the clerk is told how many lines name it.
+TEST_P(MainWindowTest, RemovingARoomThatVouchersNameIsRefusedWithTheirCount)
+{
+    auto filled = fillSampleData(t->db(), {sampleShape(SampleSize::School), 1, {}, {}});
+    ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    const int room =
+        t->scalar(QStringLiteral("SELECT id FROM udeTochuc WHERE loai = 4 AND tendv = 'Phòng D208'")).toInt();
+    ASSERT_GT(room, 0);
+    const QString holder = QString::number(room);
+    const int lines =
+        t->scalar(QStringLiteral("SELECT count(*) FROM udeCapPhatCT l INNER JOIN udeCapPhat h ON l.MaCP = h.ID "
+                                 "WHERE h.Loai = 2 AND h.MaDV = ?"),
+                  {holder})
+            .toInt()
+        + t->scalar(QStringLiteral("SELECT count(*) FROM udeSua s INNER JOIN udeCapPhat h ON s.IDCP = h.ID "
+                                   "WHERE h.Loai = 2 AND h.MaDV = ?"),
+                    {holder})
+              .toInt();
+    ASSERT_GT(lines, 0);
+    const int vouchers = t->count(QStringLiteral("udeCapPhat"), QStringLiteral("MaDV = ?"), {holder});
+
+    main();
+    m_main->show();
+    NavigationTree *tree = m_main->tree(TreeMode::Room);
+    m_main->groupMenu()->setCurrentWidget(tree);
+    QTreeWidgetItem *node = tree->findUnit(room);
+    ASSERT_NE(node, nullptr);
+    removeByClick(tree, node);
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Không thể xoá nhóm này: %1 dòng phiếu cấp phát, thu hồi, sửa chữa hoặc thanh "
+                                         "lý ghi phòng này")
+                              .arg(lines)});
+    EXPECT_EQ(t->count(QStringLiteral("udeTochuc"), QStringLiteral("id = ?"), {room}), 1);
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhat"), QStringLiteral("MaDV = ?"), {holder}), vouchers);
+    EXPECT_NE(tree->findUnit(room), nullptr);
 }
 
 // Closing the program asks each window holding unsaved rows; a Cancel keeps the program open and
@@ -355,12 +399,20 @@ TEST_P(MainWindowTest, MovingStoreGroups)
     // The moved group and its children now carry their new top-level unit.
     EXPECT_EQ(zxTreeView::nodeKey(tree->findUnit(c)), storeUnitKey(other, c));
 
-    // The root and the category branch take no groups.
+    // The category branch takes no groups.
     t->messages->clear();
-    m_main->moveStoreGroup(tree->findUnit(c), tree->findNode(QStringLiteral("^")));
     m_main->moveStoreGroup(tree->findUnit(c), tree->findNode(QStringLiteral("LO01")));
     EXPECT_TRUE(t->messages->shown.isEmpty());
     EXPECT_EQ(parentOf(c), b);
+
+    // A drop on the root takes a group back to the top level, where it heads its own branch.
+    t->messages->answerYes();
+    m_main->moveStoreGroup(tree->findUnit(c), tree->findNode(QStringLiteral("^")));
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chắc chắn chuyển nhóm đã chọn vào đây ?")});
+    EXPECT_EQ(parentOf(c), 0);
+    ASSERT_NE(tree->findUnit(c), nullptr);
+    EXPECT_EQ(tree->findUnit(c)->parent(), tree->findNode(QStringLiteral("^")));
+    EXPECT_EQ(zxTreeView::nodeKey(tree->findUnit(c)), storeUnitKey(c, c));
 }
 
 TEST_P(MainWindowTest, PendingMovesWaitForAYes)
@@ -546,6 +598,46 @@ TEST_P(MainWindowTest, NodeMenuSetsTheRegistryToolsOfTheNode)
     EXPECT_EQ(t->session.nodeId, QString::number(storeRoot()));
     EXPECT_TRUE(bar->tool(QStringLiteral("tcremove"))->isEnabled());
     EXPECT_FALSE(bar->tool(QStringLiteral("tc_cap"))->isEnabled());
+    for (QWidget *popup : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu *>(popup))
+            popup->close();
+    }
+}
+
+// A clerk's node menu offers what the rights allow, as the ribbon does: a command the user holds
+// no rights on is disabled rather than refused after the click.
+TEST_P(MainWindowTest, NodeMenuOffersOnlyWhatTheUsersRightsAllow)
+{
+    const int staffUnit = unit(QStringLiteral("Tổ Văn"), 2);
+    staff(QStringLiteral("GV01"), staffUnit);
+    for (const char *key : {"tcnew", "tc_cap"})
+        t->exec(QStringLiteral("INSERT INTO udeRights (mahs, menukey, quyen) VALUES ('GV01', ?, 2)"),
+                {QString::fromLatin1(key)});
+    t->session.isAdmin = false;
+    t->session.user = QStringLiteral("GV01");
+    t->session.staffCode = QStringLiteral("GV01");
+    zxMain &m = main();
+    CommandCenter *center = attachCommandCenter(m);
+    m.show();
+    m.groupMenu()->setCurrentIndex(1);
+    NavigationTree *tree = m.tree(TreeMode::Staff);
+    QTreeWidgetItem *node = tree->findUnit(staffUnit);
+    ASSERT_NE(node, nullptr);
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(node).center());
+    ASSERT_EQ(t->session.nodeId, QString::number(staffUnit));
+
+    zxCmdBar *bar = center->commandBar();
+    const struct {
+        const char *key;
+        bool enabled;
+    } tools[] = {{"tcnew", true},     {"tc_cap", true},  {"tc_thu", false}, {"tcedit", false},
+                 {"tcremove", false}, {"zxlist", false}, {"tc_tb", false},  {"tc_doc", true}};
+    for (const auto &tool : tools) {
+        QAction *action = bar->tool(QString::fromLatin1(tool.key));
+        ASSERT_NE(action, nullptr) << tool.key;
+        EXPECT_EQ(action->isEnabled(), tool.enabled) << tool.key;
+    }
     for (QWidget *popup : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMenu *>(popup))
             popup->close();

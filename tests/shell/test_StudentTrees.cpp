@@ -2,6 +2,7 @@
 // and the trees rebuilt when the options name another database.
 #include "ShellFixture.h"
 #include "data/ConfigStore.h"
+#include "data/Lookups.h"
 #include "data/TrainingSample.h"
 #include "platform/Access.h"
 #include "shell/MainCommands.h"
@@ -246,10 +247,30 @@ TEST_F(StudentTreeWindowTest, SavingTheOptionsBuildsTheTreeOfTheNewDatabase)
     options.tinChiName->setText(QStringLiteral("khong-co.db"));
     t->messages->clear();
     options.save();
-    EXPECT_TRUE(t->messages->texts().contains(
-        QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ tín chỉ VelmoPlus")))
-        << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    const QStringList shown = t->messages->texts().filter(QStringLiteral("Không kết nối được"));
+    ASSERT_EQ(shown.size(), 1) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ tín chỉ VelmoPlus\n")));
     EXPECT_NE(tree->findNode(QStringLiteral("ka2310101")), nullptr);
+}
+
+// A training database named but not opened is told once, with the driver's reason: the class and
+// student names a voucher list looks up for each of its lines come back empty without a word.
+TEST_F(StudentTreeWindowTest, ATrainingDatabaseThatCannotBeOpenedIsToldOnceWithItsReason)
+{
+    name(false, QStringLiteral("khong-co.db"));
+    open();
+    const QStringList shown = t->messages->texts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const QStringList lines = shown.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ niên chế Velmo"));
+    EXPECT_FALSE(lines[1].trimmed().isEmpty());
+    for (int line = 0; line < 300; ++line) {
+        EXPECT_EQ(holderText(3, QStringLiteral("10101K23A2")), QStringLiteral("Niên chế, Lớp: "));
+        EXPECT_EQ(holderPersonName(3, QStringLiteral("10101K23A201")), QString());
+    }
+    EXPECT_EQ(t->messages->texts().size(), 1);
 }
 
 } // namespace

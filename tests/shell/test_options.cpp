@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "data/ConfigStore.h"
+#include "data/SampleData.h"
 #include "platform/HelperService.h"
 #include "shell/udeOption.h"
 
@@ -68,6 +69,18 @@ TEST_F(OptionsTest, LoadShowsEveryStoredSetting)
     EXPECT_FALSE(w->tinChiBox->isChecked());
     EXPECT_FALSE(w->tinChiName->isEnabled());
     EXPECT_EQ(w->windowTitle(), "Tùy chọn hệ thống");
+}
+
+// The sample school is named where the options keep the school's name, so that labels and report
+// headings carry it.
+TEST_F(OptionsTest, TheSampleSchoolNamesItselfInTheOptions)
+{
+    auto filled = fillSampleData(t->db(), {sampleShape(SampleSize::Small), 1, {}, {}});
+    ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    auto w = open();
+    EXPECT_EQ(w->unitName->text(), "Trường Cao đẳng Kỹ thuật - Kinh tế Hà Thành");
+    EXPECT_EQ(w->superiorName->text(), "Sở Giáo dục và Đào tạo Hà Nội");
+    EXPECT_FALSE(w->unitAddress->text().isEmpty());
 }
 
 TEST_F(OptionsTest, DefaultsOfANewDatabase)
