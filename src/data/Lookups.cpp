@@ -2,6 +2,7 @@
 
 #include "RowVersion.h"
 #include "Schema.h"
+#include "UnitPaths.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
@@ -55,17 +56,28 @@ QString unitPath(int unitId)
     Database *db = mainDb();
     if (!db)
         return {};
-    auto q = db->query(QStringLiteral("select id, macha, tendv from udeTochuc"));
+    auto paths = UnitPaths::read(*db);
+    return paths ? paths->of(unitId) : QString();
+}
+
+Result<UnitPaths> UnitPaths::read(Database &db)
+{
+    auto q = db.query(QStringLiteral("select id, macha, tendv from udeTochuc"));
     if (!q)
-        return {};
-    QHash<int, QPair<int, QString>> nodes;
+        return q.error();
+    UnitPaths paths;
     while (q->next())
-        nodes.insert(q->value(0).toInt(), {q->value(1).toInt(), q->value(2).toString()});
+        paths.m_units.insert(q->value(0).toInt(), {q->value(1).toInt(), q->value(2).toString()});
+    return paths;
+}
+
+QString UnitPaths::of(int unitId) const
+{
     QStringList names;
     int id = unitId;
     // A damaged tree that loops back on itself must not hang the program.
-    for (int guard = 0; nodes.contains(id) && guard <= nodes.size(); ++guard) {
-        const auto &node = nodes[id];
+    for (int guard = 0; m_units.contains(id) && guard <= m_units.size(); ++guard) {
+        const auto &node = m_units[id];
         names.append(node.second);
         if (node.first <= 0)
             break;

@@ -4,6 +4,7 @@
 #include "assets/frmLichSu.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
+#include "data/UnitPaths.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
@@ -89,7 +90,7 @@ private:
 } // namespace
 
 frmSuDung::frmSuDung(QWidget *parent)
-    : ListWindow(QStringLiteral("bc_sd"), QStringLiteral("SuDung"), QStringLiteral("Danh sach kho vat tu"), parent)
+    : ListWindow(QStringLiteral("bc_sd"), QStringLiteral("SuDung"), QStringLiteral("Danh sách kho vat tu"), parent)
 {
     setObjectName(QStringLiteral("frmSuDung"));
     setWindowTitle(QStringLiteral("Tình hình sử dụng tài sản ở các đơn vị"));
@@ -109,12 +110,6 @@ frmSuDung::frmSuDung(QWidget *parent)
     grid()->setEditable(false);
     connect(
         grid(), &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
-
-    const Session &s = Session::current();
-    bool number = false;
-    const double node = s.nodeId.toDouble(&number);
-    if (s.treeMode != TreeMode::Store && number && node != 0)
-        m_treeHolder = s.nodeId;
 }
 
 void frmSuDung::buildFilterBar()
@@ -154,7 +149,12 @@ UsageFilter frmSuDung::filter() const
     UsageFilter f;
     f.code = m_code->text().trimmed();
     f.name = m_name->text().trimmed();
-    f.holder = m_treeHolder;
+    // The node chosen now: the clerk moves through the trees while the window stays open.
+    const Session &s = Session::current();
+    bool number = false;
+    const double node = s.nodeId.toDouble(&number);
+    if (s.treeMode != TreeMode::Store && number && node != 0)
+        f.holder = s.nodeId;
     if (m_allocated->isChecked())
         f.option = UsageOption::Allocated;
     else if (m_recalled->isChecked())
@@ -179,6 +179,9 @@ void frmSuDung::load()
         return;
     auto repaired = lastRepairStatusOfHolders(*db.value());
     if (!succeeded(repaired, QStringLiteral("dootoolbar")))
+        return;
+    auto paths = UnitPaths::read(*db.value());
+    if (!succeeded(paths, QStringLiteral("dootoolbar")))
         return;
     // What each holder still holds decides the quantity of a line in use, and whether it shows.
     const bool inUse = f.option == UsageOption::InUse;
@@ -205,7 +208,7 @@ void frmSuDung::load()
     g.clear();
     for (const UsageHolder &h : holders.value()) {
         progress.step();
-        const int group = addGroupRow(h);
+        const int group = addGroupRow(h, paths.value());
         const QList<int> own = linesOf.value(holderKey(h.kind, h.holder));
         double quantities = 0;
         double values = 0;
@@ -258,8 +261,17 @@ int frmSuDung::groupRowOf(const QString &holder) const
     return 0;
 }
 
+// A training unit or a room by its whole path, as the organization tree places it: two rooms of
+// one name in different buildings stay apart.
+QString frmSuDung::holderCaption(const UsageHolder &holder, const UnitPaths &paths)
+{
+    if (holder.kind == 1 || holder.kind == 2)
+        return paths.of(holder.holder.toInt());
+    return holderText(holder.kind, holder.holder);
+}
+
 // The holder's row: bold on the user's colour, its text across the row from the asset code.
-int frmSuDung::addGroupRow(const UsageHolder &holder)
+int frmSuDung::addGroupRow(const UsageHolder &holder, const UnitPaths &paths)
 {
     zxSheet &g = *grid();
     QFont bold = g.font();
@@ -268,7 +280,7 @@ int frmSuDung::addGroupRow(const UsageHolder &holder)
     const int r = g.addRow(-1, holder.holder, 0, true, -1, back, -1, bold);
     g.setCellIndent(r, 1, GroupLevel);
     g.setCellText(r, ColOrdinal, QStringLiteral(" "));
-    g.setCell(r, ColCode, holderText(holder.kind, holder.holder), SheetAlign::Left, -1, back, -1, bold, 0,
+    g.setCell(r, ColCode, holderCaption(holder, paths), SheetAlign::Left, -1, back, -1, bold, 0,
               1000 + CaptionSpan);
     return r;
 }

@@ -8,6 +8,7 @@ class QRadioButton;
 
 namespace qlts {
 
+class UnitPaths;
 class zxSText;
 
 // "Tình hình sử dụng tài sản ở các đơn vị": holder by holder (training units, rooms, classes), the
@@ -37,7 +38,7 @@ public:
     static constexpr int GroupLevel = 0;
     static constexpr int LineLevel = 16;
 
-    // Keeps the navigation tree's current holder.
+    // Each load narrows the list to the holder chosen in the navigation tree at that moment.
     explicit frmSuDung(QWidget *parent = nullptr);
 
     void load();
@@ -57,13 +58,13 @@ protected:
 private:
     void buildFilterBar();
     UsageFilter filter() const;
-    int addGroupRow(const UsageHolder &holder);
+    static QString holderCaption(const UsageHolder &holder, const UnitPaths &paths);
+    int addGroupRow(const UsageHolder &holder, const UnitPaths &paths);
     void addTotals();
     bool hasCurrentLine() const;
     void openHistory();
     void openRepair();
 
-    QString m_treeHolder; // the tree's holder when it narrows the list; empty for all
     zxSText *m_code = nullptr;
     zxSText *m_name = nullptr;
     QRadioButton *m_inUse = nullptr;

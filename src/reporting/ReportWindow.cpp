@@ -53,6 +53,10 @@ const ColumnSpec SharedColumns[] = {
 };
 // clang-format on
 
+// A monthly rate is a small percentage: the number mask's whole numbers would show 0.83 as 1. Two
+// decimals at most, as the depreciation calculator writes the rates into the register.
+const QString RateMask = QStringLiteral("### ##0.##");
+
 // The options in the order they stand over the grid.
 constexpr ReportMode OptionOrder[] = {ReportMode::AllAssets, ReportMode::InStore, ReportMode::Allocated,
                                       ReportMode::Recalled};
@@ -165,6 +169,7 @@ void ReportWindow::setupGrid(const QString &layoutWord)
         const ColumnSpec first{m_first.key, m_first.caption, SheetType::Text, m_first.align, m_first.width};
         addColumns(g, &first, 1);
         addColumns(g, SharedColumns);
+        g.setColumnMask(ColRate, RateMask);
     };
     setupListGrid(*grid(), setup);
 }
@@ -179,6 +184,11 @@ void ReportWindow::startListing()
     g.setOutlineMode(true);
     m_lines = {};
     m_lineRows = {};
+}
+
+void ReportWindow::askForStoreNode()
+{
+    showError(QStringLiteral("Chọn một nhánh trong <<Kho tài sản>>"));
 }
 
 Database *ReportWindow::readLookups()

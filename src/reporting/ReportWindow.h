@@ -67,6 +67,8 @@ protected:
 
     // Empties the rows and gives the grid the layout word of the chosen listing.
     void startListing();
+    // What a clerk is told when the chosen node is not one of the store tree's.
+    static void askForStoreNode();
     // The main database, with the criteria names and the depreciation setting the listing's rows
     // need read from it; null (with the error shown) when they cannot be read.
     Database *readLookups();

@@ -50,7 +50,7 @@ void frmBaoCao::load()
     startListing();
     const Session &s = Session::current();
     if (s.treeMode != TreeMode::Store) {
-        showError(QStringLiteral("Chọn một nhánh trong <<Kho tài sản>>"));
+        askForStoreNode();
         return;
     }
     std::optional<qint64> chosen;

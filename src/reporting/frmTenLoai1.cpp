@@ -54,19 +54,32 @@ frmTenLoai1::frmTenLoai1(QWidget *parent)
     m_category->setListIndex(defaultIndex);
 }
 
+bool frmTenLoai1::nodeCanBeReported() const
+{
+    // Only the store tree's nodes name categories or branches; another tree's unit would report
+    // nothing without saying why.
+    const Session &s = Session::current();
+    return !m_category->text().isEmpty() || s.treeMode == TreeMode::Store || s.nodeId.isEmpty();
+}
+
 Result<QList<CategoryRow>> frmTenLoai1::categoriesToReport(Database &db) const
 {
     if (!m_category->text().isEmpty())
         return readCategory(db, m_category->itemKey(m_category->listIndex()));
     const QString &node = Session::current().nodeId;
-    if (node.startsWith(QLatin1Char('^')))
-        return readCategories(db);
-    return readCategory(db, node);
+    if (node.startsWith(Group, Qt::CaseInsensitive))
+        return readCategory(db, node);
+    // A root, or a branch whose assets the node condition keeps: every category.
+    return readCategories(db);
 }
 
 void frmTenLoai1::load()
 {
     startListing();
+    if (!nodeCanBeReported()) {
+        askForStoreNode();
+        return;
+    }
     Database *main = readLookups();
     if (!main)
         return;

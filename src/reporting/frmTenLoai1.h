@@ -27,6 +27,7 @@ protected:
     QString personName(int kind, const QString &person) override;
 
 private:
+    bool nodeCanBeReported() const;
     Result<QList<CategoryRow>> categoriesToReport(Database &db) const;
     void addAssets(const QList<ReportAsset> &assets, const QHash<QString, QList<ReportAsset>> &components);
     void addLines(const QList<int> &lines);

@@ -1,4 +1,5 @@
 #include "VoucherFixture.h"
+#include "grid/zxCmdBar.h"
 #include "grid/zxControls.h"
 #include "grid/zxSheet.h"
 #include "movements/frmSuDung.h"
@@ -149,6 +150,52 @@ TEST_P(UsageOverviewTest, TreeHolderNarrowsButACodeListsEveryHolder)
     QTest::keyClicks(w->nameBox(), "ch");
     w->load();
     EXPECT_TRUE(shown(*w).isEmpty()); // no room holds a name with "ch"
+}
+
+TEST_P(UsageOverviewTest, FollowsTheNodeChosenAfterItOpened)
+{
+    give(true, "1", 2, room, {{"BAN", 1}});
+    give(true, "2", 2, room2, {{"GHE", 4}});
+    auto w = open(TreeMode::Room, room);
+    EXPECT_EQ(shown(*w), (QStringList{"[Phòng 101]", "1 BAN 1"}));
+    w->resize(1300, 500);
+    w->show();
+    QApplication::processEvents();
+    struct Step {
+        TreeMode tree;
+        QString node;
+        QStringList rows;
+    };
+    const Step steps[] = {
+        {TreeMode::Room, room2, {"[Phòng 102]", "1 GHE 4"}},
+        {TreeMode::Store, QStringLiteral("^"), {"[Phòng 101]", "1 BAN 1", "[Phòng 102]", "1 GHE 4"}},
+        {TreeMode::Room, room, {"[Phòng 101]", "1 BAN 1"}},
+    };
+    for (const Step &step : steps) {
+        t->session.treeMode = step.tree;
+        t->session.nodeId = step.node;
+        QTest::keyClick(w->codeBox(), Qt::Key_Return);
+        EXPECT_EQ(shown(*w), step.rows) << step.node.toStdString();
+    }
+}
+
+TEST_P(UsageOverviewTest, RoomsShowTheirWholePath)
+{
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (0, 'Nhà A', 0, 0, 4)"));
+    const QString building = t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (?, 'Phòng 101', 0, 0, 4)"),
+            {building});
+    const QString upstairs = t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();
+    give(true, "1", 2, room, {{"BAN", 1}});
+    give(true, "2", 2, upstairs, {{"GHE", 4}});
+    auto w = open();
+    EXPECT_EQ(shown(*w), (QStringList{"[Phòng 101]", "1 BAN 1", "[Phòng 101, Nhà A]", "1 GHE 4"}));
+}
+
+TEST_P(UsageOverviewTest, BandCaption)
+{
+    auto w = open();
+    EXPECT_EQ(w->commandBar()->bandCaption(w->commandBar()->shownBand()), QStringLiteral("Danh sách kho vat tu"));
 }
 
 TEST_P(UsageOverviewTest, StaffTreeVouchersAreNeverShown)

@@ -2,6 +2,8 @@
 
 #include "grid/zxControls.h"
 #include "reporting/frmBaoCao.h"
+#include "reporting/frmTenLoai1.h"
+#include "reports/GridSnapshot.h"
 #include "reports/ReportLayout.h"
 #include "reports/zxPrev.h"
 #include "reports/zxRptOption.h"
@@ -272,6 +274,32 @@ TEST_P(SummaryReportTest, PrintedLineListingHasEveryLine)
     EXPECT_EQ(texts.count(QStringLiteral("Nguyễn Văn An")), 2);
     EXPECT_TRUE(texts.contains(QStringLiteral("2 000")));
     EXPECT_TRUE(texts.contains(QStringLiteral("3 000")));
+}
+
+// The monthly rate keeps its decimals, as the register shows it, on screen and on paper.
+TEST_P(SummaryReportTest, MonthlyRateKeepsTwoDecimalsInBothReports)
+{
+    addAsset({QStringLiteral("MT01"), QStringLiteral("Máy tính"), a, 5});
+    t->exec(QStringLiteral("UPDATE udeVatTu SET KhauHao = 0.83 WHERE MaVt = 'MT01'"));
+    addVoucher(QStringLiteral("1/CP"), true, {{QStringLiteral("MT01"), 2}});
+    const auto reports = [] {
+        std::vector<std::unique_ptr<ReportWindow>> out;
+        out.push_back(std::make_unique<frmBaoCao>());
+        out.push_back(std::make_unique<frmTenLoai1>());
+        return out;
+    }();
+    for (const auto &report : reports) {
+        for (ReportMode mode : {ReportMode::AllAssets, ReportMode::Allocated}) {
+            report->chooseMode(mode);
+            const zxSheet &g = *report->grid();
+            const int r = rowOfKey(g, QStringLiteral("MT01"));
+            ASSERT_GT(r, 0) << report->objectName().toStdString() << int(mode);
+            EXPECT_EQ(g.cellFormattedText(r, W::ColRate), QStringLiteral("0.83"))
+                << report->objectName().toStdString() << int(mode);
+            const GridSnapshot printed = GridSnapshot::fromSheet(g);
+            EXPECT_EQ(printed.cell(r - 1, W::ColRate)->formatted, QStringLiteral("0.83"));
+        }
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(SummaryReportTest);

@@ -85,6 +85,32 @@ TEST_P(CategoryReportTest, DefaultCategoryWinsWhateverTheNode)
     EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", "PT01", "Tổng cộng:"}));
 }
 
+TEST_P(CategoryReportTest, BranchNodeReportsEveryCategoryOfTheBranchsAssets)
+{
+    chooseNode(TreeMode::Store, QString::number(a), QStringLiteral("Kho A"));
+    open().load();
+    // The screen MH01 stands in branch B; the uncategorised shelf has no category row.
+    EXPECT_EQ(shownColumn(grid(), W::ColCode),
+              (QStringList{"Bàn ghế, tủ kệ", "Máy tính và thiết bị tin học", "MT01", "CP01", "Thiết bị dạy học",
+                           "Thiết bị văn phòng", "PT01", "Tổng cộng:"}));
+    EXPECT_EQ(grid().cellText(grid().rows(), W::ColAmount), QStringLiteral("11150"));
+    EXPECT_TRUE(t->messages->texts().isEmpty());
+}
+
+TEST_P(CategoryReportTest, AnotherTreesNodeIsToldToChooseInTheStore)
+{
+    chooseNode(TreeMode::Staff, QString::number(staffUnit), QStringLiteral("Phòng Tài vụ"));
+    frmTenLoai1 &win = open();
+    win.load();
+    EXPECT_EQ(grid().rows(), 0);
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Chọn một nhánh trong <<Kho tài sản>>")});
+    // A category marked default is reported from any tree.
+    t->exec(QStringLiteral("UPDATE udeTieuThuc SET defa = 1 WHERE ma = 'LO02'"));
+    open().load();
+    EXPECT_EQ(shownColumn(grid(), W::ColCode), (QStringList{"Thiết bị văn phòng", "PT01", "Tổng cộng:"}));
+    EXPECT_EQ(t->messages->texts().size(), 1);
+}
+
 TEST_P(CategoryReportTest, GroupNodeReportsTheUncategorisedInEveryListing)
 {
     addVoucher(QStringLiteral("2/CP"), true, {{QStringLiteral("KL01"), 1}});
