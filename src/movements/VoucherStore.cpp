@@ -1,5 +1,6 @@
 #include "VoucherStore.h"
 
+#include "assets/Depreciation.h"
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
@@ -147,34 +148,6 @@ const QString LineJoins = QStringLiteral(" FROM udeCapPhatCT ct"
 
 } // namespace
 
-// The first statement of every save of a kind writes the row of its last number: the row lock it
-// takes lasts until the commit, so saves of one kind follow one another and each reads the
-// stock and the held quantities after the one before it has committed. The row is made before
-// the transaction, so that two first saves do not both insert it.
-Status ensureNumberRow(Database &db, const QString &key)
-{
-    auto existing = configValue(db, key);
-    if (!existing)
-        return existing.error();
-    if (existing.value())
-        return {};
-    auto inserted = db.exec(QStringLiteral("INSERT INTO Config (VarName, VarValue) VALUES (?, '0')"), {key});
-    if (!inserted && !isDuplicateKey(inserted.error()))
-        return inserted.error();
-    return {};
-}
-
-Status prepareStockLock(Database &db)
-{
-    return ensureNumberRow(db, LastNumberKey + voucherKind(true));
-}
-
-Status takeStockLock(Database &db)
-{
-    return statusOf(db.exec(QStringLiteral("UPDATE Config SET VarValue = VarValue WHERE VarName = ?"),
-                            {LastNumberKey + voucherKind(true)}));
-}
-
 QString voucherKind(bool allocation)
 {
     return allocation ? QStringLiteral("CP") : QStringLiteral("TH");
@@ -269,8 +242,8 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
         l.name = lines->value(2).toString();
         l.unitOfMeasure = lines->value(3).toString();
         l.quantity = lines->value(4).toDouble();
-        l.remainingPercent = optionalNumber(lines->value(5));
-        l.remainingValue = optionalNumber(lines->value(6));
+        l.remainingPercent = remainingShown(optionalNumber(lines->value(5)));
+        l.remainingValue = remainingShown(optionalNumber(lines->value(6)));
         l.condition = lines->value(7).toString();
         l.purpose = lines->value(8).toString();
         l.note = lines->value(9).toString();

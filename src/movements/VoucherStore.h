@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/VoucherLocks.h"
 #include "platform/Database.h"
 #include "platform/Result.h"
 
@@ -31,15 +32,6 @@ VoucherNumber proposeVoucherNumber(Database &db, bool allocation, const QDate &t
 VoucherNumber proposeNumber(Database &db, const QString &lastKey, const QString &seriesKey, const QString &firstSeries);
 // A stored number split at its first "/" (no "/": all of it is the number).
 VoucherNumber splitVoucherNumber(const QString &text);
-
-// A configuration row with the value "0" unless it exists, made outside a save's transaction so
-// that two first saves do not both insert it.
-Status ensureNumberRow(Database &db, const QString &key);
-// Every save that lowers the store stock (allocation, disposal) first locks one row, so that two
-// seats cannot both take the last unit: prepareStockLock before the transaction, takeStockLock as
-// its first statement.
-Status prepareStockLock(Database &db);
-Status takeStockLock(Database &db);
 
 // One line of a voucher as the window shows and saves it.
 struct VoucherLine {
