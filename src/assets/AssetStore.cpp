@@ -1,11 +1,17 @@
 #include "AssetStore.h"
 
+#include "data/Quantities.h"
 #include "data/RowVersion.h"
+#include "data/VoucherLocks.h"
+#include "grid/SheetData.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/Dates.h"
 #include "platform/TextFold.h"
 
 #include <QSet>
+
+#include <cmath>
 
 namespace qlts {
 
@@ -66,7 +72,7 @@ Result<int> countOf(Database &db, const QString &sql, const QVariantList &params
 }
 
 // The first code of a new row that the register already holds, or that an earlier new row of the
-// same save takes; empty when every new code is free. One read per few hundred new rows.
+// same save takes; empty when every new code is free.
 Result<QString> takenCode(Database &db, const QList<AssetRecord> &rows)
 {
     QStringList codes;
@@ -80,6 +86,132 @@ Result<QString> takenCode(Database &db, const QList<AssetRecord> &rows)
         seen.insert(folded);
         codes << row.code;
     }
+    auto registered = registeredCodes(db, codes);
+    if (!registered)
+        return registered.error();
+    for (const QString &code : codes) {
+        if (registered->contains(code.toLower()))
+            return code;
+    }
+    return QString();
+}
+
+const QDate EarliestDate(1900, 1, 1);
+const QDate LatestDate(2100, 12, 31);
+// An asset is bought and put to use by now: a year beyond the next is a slip of the keyboard.
+QDate latestUseDate()
+{
+    return QDate(QDate::currentDate().year() + 1, 12, 31);
+}
+
+QString rangeText(const QString &from, const QString &to)
+{
+    return QStringLiteral("phải từ ") + from + QStringLiteral(" đến ") + to;
+}
+
+QString dateProblem(const QString &field, const QDate &date)
+{
+    const bool useDate = field.compare(QLatin1String("NgayMua"), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("NgaySD"), Qt::CaseInsensitive) == 0;
+    const QDate latest = useDate ? latestUseDate() : LatestDate;
+    if (date >= EarliestDate && date <= latest)
+        return {};
+    return rangeText(formatDate(EarliestDate), formatDate(latest));
+}
+
+// Limits of the number fields: below, above, whole.
+struct NumberLimit {
+    const char *field;
+    double maximum;
+    bool whole;
+};
+const NumberLimit NumberLimits[] = {
+    {"SoLuong", 1000000, true},
+    {"GiaGoc", 999999999999.0, false}, // the widest amount the number mask shows
+    {"KhauHao", 100, false},
+};
+
+QString numberProblem(const NumberLimit &limit, double value)
+{
+    if (value < 0)
+        return QStringLiteral("không được nhỏ hơn 0");
+    if (value > limit.maximum)
+        return QStringLiteral("không được lớn hơn ") + formatWithMask(QString::number(limit.maximum, 'f', 0),
+                                                                        QStringLiteral("### ### ### ###"));
+    if (limit.whole && value != std::floor(value))
+        return QStringLiteral("phải là số nguyên");
+    return {};
+}
+
+// The first record of `rows` holding a value the register may not hold.
+std::optional<AssetRefusal> valueRefusal(const QList<AssetRecord> &rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        for (auto it = rows[i].fields.cbegin(); it != rows[i].fields.cend(); ++it) {
+            const QString problem = registerValueProblem(it.key(), it.value());
+            if (!problem.isEmpty())
+                return AssetRefusal{i, it.key(), it.value(), problem, {}};
+        }
+    }
+    return std::nullopt;
+}
+
+const QString QuantityField = QStringLiteral("SoLuong");
+
+// The stored records whose owned quantity the save lowers.
+QList<int> loweredRows(const QList<AssetRecord> &rows)
+{
+    QList<int> lowered;
+    for (int i = 0; i < rows.size(); ++i) {
+        const AssetRecord &row = rows[i];
+        if (row.id > 0 && row.fields.contains(QuantityField)
+            && row.fields.value(QuantityField).toDouble() < row.readQuantity)
+            lowered << i;
+    }
+    return lowered;
+}
+
+// The first of the records `lowered` whose owned quantity would fall below what is out of the store.
+Result<std::optional<AssetRefusal>> quantityRefusal(Database &db, const QList<AssetRecord> &rows,
+                                                    const QList<int> &lowered)
+{
+    QList<qint64> ids;
+    for (int i : lowered)
+        ids << rows[i].id;
+    auto out = assetsOut(db, ids);
+    if (!out)
+        return out.error();
+    for (int i : lowered) {
+        const AssetOut o = out->value(rows[i].id);
+        const QVariant quantity = rows[i].fields.value(QuantityField);
+        if (quantity.toDouble() < o.total())
+            return std::optional<AssetRefusal>(AssetRefusal{i, QuantityField, quantity, {}, o});
+    }
+    return std::optional<AssetRefusal>();
+}
+
+// The fields an update writes: never the code of a stored asset.
+QVariantMap updatedFields(const AssetRecord &row)
+{
+    QVariantMap fields = row.fields;
+    for (auto it = fields.begin(); it != fields.end();) {
+        if (it.key().compare(QLatin1String("MaVt"), Qt::CaseInsensitive) == 0)
+            it = fields.erase(it);
+        else
+            ++it;
+    }
+    return fields;
+}
+
+} // namespace
+
+bool isCategoryCode(const QString &code)
+{
+    return code.startsWith(QLatin1String("LO"), Qt::CaseInsensitive);
+}
+
+Result<QSet<QString>> registeredCodes(Database &db, const QStringList &codes)
+{
     QSet<QString> registered;
     constexpr qsizetype Chunk = 500; // well under every backend's limit of bound values
     for (qsizetype from = 0; from < codes.size(); from += Chunk) {
@@ -93,18 +225,47 @@ Result<QString> takenCode(Database &db, const QList<AssetRecord> &rows)
         while (q->next())
             registered.insert(q->value(0).toString().toLower());
     }
-    for (const QString &code : codes) {
-        if (registered.contains(code.toLower()))
-            return code;
-    }
-    return QString();
+    return registered;
 }
 
-} // namespace
-
-bool isCategoryCode(const QString &code)
+QString registerValueProblem(const QString &field, const QVariant &value)
 {
-    return code.startsWith(QLatin1String("LO"), Qt::CaseInsensitive);
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDate)
+        return dateProblem(field, value.toDate());
+    for (const NumberLimit &limit : NumberLimits) {
+        if (field.compare(QLatin1String(limit.field), Qt::CaseInsensitive) == 0)
+            return numberProblem(limit, value.toDouble());
+    }
+    return {};
+}
+
+QString AssetOut::refusal() const
+{
+    auto number = [](double n) { return QString::number(n, 'g', 15); };
+    QString text = QStringLiteral("đang được cấp phát ") + number(held);
+    if (disposed > 0)
+        text += QStringLiteral(" và đã thanh lý ") + number(disposed);
+    return text + QStringLiteral(", số lượng không thể nhỏ hơn ") + number(total());
+}
+
+Result<QHash<qint64, AssetOut>> assetsOut(Database &db, const QList<qint64> &ids)
+{
+    QHash<qint64, AssetOut> out;
+    constexpr qsizetype Chunk = 300; // bound three times over, well under every backend's limit
+    for (qsizetype from = 0; from < ids.size(); from += Chunk) {
+        QVariantList chunk;
+        for (qint64 id : ids.mid(from, Chunk))
+            chunk << id;
+        const QString filter = QStringLiteral("ID IN ") + Database::placeholders(chunk.size());
+        auto q = db.query(storeStockAllSql(QStringLiteral(", vt.ID"), filter), chunk + chunk + chunk);
+        if (!q)
+            return q.error();
+        while (q->next())
+            out.insert(q->value(4).toLongLong(), AssetOut{q->value(3).toDouble(), q->value(2).toDouble()});
+    }
+    return out;
 }
 
 Result<int> countAssets(Database &db, const AssetView &view)
@@ -154,17 +315,39 @@ Result<QSqlQuery> readAssetRows(Database &db, const QList<qint64> &ids, const QS
 
 Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
 {
+    if (auto refusal = valueRefusal(rows)) {
+        AssetSave refused;
+        refused.refusal = refusal;
+        return refused;
+    }
     // Checked before the transaction, so that the save's first statement is a write: an embedded
     // transaction that has read may not wait for another seat's write, it fails at once.
     auto taken = takenCode(db, rows);
     if (!taken)
         return taken.error();
     if (!taken->isEmpty())
-        return AssetSave{{}, taken.value()};
+        return AssetSave{{}, taken.value(), {}};
+    // Only a save that lowers an owned quantity waits for the saves that take from the stock.
+    const QList<int> lowered = loweredRows(rows);
+    if (!lowered.isEmpty()) {
+        if (Status s = prepareStockLock(db); !s)
+            return s.error();
+    }
 
     AssetSave out;
     QString duplicate;
     const Status st = db.transaction([&]() -> Status {
+        if (!lowered.isEmpty()) {
+            if (Status s = takeStockLock(db); !s)
+                return s;
+            auto refusal = quantityRefusal(db, rows, lowered);
+            if (!refusal)
+                return refusal.error();
+            if (refusal.value()) {
+                out.refusal = refusal.value();
+                return {};
+            }
+        }
         for (int i = 0; i < rows.size(); ++i) {
             const AssetRecord &row = rows[i];
             if (row.id <= 0) {
@@ -179,30 +362,42 @@ Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
                 continue;
             }
             const Status written = writeReadRow(db, QStringLiteral("udeVatTu"), QStringLiteral("ID"), row.id,
-                                                row.version, row.fields, i, out);
+                                                row.version, updatedFields(row), i, out);
             if (!written)
                 return written;
         }
         return {};
     });
     if (!duplicate.isEmpty())
-        return AssetSave{{}, duplicate};
+        return AssetSave{{}, duplicate, {}};
     if (!st)
         return st.error();
+    if (out.refusal) {
+        AssetSave refused; // the transaction wrote nothing before the check
+        refused.refusal = out.refusal;
+        return refused;
+    }
     return out;
 }
 
 Result<AssetUse> deleteAsset(Database &db, qint64 id, const QString &code)
 {
+    if (Status s = prepareStockLock(db); !s)
+        return s.error();
     AssetUse use;
     const Status st = db.transaction([&]() -> Status {
+        if (Status s = takeStockLock(db); !s)
+            return s;
         auto lines = countOf(db, QStringLiteral("select count(*) from udeCapPhatCT where MaVT = ?"), {code});
         if (!lines)
             return lines.error();
+        auto disposals = countOf(db, QStringLiteral("select count(*) from udeThanhLyCT where MaVT = ?"), {code});
+        if (!disposals)
+            return disposals.error();
         auto parts = countOf(db, QStringLiteral("select count(*) from udeVatTu where MaCT = ?"), {code});
         if (!parts)
             return parts.error();
-        use = {lines.value(), parts.value()};
+        use = {lines.value(), disposals.value(), parts.value()};
         if (use.inUse() || id <= 0)
             return {};
         auto removed = db.exec(QStringLiteral("delete from udeVatTu where ID = ?"), {id});

@@ -35,12 +35,24 @@ QString monthlyRateText(const QDate &start, const QDate &endOfLife)
     return QString::number(100.0 / months, 'f', 2);
 }
 
+double remainingShown(double left)
+{
+    return left > 0 ? left : 0.0;
+}
+
+std::optional<double> remainingShown(const std::optional<double> &left)
+{
+    if (!left)
+        return left;
+    return remainingShown(*left);
+}
+
 Remaining remainingValue(double monthlyRate, double cost, const QDate &start, const QDate &on)
 {
     if (!(monthlyRate > 0) || !(cost > 0))
         return {};
     const int months = monthCount(start, on);
-    return {100.0 - monthlyRate * months, cost - cost * monthlyRate * months / 100.0};
+    return {remainingShown(100.0 - monthlyRate * months), remainingShown(cost - cost * monthlyRate * months / 100.0)};
 }
 
 Remaining remainingValue(const QString &assetCode, const QDate &on)

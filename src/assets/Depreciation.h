@@ -25,11 +25,15 @@ int monthCount(const QDate &from, const QDate &to);
 QString monthlyRateText(const QDate &start, const QDate &endOfLife);
 
 // What is left of an asset: percent of the cost and value. Both empty when the asset is unknown or
-// has no rate or no cost. Neither stops at 0: a written-off asset goes below it.
+// has no rate or no cost. Neither goes below 0: a written-off asset is worth nothing, not less.
 struct Remaining {
     std::optional<double> percent;
     std::optional<double> value;
 };
+// A remaining percent or value as every window and report shows it, computed today or kept on a
+// voucher line since the day the line was added (older lines may hold less than 0): 0 when below.
+std::optional<double> remainingShown(const std::optional<double> &left);
+double remainingShown(double left);
 Remaining remainingValue(double monthlyRate, double cost, const QDate &start, const QDate &on);
 // The asset's register row read by code, at `on` (today by default).
 Remaining remainingValue(const QString &assetCode, const QDate &on = QDate::currentDate());

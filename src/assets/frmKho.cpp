@@ -34,11 +34,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qlts {
 
 namespace {
 
 const QString BandCaption = QStringLiteral("Danh sách kho vật tư");
+const QString ClipboardCommand = QStringLiteral("Cập nhật dữ liệu từ bộ nhớ tạm");
 constexpr int TotalBack = 12632256;
 // How long the typing in the search text rests before the list is read again.
 constexpr int SearchPauseMs = 350;
@@ -62,7 +65,7 @@ const QList<ListWindow::Command> &commandTable()
         {.word = QStringLiteral("xem"), .caption = QStringLiteral("Xem khấu hao"), .icon = 147, .separatorAfter = true},
         {.word = QStringLiteral("ls"), .caption = QStringLiteral("Lịch sử tài sản"), .icon = 15, .separatorAfter = true},
         {.word = QStringLiteral("chonin"), .caption = QStringLiteral("Chọn in tem mã vạch"), .icon = 54, .separatorAfter = true},
-        {.word = QStringLiteral("excel"), .caption = QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"), .icon = 87, .mask = RightEdit},
+        {.word = QStringLiteral("excel"), .caption = ClipboardCommand, .icon = 87, .mask = RightEdit},
         {.word = QStringLiteral("xlsin"), .caption = QStringLiteral("Nhập từ Excel…"), .icon = 87, .mask = RightEdit},
     };
     // clang-format on
@@ -122,6 +125,26 @@ QString numberText(const QVariant &value)
     return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
 }
 
+// The column of a register field, 0 when the grid shows none.
+int columnOfField(const QString &field)
+{
+    for (int i = 0; i < ColumnCount; ++i) {
+        if (field.compare(QLatin1String(Columns[i].key), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+// A typed or imported cell's value as the register stores it; invalid when the text is none.
+QVariant storedValue(Store store, const QString &text)
+{
+    if (store == Store::Date)
+        return text.trimmed().isEmpty() ? QVariant(QDate::currentDate()) : QVariant(parseDate(text));
+    bool ok = false;
+    const double value = parseNumber(text, &ok);
+    return ok || text.trimmed().isEmpty() ? QVariant(value) : QVariant();
+}
+
 QString duplicateMessage(const QString &code)
 {
     return QStringLiteral("Mã <<") + code + QStringLiteral(">> đã tồn tại, không lưu được.");
@@ -134,6 +157,7 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
     setObjectName(QStringLiteral("frmKho"));
     setWindowTitle(QStringLiteral("Danh sách kho"));
     m_storeRootId = Session::current().storeRootId;
+    m_openedOnStore = Session::current().treeMode == TreeMode::Store;
     m_chooseBranch = [this] { return StoreBranchPrompt::ask(this); };
     setupCommands(commandTable());
     buildSearchBar();
@@ -148,6 +172,7 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
     zxSheet *g = grid();
     connect(g, &zxSheet::beforeEdit, this, &frmKho::onBeforeEdit, Qt::DirectConnection);
     connect(g, &zxSheet::afterEdit, this, &frmKho::onAfterEdit);
+    connect(g, &zxSheet::validateText, this, &frmKho::onValidateText, Qt::DirectConnection);
     connect(g, &zxSheet::dropDown, this, &frmKho::onDropDown);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
@@ -349,7 +374,7 @@ void frmKho::reload()
 
 void frmKho::load()
 {
-    if (Session::current().treeMode != TreeMode::Store) {
+    if (!m_openedOnStore && Session::current().treeMode != TreeMode::Store) {
         showError(QStringLiteral("Chọn cây tổ chức <<Kho tài sản>>"));
         return;
     }
@@ -377,6 +402,7 @@ void frmKho::load()
     g->setRedraw(false);
     g->clear();
     m_versions.clear();
+    m_readQuantities.clear();
     if (componentMode())
         g->title = QStringLiteral("Chi tiết vật tư: ") + m_tenVT;
 
@@ -425,6 +451,7 @@ void frmKho::fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &c
         }
     }
     m_versions.insert(q.value(0).toLongLong(), q.value(ColumnCount).toLongLong());
+    m_readQuantities.insert(q.value(0).toLongLong(), q.value(ColQuantity - 1).toDouble());
     updateAmount(r);
 }
 
@@ -516,6 +543,7 @@ void frmKho::save()
             QString problem;
             AssetRecord record = recordOf(r, problem);
             record.version = m_versions.value(record.id);
+            record.readQuantity = m_readQuantities.value(record.id);
             if (!problem.isEmpty()) {
                 showError(problem);
                 return;
@@ -545,6 +573,10 @@ void frmKho::save()
         showError(duplicateMessage(saved->duplicateCode));
         return;
     }
+    if (saved->refusal) {
+        showError(refusalMessage(*saved->refusal, rows.value(saved->refusal->index)));
+        return;
+    }
     g->setRedraw(false);
     QList<int> changedElsewhere;
     for (int i = 0; i < rows.size(); ++i) {
@@ -556,9 +588,13 @@ void frmKho::save()
         g->setRowData(rows[i], saved->ids.value(i));
         g->setRowChanged(rows[i], false);
         m_versions.insert(saved->ids.value(i), saved->versions.value(i));
+        showStored(rows[i], records[i]);
     }
+    updateTotals();
     g->setRedraw(true);
     refreshTreeCounts();
+    Session::current().helper->showStatus(QStringLiteral("Đã lưu ") + QString::number(rows.size() - changedElsewhere.size())
+                                          + QStringLiteral(" dòng"));
     if (!changedElsewhere.isEmpty())
         offerToReload(changedElsewhere);
 }
@@ -681,6 +717,7 @@ void frmKho::addRow()
         g->setCellTag(r, ColCategory, m_vmaDV);
     }
     g->setRowChanged(r, true);
+    updateTotals();
     g->setRedraw(true);
     const int col = componentMode() ? ColName : ColCode;
     g->selectCell(r, col);
@@ -703,6 +740,10 @@ void frmKho::deleteRow()
     }
     if (use->voucherLines > 0) {
         showError(QStringLiteral("Tài sản đã được cấp phát, không thể xóa"));
+        return;
+    }
+    if (use->disposalLines > 0) {
+        showError(QStringLiteral("Tài sản đã được thanh lý, không thể xóa"));
         return;
     }
     if (use->components > 0) {
@@ -924,7 +965,7 @@ void frmKho::importClipboard()
         showError(QStringLiteral("Không có quyền thêm hồ sơ"));
         return;
     }
-    openOwnedWindow(QStringLiteral("tmClipImport"), QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard"),
+    openOwnedWindow(QStringLiteral("tmClipImport"), ClipboardCommand,
                     {{QStringLiteral("DestinSheet"), QVariant::fromValue<QObject *>(grid())}});
 }
 
@@ -979,6 +1020,272 @@ void frmKho::onDropDown(int row, int col)
     } else if (col == ColPurchased || col == ColInUse || col == ColEndOfLife || col == ColWarranty) {
         showCalendar(g, row, col, *m_dateEditor);
     }
+}
+
+// ---- limits -------------------------------------------------------------------------------------
+
+QString frmKho::cellMessage(int row, int col, const QString &text, const QString &problem)
+{
+    return rowMessage(row, QStringLiteral("<<") + text + QStringLiteral(">> ở cột ")
+                               + QString::fromUtf8(Columns[col - 1].caption).trimmed() + QLatin1Char(' ') + problem);
+}
+
+QString frmKho::valueMessage(int row, int col, const QString &text) const
+{
+    const Store store = Columns[col - 1].store;
+    if (store != Store::Number && store != Store::Date)
+        return {};
+    const QVariant value = storedValue(store, text);
+    if (!value.isValid() || (store == Store::Date && !value.toDate().isValid()))
+        return cellMessage(row, col, text,
+                           store == Store::Date ? QStringLiteral("không phải là ngày (ngày/tháng/năm)")
+                                                : QStringLiteral("không phải là số"));
+    const QString problem = registerValueProblem(QString::fromLatin1(Columns[col - 1].key), value);
+    if (!problem.isEmpty())
+        return cellMessage(row, col, text, problem);
+    if (col == ColQuantity && grid()->rowData(row) > 0)
+        return rowMessage(row, quantityOutProblem(row, value.toDouble()));
+    return {};
+}
+
+QString frmKho::quantityOutProblem(int row, double quantity) const
+{
+    const qint64 id = grid()->rowData(row);
+    if (quantity >= m_readQuantities.value(id))
+        return {}; // more than was read: what is out cannot exceed it
+    auto out = assetsOut(*Session::current().db, {id});
+    if (!out)
+        return out.error().line(QStringLiteral("dbquery"));
+    const AssetOut o = out->value(id);
+    if (quantity >= o.total())
+        return {};
+    return QStringLiteral("tài sản <<") + grid()->cellText(row, ColCode) + QStringLiteral(">> ") + o.refusal();
+}
+
+QString frmKho::rowMessage(int row, const QString &problem)
+{
+    return problem.isEmpty() ? problem : QStringLiteral("Dòng ") + QString::number(row) + QStringLiteral(": ") + problem;
+}
+
+QString frmKho::refusalMessage(const AssetRefusal &refusal, int row) const
+{
+    const int col = columnOfField(refusal.field);
+    if (refusal.problem.isEmpty())
+        return rowMessage(row, QStringLiteral("tài sản <<") + grid()->cellText(row, ColCode) + QStringLiteral(">> ")
+                                   + refusal.out.refusal());
+    const QString text = refusal.value.metaType().id() == QMetaType::QDate ? formatDate(refusal.value.toDate())
+                                                                          : grid()->cellText(row, col);
+    return cellMessage(row, col, text, refusal.problem);
+}
+
+void frmKho::showStored(int row, const AssetRecord &record)
+{
+    zxSheet *g = grid();
+    for (int i = 0; i < ColumnCount; ++i) {
+        if (Columns[i].store == Store::Date)
+            g->setCellText(row, i + 1, formatDate(record.fields.value(QString::fromLatin1(Columns[i].key)).toDate()));
+    }
+    m_readQuantities.insert(g->rowData(row), record.fields.value(QStringLiteral("SoLuong")).toDouble());
+}
+
+void frmKho::onValidateText(int row, int col, const QString &text, QString &newText)
+{
+    if (row < 1 || row > lastDataRow() || col < 1 || col > ColumnCount)
+        return;
+    const QString problem = valueMessage(row, col, text);
+    if (problem.isEmpty())
+        return;
+    newText = grid()->cellText(row, col); // the cell keeps what it held
+    showError(problem);
+}
+
+// ---- import -------------------------------------------------------------------------------------
+
+namespace {
+
+// Criteria code by name and by code, as the import compares them, for a list column's group.
+QHash<QString, QString> criteriaCodes(const QString &group)
+{
+    QHash<QString, QString> codes;
+    for (const ListItem &item : criteriaItems(group)) {
+        codes.insert(importKey(item.text), item.key);
+        codes.insert(importKey(item.key), item.key);
+    }
+    return codes;
+}
+
+// What an imported text writes into column `col` of the register: `cell` gets the shown text and,
+// in a list column, the code; the words after "<<text>> ở cột <caption>" when it cannot.
+QString importedCell(int col, const QString &text, const QHash<QString, QString> &listCodes,
+                     frmKho::ImportedCell &cell)
+{
+    const ColumnDef &c = Columns[col - 1];
+    cell = {col, text.trimmed(), {}};
+    const bool quantity = col == frmKho::ColQuantity;
+    if (cell.text.isEmpty())
+        return quantity ? QStringLiteral("phải lớn hơn 0") : QString();
+    switch (c.store) {
+    case Store::List:
+        cell.tag = listCodes.value(importKey(text));
+        cell.text = criteriaName(cell.tag);
+        return cell.tag.isEmpty() ? QStringLiteral("không có trong danh mục") : QString();
+    case Store::Number: {
+        bool ok = false;
+        const double value = parseNumber(text, &ok);
+        if (!ok)
+            return QStringLiteral("không phải là số");
+        if (quantity && value <= 0)
+            return QStringLiteral("phải lớn hơn 0");
+        cell.text = numberText(value);
+        return registerValueProblem(QString::fromLatin1(c.key), value);
+    }
+    case Store::Date: {
+        const QDate date = parseDate(text);
+        if (!date.isValid())
+            return QStringLiteral("không phải là ngày (ngày/tháng/năm)");
+        cell.text = formatDate(date);
+        return registerValueProblem(QString::fromLatin1(c.key), date);
+    }
+    case Store::Text:
+    case Store::None:
+        break;
+    }
+    return {};
+}
+
+bool emptyRow(const QStringList &fields)
+{
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return f.trimmed().isEmpty(); });
+}
+
+} // namespace
+
+bool frmKho::readImport(const QList<QStringList> &rows, const QList<ImportPair> &pairs, int firstRow,
+                        QList<ImportedRow> &imported) const
+{
+    const QHash<int, QHash<QString, QString>> listCodes = {{ColUnit, criteriaCodes(QStringLiteral("DV"))},
+                                                          {ColCategory, criteriaCodes(QStringLiteral("LO"))}};
+    QHash<QString, int> seen; // folded code -> its row
+    for (int i = 0; i < rows.size(); ++i) {
+        const int number = firstRow + i;
+        if (emptyRow(rows[i]))
+            continue;
+        ImportedRow row{number, {}, {}};
+        for (const ImportPair &p : pairs) {
+            const QString text = rows[i].value(p.source - 1);
+            if (p.destination == ColCode) {
+                row.code = text.trimmed();
+                continue;
+            }
+            // The ordinal and the amount are the list's own: the amount follows quantity and price.
+            if (p.destination < 1 || p.destination > ColumnCount || Columns[p.destination - 1].store == Store::None)
+                continue;
+            ImportedCell cell;
+            const QString problem = importedCell(p.destination, text, listCodes.value(p.destination), cell);
+            if (!problem.isEmpty()) {
+                showError(cellMessage(number, p.destination, text, problem));
+                return false;
+            }
+            row.cells << cell;
+        }
+        if (row.code.isEmpty()) {
+            showError(rowMessage(number, QStringLiteral("không có mã tài sản")));
+            return false;
+        }
+        const QString folded = row.code.toLower();
+        if (seen.contains(folded)) {
+            showError(rowMessage(number, QStringLiteral("mã <<") + row.code + QStringLiteral(">> trùng với dòng ")
+                                             + QString::number(seen.value(folded))));
+            return false;
+        }
+        seen.insert(folded, number);
+        imported << row;
+    }
+    return true;
+}
+
+QString frmKho::importProblem(const ImportedRow &row, int target) const
+{
+    if (target <= 0 || grid()->rowData(target) <= 0)
+        return {};
+    for (const ImportedCell &cell : row.cells) {
+        if (cell.col == ColQuantity)
+            return rowMessage(row.number, quantityOutProblem(target, parseNumber(cell.text)));
+    }
+    return {};
+}
+
+bool frmKho::takeImport(const QList<QStringList> &rows, const QList<ImportPair> &pairs, int firstRow)
+{
+    if (std::none_of(pairs.cbegin(), pairs.cend(), [](const ImportPair &p) { return p.destination == ColCode; })) {
+        showError(QStringLiteral("Chọn cột <<Mã>>: mỗi dòng nhập được ghép với tài sản có cùng mã"));
+        return false;
+    }
+    QList<ImportedRow> imported;
+    if (!readImport(rows, pairs, firstRow, imported) || imported.isEmpty())
+        return false;
+
+    zxSheet *g = grid();
+    QHash<QString, int> rowOfCode;
+    for (int r = 1; r <= lastDataRow(); ++r)
+        rowOfCode.insert(g->cellText(r, ColCode).trimmed().toLower(), r);
+    QList<int> targets;
+    QStringList newCodes;
+    for (const ImportedRow &row : imported) {
+        targets << rowOfCode.value(row.code.toLower());
+        if (targets.last() == 0)
+            newCodes << row.code;
+    }
+    // A code of another branch's asset would become a second asset of that code.
+    auto elsewhere = registeredCodes(*Session::current().db, newCodes);
+    if (!elsewhere) {
+        showReadError(elsewhere.error());
+        return false;
+    }
+    for (int i = 0; i < imported.size(); ++i) {
+        QString problem = importProblem(imported[i], targets[i]);
+        if (targets[i] == 0 && elsewhere->contains(imported[i].code.toLower()))
+            problem = rowMessage(imported[i].number, QStringLiteral("mã <<") + imported[i].code
+                                                         + QStringLiteral(">> đã có trong kho ở nhánh khác"));
+        if (!problem.isEmpty()) {
+            showError(problem);
+            return false;
+        }
+    }
+    const int updated = int(imported.size() - newCodes.size());
+    if (!askQuestion(QStringLiteral("Nhập ") + QString::number(imported.size()) + QStringLiteral(" dòng: cập nhật ")
+                     + QString::number(updated) + QStringLiteral(" tài sản đã có trong danh sách (theo mã) và thêm ")
+                     + QString::number(newCodes.size()) + QStringLiteral(" tài sản mới. Chắc chắn tiếp tục?")))
+        return false;
+    g->setRedraw(false);
+    if (g->rows() == 0)
+        addTotalRow();
+    for (int i = 0; i < imported.size(); ++i)
+        writeImported(imported[i], targets[i]);
+    updateTotals();
+    g->setRedraw(true);
+    return true;
+}
+
+void frmKho::writeImported(const ImportedRow &row, int target)
+{
+    zxSheet *g = grid();
+    if (target == 0) {
+        target = g->appendUserRow();
+        g->setCellText(target, ColCode, row.code);
+        g->setCellText(target, ColQuantity, QStringLiteral("1"));
+        if (isCategoryCode(m_vmaDV) && m_vmaDV.compare(QLatin1String("LO"), Qt::CaseInsensitive) != 0) {
+            g->setCellText(target, ColCategory, criteriaName(m_vmaDV));
+            g->setCellTag(target, ColCategory, m_vmaDV);
+        }
+    }
+    for (const ImportedCell &cell : row.cells) {
+        g->setCellText(target, cell.col, cell.text);
+        if (Columns[cell.col - 1].store == Store::List)
+            g->setCellTag(target, cell.col, cell.tag);
+    }
+    updateAmount(target);
+    g->setRowChanged(target, true);
 }
 
 } // namespace qlts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetStore.h"
+#include "grid/ClipImport.h"
 #include "kybTinhKhauHao.h"
 #include "shell/ListWindow.h"
 
@@ -23,7 +24,7 @@ class zxSText;
 // The asset register "Danh sách kho": the assets of one store branch or one category of the store
 // tree, edited in the grid. A second instance opened on one asset (mavtChiTiet) lists and edits
 // that asset's components.
-class frmKho : public ListWindow {
+class frmKho : public ListWindow, public ImportTarget {
     Q_OBJECT
 public:
     // Grid columns, numbered as the grid numbers them.
@@ -72,6 +73,24 @@ public:
     void reload();
     void reloadData() override { load(); }
     bool listsMovedRecords(Session::MoveKind kind) const override { return kind == Session::MoveKind::Assets; }
+
+    // Imported rows (the import's mapping window hands them over): a row whose code the list shows
+    // updates that asset, any other row becomes a new asset; nothing is written when a value is
+    // refused or the user says No to the question naming how many assets change.
+    bool takeImport(const QList<QStringList> &rows, const QList<ImportPair> &pairs, int firstRow) override;
+
+    // A cell an imported row writes: its shown text and, in a list column, its code.
+    struct ImportedCell {
+        int col = 0;
+        QString text;
+        QString tag;
+    };
+    // An imported row: its number in the mapping window, its code and its cells.
+    struct ImportedRow {
+        int number = 0;
+        QString code;
+        QList<ImportedCell> cells;
+    };
 
     // Which store branch new rows saved from a category view go to: the prompt by default;
     // returns the branch id, 0 to cancel the save.
@@ -152,7 +171,30 @@ private:
     void importSheet();
     void openRepair();
 
+    // "Dòng N: <<text>> ở cột <caption> " + problem.
+    static QString cellMessage(int row, int col, const QString &text, const QString &problem);
+    // Why `text` typed or imported into column `col` of row `row` cannot be stored; empty when it can.
+    QString valueMessage(int row, int col, const QString &text) const;
+    // "Dòng N: " + problem; empty when the problem is.
+    static QString rowMessage(int row, const QString &problem);
+    // Why the stored asset of row `row` may not own `quantity` (what is out of the store); empty
+    // when it may.
+    QString quantityOutProblem(int row, double quantity) const;
+    QString refusalMessage(const AssetRefusal &refusal, int row) const;
+    // After a save: the cells show what was stored (a date left empty is stored as today).
+    void showStored(int row, const AssetRecord &record);
+
+    // The imported rows that carry something, checked cell by cell; false (the refusal shown)
+    // when one cell cannot be stored or a code is missing or twice there.
+    bool readImport(const QList<QStringList> &rows, const QList<ImportPair> &pairs, int firstRow,
+                    QList<ImportedRow> &imported) const;
+    // Why the imported row cannot update the list's row `target` (0: a new asset); empty when it can.
+    QString importProblem(const ImportedRow &row, int target) const;
+    // Writes the row over the list's row `target`, or into a new row when `target` is 0.
+    void writeImported(const ImportedRow &row, int target);
+
     void onBeforeEdit(int row, int col, bool &cancel);
+    void onValidateText(int row, int col, const QString &text, QString &newText);
     void onAfterEdit(int row, int col);
     void onDropDown(int row, int col);
 
@@ -175,6 +217,11 @@ private:
     QPointer<kybTinhKhauHao> m_calculator;
     // Register id -> the row version read with it: a save writes a row only while it is unchanged.
     QHash<qint64, qint64> m_versions;
+    // Register id -> the owned quantity read with it: a save that lowers it is checked against
+    // what is out of the store.
+    QHash<qint64, double> m_readQuantities;
+    // Opened on the store tree: the window lists its branch whichever tree the user turns to later.
+    bool m_openedOnStore = false;
 };
 
 } // namespace qlts

@@ -2,6 +2,7 @@
 
 #include "AssetStore.h"
 #include "AssetWindows.h"
+#include "Depreciation.h"
 #include "data/Lookups.h"
 #include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
@@ -215,9 +216,9 @@ void frmLichSu::fillUsage()
             g.setCellText(r, 5, holderPersonName(kind, rs.text(QStringLiteral("MaCN"))));
             g.setCellText(r, 6, numberText(rs.number(QStringLiteral("SoLuong"))));
             if (!rs.isNull(QStringLiteral("ConLai")))
-                g.setCellText(r, 7, numberText(rs.number(QStringLiteral("ConLai"))));
+                g.setCellText(r, 7, numberText(remainingShown(rs.number(QStringLiteral("ConLai")))));
             if (!rs.isNull(QStringLiteral("GiatriConLai")))
-                g.setCellText(r, 8, numberText(rs.number(QStringLiteral("GiatriConLai"))));
+                g.setCellText(r, 8, numberText(remainingShown(rs.number(QStringLiteral("GiatriConLai")))));
             setCondition(g, r, 9, rs.text(QStringLiteral("TinhTrang")));
             g.setCellText(r, 10, rs.text(QStringLiteral("MucDich")));
             g.setCellText(r, 11, rs.text(QStringLiteral("GhiChu")));

@@ -165,7 +165,7 @@ void kybTinhKhauHao::tinhCon()
     const QDate on = parseDate(m_calcDate->dateText());
     const int months = m_startDate.isValid() ? monthCount(m_startDate, on) : 0;
     const double monthlyAmount = m_costValue * parseNumber(m_monthly->text()) / 100;
-    m_remaining->setText(amountText(m_costValue - months * monthlyAmount));
+    m_remaining->setText(amountText(remainingShown(m_costValue - months * monthlyAmount)));
 }
 
 } // namespace qlts

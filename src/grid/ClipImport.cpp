@@ -1,8 +1,10 @@
 #include "ClipImport.h"
 
 #include "SheetData.h"
+#include "platform/TextFold.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace qlts {
 
@@ -43,6 +45,37 @@ QList<int> importRows(SheetData &destination, const QList<QStringList> &rows, co
         ++d;
     }
     return written;
+}
+
+ImportTarget *importTargetOf(QWidget *grid)
+{
+    for (QWidget *w = grid; w; w = w->parentWidget()) {
+        if (auto *target = dynamic_cast<ImportTarget *>(w))
+            return target;
+    }
+    return nullptr;
+}
+
+QString importKey(const QString &text)
+{
+    return foldText(text.simplified());
+}
+
+QStringList headerKeys(const QStringList &header, const QStringList &captions, const QStringList &keys)
+{
+    QHash<QString, QString> keyOfCaption;
+    for (qsizetype i = 0; i < captions.size() && i < keys.size(); ++i)
+        keyOfCaption.insert(importKey(captions[i]), keys[i]);
+    QStringList found;
+    int named = 0;
+    int filled = 0;
+    for (const QString &field : header) {
+        const QString key = keyOfCaption.value(importKey(field));
+        found << key;
+        filled += field.trimmed().isEmpty() ? 0 : 1;
+        named += key.isEmpty() ? 0 : 1;
+    }
+    return named > 0 && named * 2 > filled ? found : QStringList();
 }
 
 } // namespace qlts

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace qlts {
 
 class SheetData;
@@ -32,5 +34,26 @@ struct ImportPair {
 // written is marked as changed, so the list saves it. Returns the destination rows written.
 QList<int> importRows(SheetData &destination, const QList<QStringList> &rows, const QList<ImportPair> &pairs,
                       int startRow);
+
+// A list that takes imported rows by its own rules instead of having them written over its rows
+// (the register matches them to its assets by code). The mapping window looks for one among the
+// destination grid's parents.
+class ImportTarget {
+public:
+    virtual ~ImportTarget() = default;
+    // Takes `rows`, each a row of the mapping window numbered from `firstRow` on, through `pairs`.
+    // Asks its own question and shows its own refusals; false when nothing was taken.
+    virtual bool takeImport(const QList<QStringList> &rows, const QList<ImportPair> &pairs, int firstRow) = 0;
+};
+ImportTarget *importTargetOf(QWidget *grid);
+
+// Text as the import compares a cell with a caption or a list's names: trimmed, without case
+// and marks ("DVT" finds "ĐVT", "cai" finds "Cái").
+QString importKey(const QString &text);
+
+// The destination column (its key) that each field of `header` names by its caption; empty where
+// none does. Empty as a whole unless more than half of the non-empty fields name a column: a first
+// row that does is the file's header, not data.
+QStringList headerKeys(const QStringList &header, const QStringList &captions, const QStringList &keys);
 
 } // namespace qlts

@@ -9,7 +9,11 @@
 #include "zxSheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +24,7 @@ namespace qlts {
 
 namespace {
 
-const QString WindowCaption = QStringLiteral("Dữ liệu Clipboard windows");
+const QString ClipboardCaption = QStringLiteral("Dữ liệu từ bộ nhớ tạm");
 const QString Unmapped = QStringLiteral("<<Chọn cột>>");
 
 // The progress display for the life of the object.
@@ -38,14 +42,14 @@ public:
 tmClipImport::tmClipImport(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tmClipImport"));
-    setWindowTitle(WindowCaption);
+    setWindowTitle(ClipboardCaption);
     resize(760, 420);
     auto *layout = new QVBoxLayout(this);
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     addButton(QStringLiteral("import"), QStringLiteral("Cập nhật"),
-              QStringLiteral("Cập nhật dữ liệu từ Windows Clipboard~Vào bảng dữ liệu đã chọn  từ dòng hiện thời"));
+              QStringLiteral("Cập nhật dữ liệu~Vào bảng dữ liệu đã chọn"));
     addButton(QStringLiteral("remove"), QStringLiteral("Loại bỏ"), QStringLiteral("Loại bỏ dòng dữ liệu hiện thời"));
     addButton(QStringLiteral("clear"), QStringLiteral("Xóa"), QStringLiteral("Xóa toàn bộ dữ liệu"));
     addButton(QStringLiteral("convert"), QStringLiteral("TCVN3 -> UNICODE"),
@@ -72,6 +76,12 @@ tmClipImport::tmClipImport(QWidget *parent) : QWidget(parent)
     replaceBar->addWidget(replaceLabel);
     replaceBar->addWidget(m_replace, 1);
     replaceBar->addWidget(m_buttons.value(QStringLiteral("replace")));
+    m_headerTick = new QCheckBox(QStringLiteral("Dòng đầu là tên cột"), this);
+    m_headerTick->setObjectName(QStringLiteral("headerTick"));
+    m_headerTick->setToolTip(QStringLiteral("Dòng đầu có tên các cột: ghép cột theo tên, không nhập dòng này"));
+    m_headerTick->setChecked(true);
+    connect(m_headerTick, &QCheckBox::toggled, this, &tmClipImport::showTable);
+    buttons->insertWidget(buttons->count() - 1, m_headerTick);
 
     m_grid = new zxSheet(this);
     m_grid->setObjectName(QStringLiteral("clipGrid"));
@@ -153,10 +163,30 @@ void tmClipImport::loadText(const QString &text)
     loadTable(rows);
 }
 
+void tmClipImport::setSourceFile(const QString &fileName)
+{
+    setWindowTitle(fileName.isEmpty() ? ClipboardCaption : QStringLiteral("Dữ liệu từ tệp ") + fileName);
+}
+
 void tmClipImport::loadTable(const QList<QStringList> &rows)
 {
+    m_table = rows;
+    showTable();
+}
+
+void tmClipImport::showTable()
+{
+    const QList<QStringList> &rows = m_table;
     const int columns = rows.isEmpty() ? 0 : int(rows.first().size());
-    Progress progress(int(rows.size()), WindowCaption);
+    QStringList captions;
+    QStringList keys;
+    for (int c = 1; m_destination && c <= m_destination->columns(); ++c) {
+        captions << m_destination->columnHeader(c);
+        keys << m_destination->columnKey(c);
+    }
+    const QStringList header =
+        m_headerTick->isChecked() && !rows.isEmpty() ? headerKeys(rows.first(), captions, keys) : QStringList();
+    Progress progress(int(rows.size()), windowTitle());
     m_grid->setRedraw(false);
     m_grid->clear(true);
     for (int k = 1; k <= columns; ++k)
@@ -169,13 +199,32 @@ void tmClipImport::loadTable(const QList<QStringList> &rows)
         for (int k = 1; k <= columns; ++k)
             m_grid->setCell(1, k, Unmapped, SheetAlign::Center);
     }
-    for (const QStringList &fields : rows) {
+    for (qsizetype i = header.isEmpty() ? 0 : 1; i < rows.size(); ++i) {
+        const QStringList &fields = rows[i];
         const int r = m_grid->addRow();
         for (int k = 1; k <= columns && k <= fields.size(); ++k)
             m_grid->setCellText(r, k, fields.at(k - 1));
         progress.step();
     }
+    for (int k = 1; k <= columns && k <= header.size(); ++k) {
+        if (!header[k - 1].isEmpty())
+            mapColumn(k, header[k - 1]);
+    }
     m_grid->setRedraw(true);
+    fitToColumns();
+}
+
+void tmClipImport::fitToColumns()
+{
+    int width = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
+    for (int c = 1; c <= m_grid->columns(); ++c)
+        width += m_grid->columnWidth(c);
+    // The frame, the scroll bar and the window's margins around the grid.
+    width += 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() + 24;
+    QSize wanted(qMax(width, 760), qMax(height(), 520));
+    if (const QScreen *s = screen())
+        wanted = wanted.boundedTo(s->availableGeometry().size());
+    resize(wanted);
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
@@ -184,7 +233,7 @@ void tmClipImport::doButton(const QString &word)
 {
     // The conversion asks its own question first; every other click is logged before it runs.
     if (word != QLatin1String("convert"))
-        writeLog(WindowCaption + QStringLiteral(" -> ") + m_captions.value(word));
+        writeLog(windowTitle() + QStringLiteral(" -> ") + m_captions.value(word));
     if (word == QLatin1String("import"))
         importIntoDestination();
     else if (word == QLatin1String("remove"))
@@ -229,9 +278,6 @@ void tmClipImport::importIntoDestination()
         showError(QStringLiteral("Chưa xác định các cột để cập nhật dữ liệu - (Dòng 1)"));
         return;
     }
-    if (!askQuestion(QStringLiteral("Chắc chắn cập nhật dữ liệu ở đây vào bảng dữ liệu đã chọn từ vị trí dòng "
-                                    "hiện thời trong bảng đó?")))
-        return;
     QList<QStringList> rows;
     for (int r = 2; r <= m_grid->rows(); ++r) {
         QStringList fields;
@@ -239,7 +285,14 @@ void tmClipImport::importIntoDestination()
             fields << m_grid->cellText(r, c);
         rows.append(fields);
     }
-    Progress progress(int(rows.size()), WindowCaption);
+    if (ImportTarget *target = importTargetOf(m_destination)) {
+        target->takeImport(rows, pairs, 2);
+        return;
+    }
+    if (!askQuestion(QStringLiteral("Chắc chắn cập nhật dữ liệu ở đây vào bảng dữ liệu đã chọn từ vị trí dòng "
+                                    "hiện thời trong bảng đó?")))
+        return;
+    Progress progress(int(rows.size()), windowTitle());
     const int current = m_destination->row();
     m_destination->setRedraw(false);
     importRows(*m_destination, rows, pairs, current >= 1 ? current : 1);
@@ -255,6 +308,8 @@ void tmClipImport::removeRow()
 
 void tmClipImport::clearAll()
 {
+    if (m_grid->rows() > 0 && !askQuestion(QStringLiteral("Chắc chắn xóa toàn bộ dữ liệu đang nhập?")))
+        return;
     m_grid->clear();
 }
 

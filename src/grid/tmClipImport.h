@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -15,9 +16,11 @@ class zxSheet;
 class zxSText;
 class zxTxCombo;
 
-// "Dữ liệu Clipboard windows": rows copied from a spreadsheet, shown as a grid the user tidies and
-// maps column by column onto a list grid (the destination), then writes into that grid from its
-// current row on. Nothing reaches the database here: the list saves its grid as usual.
+// "Dữ liệu từ bộ nhớ tạm" (or "Dữ liệu từ tệp <name>"): rows copied from a spreadsheet or read from
+// a file, shown as a grid the user tidies and maps column by column onto a list grid (the
+// destination), then writes into that grid from its current row on, or hands to the list when it
+// takes imports itself (ImportTarget). Nothing reaches the database here: the list saves its grid
+// as usual.
 //
 // Row 1 is the mapping row: each of its cells names the destination column its import column goes
 // to (the cell's tag holds that column's key). The rows below come from a table of strings
@@ -36,8 +39,12 @@ public:
     // Shows `text` as the clipboard would give it.
     void loadText(const QString &text);
     // Shows a table: one column per field of its first row, the mapping row, then one row per
-    // table row (fields beyond the first row's count are dropped).
+    // table row (fields beyond the first row's count are dropped). A first row whose texts name the
+    // destination's columns is taken as the header while the header tick is on: it maps them.
     void loadTable(const QList<QStringList> &rows);
+    // Where the rows come from, for the caption: a file's name; empty for the clipboard.
+    void setSourceFile(const QString &fileName);
+    QCheckBox *headerTick() const { return m_headerTick; }
 
     // The buttons: "import", "remove", "clear", "replace", "convert", "close".
     void doButton(const QString &word);
@@ -58,6 +65,10 @@ private:
     void replaceInColumn();
     void convertColumn();
     void showDestinationList(int row, int col);
+    // The table again, with or without its first row as the header.
+    void showTable();
+    // Wide enough for every column, as the screen allows.
+    void fitToColumns();
 
     zxSheet *m_grid = nullptr;
     zxTxCombo *m_list = nullptr;
@@ -66,6 +77,8 @@ private:
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QString> m_captions;
     QPointer<zxSheet> m_destination;
+    QCheckBox *m_headerTick = nullptr;
+    QList<QStringList> m_table;
 };
 
 } // namespace qlts

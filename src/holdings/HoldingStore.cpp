@@ -1,5 +1,6 @@
 #include "HoldingStore.h"
 
+#include "assets/Depreciation.h"
 #include "data/RowVersion.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
@@ -71,8 +72,8 @@ Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filte
         l.serial = q->value(9).toString();
         l.origin = q->value(10).toString();
         l.quantity = q->value(11).toDouble();
-        l.remainingPercent = optionalNumber(q->value(12));
-        l.remainingValue = optionalNumber(q->value(13));
+        l.remainingPercent = remainingShown(optionalNumber(q->value(12)));
+        l.remainingValue = remainingShown(optionalNumber(q->value(13)));
         l.condition = q->value(14).toString();
         l.purpose = q->value(15).toString();
         l.note = q->value(16).toString();

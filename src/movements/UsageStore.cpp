@@ -1,5 +1,6 @@
 #include "UsageStore.h"
 
+#include "assets/Depreciation.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 
@@ -86,8 +87,8 @@ Result<QList<UsageLine>> usageLines(Database &db, const UsageFilter &filter)
         l.serial = q.value(10).toString();
         l.origin = q.value(11).toString();
         l.quantity = q.value(12).toDouble();
-        l.remainingPercent = optionalNumber(q.value(13));
-        l.remainingValue = optionalNumber(q.value(14));
+        l.remainingPercent = remainingShown(optionalNumber(q.value(13)));
+        l.remainingValue = remainingShown(optionalNumber(q.value(14)));
         l.purpose = q.value(15).toString();
         l.note = q.value(16).toString();
         return l;

@@ -1,5 +1,6 @@
 #include "VoucherStore.h"
 
+#include "assets/Depreciation.h"
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
 #include "data/Quantities.h"
@@ -262,8 +263,8 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
         l.name = lines->value(2).toString();
         l.unitOfMeasure = lines->value(3).toString();
         l.quantity = lines->value(4).toDouble();
-        l.remainingPercent = optionalNumber(lines->value(5));
-        l.remainingValue = optionalNumber(lines->value(6));
+        l.remainingPercent = remainingShown(optionalNumber(lines->value(5)));
+        l.remainingValue = remainingShown(optionalNumber(lines->value(6)));
         l.condition = lines->value(7).toString();
         l.purpose = lines->value(8).toString();
         l.note = lines->value(9).toString();

@@ -1,5 +1,6 @@
 #include "ReportStore.h"
 
+#include "assets/Depreciation.h"
 #include "data/Quantities.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
@@ -370,9 +371,9 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
         l.quantity = q->number(2);
         l.note = q->text(3);
         if (!q->isNull(4))
-            l.percentLeft = q->number(4);
+            l.percentLeft = remainingShown(q->number(4));
         if (!q->isNull(5))
-            l.valueLeft = q->number(5);
+            l.valueLeft = remainingShown(q->number(5));
         l.person = persons.numberOf(q->utf8(6));
         l.lineId = q->integer(7);
     }

@@ -78,7 +78,8 @@ void importSheetFile(zxSheet *destination)
         return;
     center->openWindow(QStringLiteral("tmClipImport"), {},
                        {{QStringLiteral("DestinSheet"), QVariant::fromValue<QObject *>(destination)},
-                        {QStringLiteral("SourceTable"), QVariant::fromValue(*rows)}},
+                        {QStringLiteral("SourceTable"), QVariant::fromValue(*rows)},
+                        {QStringLiteral("SourceFile"), QFileInfo(path).fileName()}},
                        true, CommandCenter::Placement::Owned);
 }
 

@@ -24,10 +24,11 @@ void registerShellWindows(WindowRegistry &registry)
         return w;
     });
     // The clipboard import of a list grid: the list hands its grid over as "DestinSheet"; a
-    // spreadsheet file's rows come as "SourceTable" instead of the clipboard's.
+    // spreadsheet file's rows come as "SourceTable" instead of the clipboard's, its name as "SourceFile".
     registry.add(QStringLiteral("tmClipImport"), [](const QVariantMap &p) {
         auto *w = new tmClipImport;
         w->setDestinSheet(qobject_cast<zxSheet *>(p.value(QStringLiteral("DestinSheet")).value<QObject *>()));
+        w->setSourceFile(p.value(QStringLiteral("SourceFile")).toString());
         if (p.contains(QStringLiteral("SourceTable")))
             w->loadTable(p.value(QStringLiteral("SourceTable")).value<QList<QStringList>>());
         else

@@ -37,18 +37,41 @@ TEST(DepreciationStart, PurchaseDateOnlyWhenTheSettingSaysSo)
     EXPECT_FALSE(depreciationStart(bought, QDate(), QStringLiteral("1")).isValid());
 }
 
-TEST(RemainingValueRule, StraightLineAndBelowZeroAfterTheEndOfLife)
+// Straight line month by month from the start, and nothing below zero once the life is over.
+TEST(RemainingValueRule, StraightLineStoppingAtZero)
 {
     const QDate start(2020, 3, 15);
-    Remaining r = remainingValue(1.67, 12000000, start, QDate(2022, 3, 2)); // 24 months
-    ASSERT_TRUE(r.percent && r.value);
-    EXPECT_NEAR(*r.percent, 59.92, 1e-9);
-    EXPECT_NEAR(*r.value, 7190400, 1e-6);
-    r = remainingValue(1.67, 12000000, start, QDate(2025, 9, 1)); // 66 months
-    EXPECT_LT(*r.percent, 0);
-    EXPECT_LT(*r.value, 0);
-    EXPECT_FALSE(remainingValue(0, 12000000, start, QDate(2022, 3, 2)).percent);
-    EXPECT_FALSE(remainingValue(1.67, 0, start, QDate(2022, 3, 2)).value);
+    struct Case {
+        double rate;
+        double cost;
+        QDate on;
+        std::optional<double> percent;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {1.67, 12000000, QDate(2022, 3, 2), 59.92, 7190400}, // 24 months
+        {1.67, 12000000, QDate(2020, 3, 31), 100, 12000000}, // the start month
+        {1.67, 12000000, QDate(2025, 1, 1), 3.14, 376800}, // 58 months
+        {1.67, 12000000, QDate(2025, 9, 1), 0, 0}, // 66 months, past the end of life
+        {2.5, 1000000, QDate(2050, 1, 1), 0, 0},
+        {0, 12000000, QDate(2022, 3, 2), std::nullopt, std::nullopt},
+        {1.67, 0, QDate(2022, 3, 2), std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const Remaining r = remainingValue(c.rate, c.cost, start, c.on);
+        SCOPED_TRACE(c.on.toString(Qt::ISODate).toStdString() + " rate " + std::to_string(c.rate));
+        ASSERT_EQ(r.percent.has_value(), c.percent.has_value());
+        ASSERT_EQ(r.value.has_value(), c.value.has_value());
+        if (!c.percent)
+            continue;
+        EXPECT_NEAR(*r.percent, *c.percent, 1e-9);
+        EXPECT_NEAR(*r.value, *c.value, 1e-6);
+    }
+    // Kept on old voucher lines below zero: shown as nothing left.
+    EXPECT_EQ(remainingShown(std::optional<double>(-54)), std::optional<double>(0));
+    EXPECT_EQ(remainingShown(std::optional<double>(-1372111)), std::optional<double>(0));
+    EXPECT_EQ(remainingShown(std::optional<double>(12.5)), std::optional<double>(12.5));
+    EXPECT_EQ(remainingShown(std::optional<double>()), std::optional<double>());
 }
 
 using DepreciationTest = AssetTest;
@@ -98,11 +121,11 @@ TEST_P(DepreciationTest, CalculatorRatesAndValueLeft)
     EXPECT_EQ(calc.costLabel()->text(), QStringLiteral("12 000 000Đ"));
     EXPECT_EQ(calc.remainingLabel()->text(), QStringLiteral("~ 7 190 400Đ"));
 
-    // A rate typed by the user counts as typed; past the end of life the value goes below zero.
+    // A rate typed by the user counts as typed; past the end of life nothing is left, not less.
     calc.monthlyBox()->setText(QStringLiteral("2.5"));
     calc.calculationDateBox()->setDateText(QStringLiteral("15/03/2024"));
     calc.tinhCon();
-    EXPECT_EQ(calc.remainingLabel()->text(), QStringLiteral("~ -2 400 000Đ"));
+    EXPECT_EQ(calc.remainingLabel()->text(), QStringLiteral("~ 0Đ"));
 }
 
 TEST_P(DepreciationTest, CalculatorWithoutAStartDateGivesZeroRates)

@@ -119,17 +119,20 @@ TEST_F(SheetImportTest, ARegisterExportedToXlsxAndImportedIntoANewBranchGivesThe
     tmClipImport *import = openImportWindow();
     ASSERT_NE(import, nullptr);
     EXPECT_EQ(import->destinSheet(), w->grid());
+    EXPECT_EQ(import->windowTitle(), QStringLiteral("Dữ liệu từ tệp kho.xlsx"));
     zxSheet &g = *import->grid();
 
-    // Row 1 maps, row 2 holds the captions, the last row the total: the user maps the code, name,
-    // quantity, cost and purchase date by their captions and removes the two rows.
-    for (int k = 1; k <= g.columns(); ++k)
-        for (const char *key : {"MaVt", "TenVT", "SoLuong", "GiaGoc", "NgayMua"})
-            if (g.cellText(2, k).trimmed() == w->grid()->columnHeader(w->grid()->columnIndex(key)).trimmed())
-                import->mapColumn(k, QLatin1String(key));
+    // The captions of the file's first row map its columns; the user leaves out the unit and the
+    // category (this school's catalogue names others) and removes the last row, the total.
+    QStringList mapped;
+    for (int k = 1; k <= g.columns(); ++k) {
+        mapped << g.cellTag(1, k);
+        if (mapped.last() == QLatin1String("DVT") || mapped.last() == QLatin1String("MaLoai"))
+            import->mapColumn(k, QString());
+    }
+    for (const char *key : {"MaVt", "TenVT", "SoLuong", "GiaGoc", "NgayMua"})
+        EXPECT_TRUE(mapped.contains(QLatin1String(key))) << key;
     g.selectCell(g.rows(), 1);
-    click(import->button(QStringLiteral("remove")));
-    g.selectCell(2, 1);
     click(import->button(QStringLiteral("remove")));
     t->messages->answerYes();
     click(import->button(QStringLiteral("import")));

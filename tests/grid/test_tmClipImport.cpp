@@ -65,7 +65,7 @@ TEST_F(ClipImportTest, TextEndingInALineBreakGivesAnEmptyLastRowThatIsImportedTo
     EXPECT_EQ(t.messages->last(),
               QStringLiteral("Chắc chắn cập nhật dữ liệu ở đây vào bảng dữ liệu đã chọn từ vị trí "
                              "dòng hiện thời trong bảng đó?"));
-    EXPECT_EQ(t.count("udeGiamSat", "NoiDung = ?", {QStringLiteral("Dữ liệu Clipboard windows -> Cập nhật")}), 1);
+    EXPECT_EQ(t.count("udeGiamSat", "NoiDung = ?", {QStringLiteral("Dữ liệu từ bộ nhớ tạm -> Cập nhật")}), 1);
 
     // "Loại bỏ" takes the empty line out first; the mapping row cannot be removed.
     destination.clear();
@@ -134,6 +134,7 @@ TEST_F(ClipImportTest, MessagesOfAnImportWithNothingToWrite)
     window.doButton("import"); // nothing mapped
     EXPECT_EQ(t.messages->last(), QStringLiteral("Chưa xác định các cột để cập nhật dữ liệu - (Dòng 1)"));
     window.mapColumn(1, "MaHS");
+    t.messages->answerYes(); // "Xóa" asks first
     window.doButton("clear");
     EXPECT_EQ(window.grid()->rows(), 0);
     window.doButton("import");

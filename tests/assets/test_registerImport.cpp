@@ -1,0 +1,177 @@
+// Rows imported into the register: matched to its assets by code, never written over another
+// asset, every value checked before anything changes.
+#include "AssetFixture.h"
+
+#include "grid/tmClipImport.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace qlts::test {
+
+namespace {
+
+struct StoredAsset {
+    QString code;
+    QString name;
+    QString unit;
+    double quantity = 0;
+    friend bool operator==(const StoredAsset &, const StoredAsset &) = default;
+};
+
+void PrintTo(const StoredAsset &a, std::ostream *os)
+{
+    *os << a.code.toStdString() << " " << a.name.toStdString() << " " << a.unit.toStdString() << " " << a.quantity;
+}
+
+} // namespace
+
+class RegisterImportTest : public AssetTest {
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        for (const char *code : {"TS000493", "TS000616", "TS001417"})
+            addAsset(QLatin1String(code), QStringLiteral("Tài sản ") + QLatin1String(code), branch1);
+        w = openRegister(QString::number(branch1));
+        w->show();
+        window = std::make_unique<tmClipImport>();
+        window->setDestinSheet(w->grid());
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        w.reset();
+        AssetTest::TearDown();
+    }
+
+    // The register's assets as stored, by code.
+    QList<StoredAsset> stored()
+    {
+        QList<StoredAsset> out;
+        auto q = t->db().query(QStringLiteral("SELECT MaVt, TenVT, DVT, SoLuong FROM udeVatTu ORDER BY MaVt"));
+        EXPECT_TRUE(q.ok());
+        while (q && q->next())
+            out.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
+                        q->value(3).toDouble()});
+        return out;
+    }
+
+    // The file's rows under its header, mapped by the header, then "Cập nhật" and "Lưu" as a clerk
+    // clicks and types them, from the first row of the register.
+    void importAndSave(const QList<QStringList> &rows)
+    {
+        window->loadTable(QList<QStringList>{{"Mã ", "Tên tài sản", "ĐVT", "Số lượng"}} + rows);
+        w->grid()->selectCell(1, frmKho::ColName);
+        QTest::mouseClick(window->button(QStringLiteral("import")), Qt::LeftButton);
+        clickTool(*w, QStringLiteral("save"));
+    }
+
+    std::unique_ptr<frmKho> w;
+    std::unique_ptr<tmClipImport> window;
+};
+
+// Rows whose code the register holds update that asset and no other; the rest become new assets;
+// the unit is stored as its criteria code, whatever the case and marks of its name.
+TEST_P(RegisterImportTest, ExistingCodesUpdateTheirAssetAndNewCodesAddAssets)
+{
+    const QList<StoredAsset> before = stored();
+    t->messages->answerYes();
+    importAndSave({{"IMP001", "Bàn học", "cai", "2"},
+                   {"TS000616", "Tủ sắt", "Bộ", "3"},
+                   {"IMP002", "Ghế", "CÁI", "4"}});
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Nhập 3 dòng: cập nhật 1 tài sản đã có trong danh sách (theo mã) và thêm 2 "
+                                         "tài sản mới. Chắc chắn tiếp tục?")});
+    EXPECT_EQ(stored(), (QList<StoredAsset>{{"IMP001", "Bàn học", "DV01", 2},
+                                            {"IMP002", "Ghế", "DV01", 4},
+                                            before[0],
+                                            {"TS000616", "Tủ sắt", "DV02", 3},
+                                            before[2]}));
+    EXPECT_EQ(w->grid()->cellText(w->grid()->rows(), frmKho::ColQuantity), QStringLiteral("11"));
+    EXPECT_EQ(w->grid()->cellText(4, frmKho::ColUnit), QStringLiteral("Cái"));
+}
+
+// A value the register cannot hold is refused naming its row (of the mapping window) and column;
+// nothing of the import reaches the list.
+TEST_P(RegisterImportTest, AValueTheRegisterCannotHoldIsRefusedNamingRowAndColumn)
+{
+    struct Case {
+        QStringList bad;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"IMP003", "Hộp giấy", "Hộp", "1"}, "Dòng 3: <<Hộp>> ở cột ĐVT không có trong danh mục"},
+        {{"IMP003", "Bàn", "Cái", "-2"}, "Dòng 3: <<-2>> ở cột Số lượng phải lớn hơn 0"},
+        {{"IMP003", "Bàn", "Cái", "0"}, "Dòng 3: <<0>> ở cột Số lượng phải lớn hơn 0"},
+        {{"IMP003", "Bàn", "Cái", "1.5"}, "Dòng 3: <<1.5>> ở cột Số lượng phải là số nguyên"},
+        {{"IMP003", "Bàn", "Cái", "hai"}, "Dòng 3: <<hai>> ở cột Số lượng không phải là số"},
+        {{"", "Bàn", "Cái", "1"}, "Dòng 3: không có mã tài sản"},
+        {{"IMP001", "Bàn", "Cái", "1"}, "Dòng 3: mã <<IMP001>> trùng với dòng 2"},
+    };
+    const QList<StoredAsset> before = stored();
+    for (const Case &c : cases) {
+        t->messages->clear();
+        importAndSave({{"IMP001", "Bàn học", "Cái", "2"}, c.bad});
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.bad.join(' ').toStdString();
+        EXPECT_EQ(codes(*w), (QStringList{"TS000493", "TS000616", "TS001417"}));
+        for (int r = 1; r < w->grid()->rows(); ++r)
+            EXPECT_FALSE(w->grid()->rowChanged(r)) << r;
+    }
+    EXPECT_EQ(stored(), before);
+}
+
+// A code the register holds in another branch is refused: a second asset of one code would follow.
+TEST_P(RegisterImportTest, ACodeOfAnotherBranchIsRefused)
+{
+    addAsset(QStringLiteral("KP01"), QStringLiteral("Máy in"), branch2);
+    importAndSave({{"KP01", "Máy in", "Cái", "1"}});
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Dòng 2: mã <<KP01>> đã có trong kho ở nhánh khác")});
+    EXPECT_EQ(t->count(QStringLiteral("udeVatTu"), QStringLiteral("MaVt = 'KP01'")), 1);
+}
+
+// The header row maps the columns by their captions, whatever their case and marks; with the tick
+// off it comes in as data and nothing is mapped.
+TEST_P(RegisterImportTest, TheHeaderRowMapsTheColumnsUnlessTheTickIsOff)
+{
+    window->loadTable({{"ma", "TÊN TÀI SẢN", "Số lượng", "Phòng"}, {"IMP001", "Bàn", "2", "D208"}});
+    zxSheet &g = *window->grid();
+    ASSERT_EQ(g.rows(), 2);
+    EXPECT_EQ((QStringList{g.cellTag(1, 1), g.cellTag(1, 2), g.cellTag(1, 3), g.cellTag(1, 4)}),
+              (QStringList{"MaVt", "TenVT", "SoLuong", ""}));
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("IMP001"));
+
+    QTest::mouseClick(window->headerTick(), Qt::LeftButton);
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("ma"));
+    EXPECT_EQ(g.cellTag(1, 1), QString());
+}
+
+// The window opens wide enough for its columns (as far as the screen allows).
+TEST_P(RegisterImportTest, TheWindowOpensWideEnoughForItsColumns)
+{
+    window->loadTable({{"1", "2", "3", "4", "5", "6", "7"}});
+    int columns = 0;
+    for (int c = 1; c <= 7; ++c)
+        columns += window->grid()->columnWidth(c);
+    EXPECT_GE(window->width(), qMin(columns, window->screen()->availableGeometry().width()));
+}
+
+// "Xóa" asks first; No keeps the rows.
+TEST_P(RegisterImportTest, ClearAsksFirst)
+{
+    window->loadTable({{"a", "b"}, {"c", "d"}});
+    t->messages->answerNo();
+    QTest::mouseClick(window->button(QStringLiteral("clear")), Qt::LeftButton);
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Chắc chắn xóa toàn bộ dữ liệu đang nhập?"));
+    EXPECT_EQ(window->grid()->rows(), 3);
+    t->messages->answerYes();
+    QTest::mouseClick(window->button(QStringLiteral("clear")), Qt::LeftButton);
+    EXPECT_EQ(window->grid()->rows(), 0);
+}
+
+QLTS_ON_ALL_BACKENDS(RegisterImportTest);
+
+} // namespace qlts::test
