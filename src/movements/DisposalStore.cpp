@@ -34,6 +34,24 @@ std::optional<DisposalRefusal> priceTooLong(const Disposal &d)
     return std::nullopt;
 }
 
+// The head's date and each line's quantity and price, as the window checked them at entry.
+std::optional<DisposalRefusal> invalidContent(const Disposal &d)
+{
+    const auto invalid = [](const QString &problem) {
+        return DisposalRefusal{.kind = DisposalRefusal::Kind::Invalid, .text = problem};
+    };
+    if (const QString problem = voucherDateProblem(d.date); !problem.isEmpty())
+        return invalid(problem);
+    for (int i = 0; i < d.lines.size(); ++i) {
+        const DisposalLine &line = d.lines.at(i);
+        for (const QString &problem : {lineQuantityProblem(i + 1, line.quantity), unitPriceProblem(i + 1, line.unitPrice)}) {
+            if (!problem.isEmpty())
+                return invalid(problem);
+        }
+    }
+    return std::nullopt;
+}
+
 Status writeHead(Database &db, Disposal &d, std::optional<DisposalRefusal> &refusal)
 {
     const QVariantMap fields{{QStringLiteral("SoCT"), d.number.text()},
@@ -51,11 +69,6 @@ Status writeHead(Database &db, Disposal &d, std::optional<DisposalRefusal> &refu
         ++d.version;
         return {};
     }
-    auto taken = db.scalar(QStringLiteral("SELECT ID FROM udeThanhLy WHERE SoCT = ?"), {d.number.text()});
-    if (!taken)
-        return taken.error();
-    if (taken.value().isValid())
-        return refuse(refusal, {DisposalRefusal::Kind::DuplicateNumber});
     auto id = insertRow(db, QStringLiteral("udeThanhLy"), fields);
     if (!id) {
         // Another seat saved the same number between the check and the insert.
@@ -105,6 +118,13 @@ Status saveInTransaction(Database &db, Disposal &d, std::optional<DisposalRefusa
 {
     if (Status s = takeStockLock(db); !s)
         return s;
+    auto taken = voucherNumberTaken(db, QStringLiteral("udeThanhLy"), d.number, d.id);
+    if (!taken)
+        return taken.error();
+    if (taken.value())
+        return refuse(refusal, {DisposalRefusal::Kind::DuplicateNumber});
+    if (auto invalid = invalidContent(d))
+        return refuse(refusal, *invalid);
     if (Status s = writeHead(db, d, refusal); !s)
         return s;
     if (Status s = configSet(db, LastNumberKey, d.number.number); !s)
@@ -177,6 +197,8 @@ QString DisposalRefusal::message() const
     case Kind::ChangedElsewhere:
         return QStringLiteral("Phiếu ") + text
             + QStringLiteral(" đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa được lưu.");
+    case Kind::Invalid:
+        return text;
     }
     return {};
 }
@@ -184,8 +206,15 @@ QString DisposalRefusal::message() const
 Result<std::optional<DisposalRefusal>> saveDisposal(Database &db, Disposal &disposal)
 {
     using Refusal = std::optional<DisposalRefusal>;
+    const auto number = voucherNumberValue(disposal.number.number);
+    if (!number)
+        return Refusal(DisposalRefusal{.kind = DisposalRefusal::Kind::Invalid,
+                                       .text = SaveRefusal{SaveRefusal::Kind::BadNumber}.message()});
+    disposal.number.number = QString::number(*number);
     if (Refusal tooLong = priceTooLong(disposal))
         return tooLong;
+    if (Refusal invalid = invalidContent(disposal))
+        return invalid;
     if (Status s = prepareStockLock(db); !s)
         return s.error();
     return writeAllOrNothing<DisposalRefusal>(db, disposal, saveInTransaction);
@@ -218,9 +247,42 @@ Result<std::optional<Disposal>> readDisposal(Database &db, qint64 id)
     return std::optional<Disposal>(d);
 }
 
-Status deleteDisposalLine(Database &db, qint64 lineId)
+QString unitPriceProblem(int line, double price)
 {
-    return statusOf(db.exec(QStringLiteral("DELETE FROM udeThanhLyCT WHERE Id = ?"), {lineId}));
+    if (price >= 0)
+        return {};
+    return QStringLiteral("Dòng ") + QString::number(line) + QStringLiteral(": đơn giá không được nhỏ hơn 0.");
+}
+
+Status deleteDisposalLine(Database &db, qint64 lineId, qint64 &headVersion)
+{
+    qint64 version = headVersion;
+    const Status s = db.transaction([&]() -> Status {
+        auto head = db.scalar(QStringLiteral("SELECT IDTL FROM udeThanhLyCT WHERE Id = ?"), {lineId});
+        if (!head)
+            return head.error();
+        if (auto r = db.exec(QStringLiteral("DELETE FROM udeThanhLyCT WHERE Id = ?"), {lineId}); !r)
+            return r.error();
+        if (!head.value().isValid())
+            return {};
+        auto left = readDisposal(db, head.value().toLongLong());
+        if (!left)
+            return left.error();
+        if (!left.value())
+            return {};
+        const Disposal &d = *left.value();
+        if (auto r = db.exec(QStringLiteral("UPDATE udeThanhLy SET Tongtien = ?, ") + rowVersionBump()
+                                 + QStringLiteral(" WHERE ID = ?"),
+                             {d.total(), d.id});
+            !r)
+            return r.error();
+        if (d.version == headVersion)
+            version = d.version + 1;
+        return {};
+    });
+    if (s)
+        headVersion = version;
+    return s;
 }
 
 Status deleteDisposal(Database &db, qint64 id)

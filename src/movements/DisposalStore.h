@@ -48,10 +48,11 @@ Result<std::optional<Disposal>> readDisposal(Database &db, qint64 id);
 
 // Why a save wrote nothing, with what the user reads.
 struct DisposalRefusal {
-    enum class Kind { DuplicateNumber, PriceTooLong, ShortStock, ChangedElsewhere };
+    enum class Kind { DuplicateNumber, PriceTooLong, ShortStock, ChangedElsewhere, Invalid };
     Kind kind;
     int line = 0; // from 1, for the line checks
-    QString text = {}; // the price written (PriceTooLong), the asset (ShortStock), the number
+    QString text = {}; // the price written (PriceTooLong), the asset (ShortStock), the number, the
+                       // whole message (Invalid: a number, date, quantity or price no voucher takes)
     double available = 0; // ShortStock: what the store holds for the line
     QString message() const;
 };
@@ -63,14 +64,21 @@ QString unitPriceText(double price);
 
 // Writes the head (the total from its lines), replaces the lines and stores the number and the
 // series as the last ones, in one transaction: a refusal or an error leaves the database as it
-// was. Refused: a unit price too long for its column (before anything is written), a new voucher
-// whose number another voucher has, a head another seat saved or removed since it was read, a
+// was. Refused: a number that is not one above 0, a unit price too long for its column or below
+// 0, a line of no quantity above 0, no date or an absurd one (all before anything is written, and
+// the date and quantities again inside the transaction), a voucher whose number (compared as a
+// number) another voucher has, a head another seat saved or removed since it was read, a
 // line above what the store holds without this voucher's own old lines. On success `disposal`
 // gets its id, its row version and its lines their ids.
 Result<std::optional<DisposalRefusal>> saveDisposal(Database &db, Disposal &disposal);
 
-// Removes one stored line.
-Status deleteDisposalLine(Database &db, qint64 lineId);
+// The unit price of line `line` (from 1) cannot be below 0: "" when it is not.
+QString unitPriceProblem(int line, double price);
+
+// Removes one stored line and sets its voucher's total to what its other lines come to, in one
+// transaction. When the head still had `headVersion`, `headVersion` becomes its new row version,
+// so that the window that removed the line can save its voucher again.
+Status deleteDisposalLine(Database &db, qint64 lineId, qint64 &headVersion);
 // Removes a voucher's lines, then its head, in one transaction.
 Status deleteDisposal(Database &db, qint64 id);
 

@@ -215,7 +215,20 @@ bool lineListed(const zxSheet &grid, const QString &code)
     return false;
 }
 
-std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<Status(Database &, qint64)> &remove)
+TextCheck refuseTypedNumber(const zxSheet &grid, int col, std::function<QString(int, double)> problem)
+{
+    return [&grid, col, problem](int row, int c, const QString &text, QString &newText) {
+        if (c != col)
+            return;
+        const QString refusal = problem(row, parseNumber(text));
+        if (refusal.isEmpty())
+            return;
+        showError(refusal);
+        newText = grid.cellText(row, col);
+    };
+}
+
+std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<bool(Database &, qint64)> &remove)
 {
     const int r = grid.row();
     if (r < 1 || r > grid.rows())
@@ -224,7 +237,7 @@ std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<Stat
         return std::nullopt;
     if (const qint64 lineId = grid.rowData(r); lineId > 0) {
         Database *db = voucherDatabase();
-        if (!db || !succeeded(remove(*db, lineId), QStringLiteral("dbquery")))
+        if (!db || !remove(*db, lineId))
             return std::nullopt;
     }
     const QString key = grid.rowKey(r);

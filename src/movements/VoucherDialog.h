@@ -117,9 +117,14 @@ zxSheet *addLinesGrid(QWidget *dialog, QVBoxLayout *layout, zxTxCombo *&conditio
 void dropConditions(zxSheet &grid, zxTxCombo &conditions, int row, int col);
 // True when a row of the grid has the code as its key.
 bool lineListed(const zxSheet &grid, const QString &code);
-// "Xóa": asks, removes the current row's stored line (through `remove`) and the row. The removed
-// row's key, or nothing when no row went.
-std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<Status(Database &, qint64)> &remove);
+// A number typed into column `col` that `problem` (row, value) refuses: its message is shown and
+// the cell keeps what it held. Connect it to the grid's validateText.
+using TextCheck = std::function<void(int row, int col, const QString &text, QString &newText)>;
+TextCheck refuseTypedNumber(const zxSheet &grid, int col, std::function<QString(int, double)> problem);
+
+// "Xóa": asks, removes the current row's stored line (through `remove`, which shows why it could
+// not and then gives false) and the row. The removed row's key, or nothing when no row went.
+std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<bool(Database &, qint64)> &remove);
 // "In": the lines grid printed with the heading and the note, shown in the main window.
 zxPrev *printLines(const zxSheet &grid, const QString &heading, const QString &note);
 

@@ -11,6 +11,8 @@
 #include "platform/TreeMode.h"
 
 #include <QHash>
+#include <QSet>
+#include <functional>
 
 namespace qlts {
 
@@ -45,6 +47,11 @@ Result<std::optional<QString>> configValue(Database &db, const QString &key)
         return std::optional<QString>();
     return std::optional<QString>(value.value().toString());
 }
+
+// Statement pieces of the lists.
+const QString LineJoins = QStringLiteral(" FROM udeCapPhatCT ct"
+                                         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
 
 Status refuse(std::optional<SaveRefusal> &out, SaveRefusal refusal)
 {
@@ -94,6 +101,158 @@ Status writeLines(Database &db, Voucher &v)
     return {};
 }
 
+// A holder of a voucher: its unit and, when the voucher names one, its person.
+struct Holder {
+    QString unit;
+    QString person;
+    friend bool operator==(const Holder &, const Holder &) = default;
+};
+
+// What a change of vouchers may not do: leave a holder (or a person of it) with less than nothing
+// of an asset, or the store with less than nothing. Measured before and after the change, inside
+// its transaction and under the stock lock; a figure already below zero may stay so, only not fall
+// further, so that a save mending an old slip is not refused for it.
+class BalanceGuard {
+public:
+    void add(const Holder &holder)
+    {
+        if (!holder.unit.isEmpty() && !m_holders.contains(holder))
+            m_holders.append(holder);
+    }
+    void addAsset(const QString &asset) { m_assets.insert(asset); }
+
+    // The holders and assets of a stored voucher (none for an id that names none).
+    Status addStored(Database &db, qint64 voucherId)
+    {
+        auto head = db.query(QStringLiteral("SELECT MaDV, MaCN FROM udeCapPhat WHERE ID = ?"), {voucherId});
+        if (!head)
+            return head.error();
+        if (head->next())
+            add({head->value(0).toString(), head->value(1).toString()});
+        auto assets = db.rows(QStringLiteral("SELECT MaVT FROM udeCapPhatCT WHERE MaCP = ?"), {voucherId},
+                              [](const QSqlQuery &q) { return q.value(0).toString(); });
+        if (!assets)
+            return assets.error();
+        for (const QString &asset : assets.value())
+            addAsset(asset);
+        return {};
+    }
+
+    Status measure(Database &db)
+    {
+        auto read = balances(db);
+        if (!read)
+            return read.error();
+        m_before = read.value();
+        return {};
+    }
+
+    Status check(Database &db, std::optional<SaveRefusal> &refusal)
+    {
+        auto after = balances(db);
+        if (!after)
+            return after.error();
+        for (const Balance &b : after.value()) {
+            const Balance *before = findBalance(b);
+            if (b.quantity >= 0 || (before && before->quantity <= b.quantity))
+                continue;
+            auto text = b.holder ? heldBelowZeroText(db, b) : stockBelowZeroText(db, b);
+            if (!text)
+                return text.error();
+            return refuseWith(refusal, SaveRefusal{.kind = SaveRefusal::Kind::BelowZero, .text = text.value()});
+        }
+        return {};
+    }
+
+private:
+    struct Balance {
+        std::optional<Holder> holder; // none: the store
+        QString asset;
+        double quantity = 0;
+    };
+
+    Result<QList<Balance>> balances(Database &db) const
+    {
+        QList<Balance> out;
+        for (const QString &asset : m_assets) {
+            auto stock = storeStock(db, asset);
+            if (!stock)
+                return stock.error();
+            out.append({std::nullopt, asset, stock.value()});
+            for (const Holder &h : m_holders) {
+                for (const QString &person : h.person.isEmpty() ? QStringList{QString()} : QStringList{QString(), h.person}) {
+                    auto held = heldQuantity(db, asset, h.unit, person);
+                    if (!held)
+                        return held.error();
+                    out.append({Holder{h.unit, person}, asset, held.value()});
+                }
+            }
+        }
+        return out;
+    }
+
+    const Balance *findBalance(const Balance &b) const
+    {
+        for (const Balance &x : m_before) {
+            if (x.holder == b.holder && x.asset == b.asset)
+                return &x;
+        }
+        return nullptr;
+    }
+
+    static Result<QString> assetText(Database &db, const QString &asset)
+    {
+        auto name = db.scalar(QStringLiteral("SELECT TenVT FROM udeVatTu WHERE MaVt = ?"), {asset});
+        if (!name)
+            return name.error();
+        return name.value().toString() + QStringLiteral(" (") + asset + QStringLiteral(")");
+    }
+
+    // "Máy tính (PC) của Phòng Đào tạo: đã thu hồi 2, không giảm xuống 1 được."
+    static Result<QString> heldBelowZeroText(Database &db, const Balance &b)
+    {
+        QString sql = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN cp.isCapPhat = 1 THEN ct.SoLuong ELSE 0 END), 0),"
+                                     " COALESCE(SUM(CASE WHEN cp.isCapPhat = 1 THEN 0 ELSE ct.SoLuong END), 0)")
+            + LineJoins + QStringLiteral(" WHERE ct.MaVT = ? AND cp.MaDV = ?");
+        QVariantList params{b.asset, b.holder->unit};
+        if (!b.holder->person.isEmpty()) {
+            sql += QStringLiteral(" AND ct.MaCN = ?");
+            params << b.holder->person;
+        }
+        auto sums = db.query(sql, params);
+        if (!sums)
+            return sums.error();
+        sums->next();
+        const double allocated = sums->value(0).toDouble();
+        const double recalled = sums->value(1).toDouble();
+        auto asset = assetText(db, b.asset);
+        if (!asset)
+            return asset;
+        auto unit = db.scalar(QStringLiteral("SELECT tendv FROM udeTochuc WHERE id = ?"), {b.holder->unit.toLongLong()});
+        if (!unit)
+            return unit.error();
+        QString holder = unit.value().isValid() ? unit.value().toString() : b.holder->unit;
+        if (!b.holder->person.isEmpty())
+            holder += QStringLiteral(" - ") + b.holder->person;
+        return asset.value() + QStringLiteral(" của ") + holder + QStringLiteral(": đã thu hồi ")
+            + numberText(recalled) + QStringLiteral(", không giảm xuống ") + numberText(allocated)
+            + QStringLiteral(" được.");
+    }
+
+    static Result<QString> stockBelowZeroText(Database &db, const Balance &b)
+    {
+        auto asset = assetText(db, b.asset);
+        if (!asset)
+            return asset;
+        return asset.value() + QStringLiteral(": trong kho sẽ còn ") + numberText(b.quantity)
+            + QStringLiteral(" (đã cấp phát hoặc thanh lý sau khi thu hồi), không giảm được.");
+    }
+
+    QList<Holder> m_holders;
+    QSet<QString> m_assets;
+    QList<Balance> m_before;
+};
+
 // Each line within what the store keeps (allocation) or the holder holds (recall), read after
 // the voucher's own old lines are gone.
 Status checkQuantities(Database &db, const Voucher &v, std::optional<SaveRefusal> &refusal)
@@ -125,9 +284,27 @@ Result<bool> holderUnitGone(Database &db, const Voucher &v)
     return !found.value().isValid();
 }
 
+// The head's date and every line's quantity, as the window checked them at entry.
+std::optional<SaveRefusal> invalidContent(const Voucher &v)
+{
+    if (const QString problem = voucherDateProblem(v.date); !problem.isEmpty())
+        return SaveRefusal{.kind = SaveRefusal::Kind::Invalid, .text = problem};
+    for (int i = 0; i < v.lines.size(); ++i) {
+        const double quantity = v.lines.at(i).quantity;
+        if (quantity == 0)
+            return SaveRefusal{SaveRefusal::Kind::NoQuantity, i + 1};
+        if (const QString problem = lineQuantityProblem(i + 1, quantity); !problem.isEmpty())
+            return SaveRefusal{.kind = SaveRefusal::Kind::Invalid, .line = i + 1, .text = problem};
+    }
+    return std::nullopt;
+}
+
 Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &refusal)
 {
-    // The first statement writes the kind's number row: saves of one kind follow one another (VoucherLocks).
+    // The stock lock first, then the kind's number row: saves and deletes that could break one
+    // another's checks follow one another (data/VoucherLocks).
+    if (Status s = takeStockLock(db); !s)
+        return s;
     if (Status s = configSet(db, voucherNumberKey(v.allocation), v.number.number); !s)
         return s;
     auto gone = holderUnitGone(db, v);
@@ -136,17 +313,21 @@ Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &r
     if (gone.value())
         return refuse(refusal, {SaveRefusal::Kind::NoHolder});
     const QString kind = voucherKind(v.allocation);
-    if (v.id <= 0) {
-        auto taken = db.scalar(QStringLiteral("SELECT ID FROM udeCapPhat WHERE SoCT = ?"), {v.number.text()});
-        if (!taken)
-            return taken.error();
-        if (taken.value().isValid())
-            return refuse(refusal, {SaveRefusal::Kind::DuplicateNumber});
-    }
-    for (int i = 0; i < v.lines.size(); ++i) {
-        if (v.lines.at(i).quantity == 0)
-            return refuse(refusal, {SaveRefusal::Kind::NoQuantity, i + 1});
-    }
+    auto taken = voucherNumberTaken(db, QStringLiteral("udeCapPhat"), v.number, v.id);
+    if (!taken)
+        return taken.error();
+    if (taken.value())
+        return refuse(refusal, {SaveRefusal::Kind::DuplicateNumber});
+    if (auto invalid = invalidContent(v))
+        return refuse(refusal, *invalid);
+    BalanceGuard guard;
+    if (Status s = guard.addStored(db, v.id); !s)
+        return s;
+    guard.add({v.unit, v.person});
+    for (const VoucherLine &line : v.lines)
+        guard.addAsset(line.asset);
+    if (Status s = guard.measure(db); !s)
+        return s;
     if (Status s = writeHead(db, v, refusal); !s) {
         // Another seat saved the same number between the check and the insert.
         if (isDuplicateKey(s.error()))
@@ -159,13 +340,25 @@ Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &r
         return r.error();
     if (Status s = checkQuantities(db, v, refusal); !s)
         return s;
-    return writeLines(db, v);
+    if (Status s = writeLines(db, v); !s)
+        return s;
+    return guard.check(db, refusal);
 }
 
-// Statement pieces of the lists.
-const QString LineJoins = QStringLiteral(" FROM udeCapPhatCT ct"
-                                         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
+// Runs `remove` (some or all of the voucher's lines, or the voucher), refused when that leaves a
+// holder or the store below zero. The caller holds the stock lock.
+Status removeGuarded(Database &db, qint64 voucherId, const std::function<Status()> &remove,
+                     std::optional<SaveRefusal> &refusal)
+{
+    BalanceGuard guard;
+    if (Status s = guard.addStored(db, voucherId); !s)
+        return s;
+    if (Status s = guard.measure(db); !s)
+        return s;
+    if (Status s = remove(); !s)
+        return s;
+    return guard.check(db, refusal);
+}
 
 } // namespace
 
@@ -197,11 +390,81 @@ VoucherNumber splitVoucherNumber(const QString &text)
     return {slash < 0 ? text : text.left(slash), slash < 0 ? QString() : text.mid(slash + 1)};
 }
 
+std::optional<qint64> voucherNumberValue(const QString &number)
+{
+    bool ok = false;
+    const qint64 value = number.trimmed().toLongLong(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+Result<bool> voucherNumberTaken(Database &db, const QString &table, const VoucherNumber &number, qint64 ownId)
+{
+    const auto value = voucherNumberValue(number.number);
+    // Every stored number that ends in these digits and this series, leading zeros or not; the
+    // numbers themselves are compared here.
+    QString pattern = QStringLiteral("%") + (value ? QString::number(*value) : number.number);
+    if (!number.series.isEmpty())
+        pattern += QStringLiteral("/") + number.series;
+    auto stored = db.rows(QStringLiteral("SELECT ID, SoCT FROM ") + table + QStringLiteral(" WHERE SoCT LIKE ?"),
+                          {pattern}, [](const QSqlQuery &q) {
+                              return std::pair(q.value(0).toLongLong(), splitVoucherNumber(q.value(1).toString()));
+                          });
+    if (!stored)
+        return stored.error();
+    for (const auto &[id, other] : stored.value()) {
+        if (id != ownId && voucherNumberValue(other.number) == value
+            && other.series.compare(number.series, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QDate earliestVoucherDate()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate latestVoucherDate(const QDate &today)
+{
+    return QDate(today.year() + 1, 12, 31);
+}
+
+QString voucherDateProblem(const QDate &date, const QDate &today)
+{
+    if (!date.isValid())
+        return QStringLiteral("Nhập ngày chứng từ.");
+    if (date < earliestVoucherDate() || date > latestVoucherDate(today))
+        return QStringLiteral("Ngày chứng từ ") + formatDate(date) + QStringLiteral(" không hợp lệ: phải từ ")
+            + formatDate(earliestVoucherDate()) + QStringLiteral(" đến ") + formatDate(latestVoucherDate(today))
+            + QStringLiteral(".");
+    return {};
+}
+
+QString lineQuantityProblem(int line, double quantity)
+{
+    if (quantity > 0)
+        return {};
+    return QStringLiteral("Dòng ") + QString::number(line) + QStringLiteral(": số lượng phải lớn hơn 0.");
+}
+
+QString typedQuantityProblem(int line, double quantity)
+{
+    return quantity < 0 ? lineQuantityProblem(line, quantity) : QString();
+}
+
+QString voucherHolderText(int kind, const QString &unit)
+{
+    return kind >= 0 && kind <= 2 ? unitPath(unit.toInt()) : holderText(kind, unit);
+}
+
 QString SaveRefusal::message() const
 {
     switch (kind) {
     case Kind::NoHolder:
-        return QStringLiteral("Chọn đơn vị nhận thiết bị");
+        return allocation ? QStringLiteral("Chọn đơn vị nhận thiết bị")
+                          : QStringLiteral("Chọn đơn vị hoặc cá nhân đang giữ thiết bị cần thu hồi");
     case Kind::NoLines:
         return QStringLiteral("Chọn thiết bị.");
     case Kind::DuplicateNumber:
@@ -215,6 +478,11 @@ QString SaveRefusal::message() const
     case Kind::ChangedElsewhere:
         return QStringLiteral("Phiếu ") + number
             + QStringLiteral(" đã được người khác sửa hoặc xóa sau khi bạn mở nên chưa được lưu.");
+    case Kind::Invalid:
+    case Kind::BelowZero:
+        return text;
+    case Kind::BadNumber:
+        return QStringLiteral("Số chứng từ phải là một số lớn hơn 0.");
     }
     return {};
 }
@@ -223,10 +491,16 @@ Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher)
 {
     using Refusal = std::optional<SaveRefusal>;
     if (voucher.unit.isEmpty() && voucher.person.isEmpty())
-        return Refusal(SaveRefusal{SaveRefusal::Kind::NoHolder});
+        return Refusal(SaveRefusal{.kind = SaveRefusal::Kind::NoHolder, .allocation = voucher.allocation});
     if (voucher.lines.isEmpty())
         return Refusal(SaveRefusal{SaveRefusal::Kind::NoLines});
+    const auto number = voucherNumberValue(voucher.number.number);
+    if (!number)
+        return Refusal(SaveRefusal{SaveRefusal::Kind::BadNumber});
+    voucher.number.number = QString::number(*number);
     if (Status s = ensureNumberRow(db, voucherNumberKey(voucher.allocation)); !s)
+        return s.error();
+    if (Status s = prepareStockLock(db); !s)
         return s.error();
     return writeAllOrNothing<SaveRefusal>(db, voucher, saveInTransaction);
 }
@@ -364,17 +638,37 @@ Result<double> voucherHeld(Database &db, const QString &asset, const QString &un
     return heldQuantity(db, asset, unit, person);
 }
 
-Status deleteVoucherLine(Database &db, qint64 lineId)
+Result<std::optional<SaveRefusal>> deleteVoucherLine(Database &db, qint64 lineId)
 {
-    return statusOf(db.exec(QStringLiteral("DELETE FROM udeCapPhatCT WHERE ID = ?"), {lineId}));
+    if (Status s = prepareStockLock(db); !s)
+        return s.error();
+    return refusableTransaction<SaveRefusal>(db, [&](std::optional<SaveRefusal> &refusal) -> Status {
+        // The lock first: on the embedded database a read before it could not wait for it.
+        if (Status s = takeStockLock(db); !s)
+            return s;
+        auto voucherId = db.scalar(QStringLiteral("SELECT MaCP FROM udeCapPhatCT WHERE ID = ?"), {lineId});
+        if (!voucherId)
+            return voucherId.error();
+        const auto remove = [&] {
+            return statusOf(db.exec(QStringLiteral("DELETE FROM udeCapPhatCT WHERE ID = ?"), {lineId}));
+        };
+        return removeGuarded(db, voucherId.value().toLongLong(), remove, refusal);
+    });
 }
 
-Status deleteVoucher(Database &db, qint64 id)
+Result<std::optional<SaveRefusal>> deleteVoucher(Database &db, qint64 id)
 {
-    return db.transaction([&]() -> Status {
-        if (auto r = db.exec(QStringLiteral("DELETE FROM udeCapPhatCT WHERE MaCP = ?"), {id}); !r)
-            return r.error();
-        return statusOf(db.exec(QStringLiteral("DELETE FROM udeCapPhat WHERE ID = ?"), {id}));
+    if (Status s = prepareStockLock(db); !s)
+        return s.error();
+    return refusableTransaction<SaveRefusal>(db, [&](std::optional<SaveRefusal> &refusal) -> Status {
+        if (Status s = takeStockLock(db); !s)
+            return s;
+        const auto remove = [&]() -> Status {
+            if (auto r = db.exec(QStringLiteral("DELETE FROM udeCapPhatCT WHERE MaCP = ?"), {id}); !r)
+                return r.error();
+            return statusOf(db.exec(QStringLiteral("DELETE FROM udeCapPhat WHERE ID = ?"), {id}));
+        };
+        return removeGuarded(db, id, remove, refusal);
     });
 }
 
@@ -412,7 +706,7 @@ Result<QList<VoucherListRow>> listVouchers(Database &db, bool allocation, int ye
         r.person = q->value(5).toString();
         r.note = q->value(6).toString();
         if (r.holderKind >= 0 && r.holderKind <= 4) {
-            r.holderText = cached(holders, r.holderKind, r.unit, holderText);
+            r.holderText = cached(holders, r.holderKind, r.unit, voucherHolderText);
             if (r.holderKind != 2)
                 r.personText = cached(persons, r.holderKind, r.person, holderPersonName);
         }

@@ -32,6 +32,28 @@ VoucherNumber proposeVoucherNumber(Database &db, bool allocation, const QDate &t
 VoucherNumber proposeNumber(Database &db, const QString &lastKey, const QString &seriesKey, const QString &firstSeries);
 // A stored number split at its first "/" (no "/": all of it is the number).
 VoucherNumber splitVoucherNumber(const QString &text);
+// The number part as a number: "0308" and "308" are one number. Its shortest form is what is
+// stored, so that the counter and the duplicate check see one number, not two texts.
+std::optional<qint64> voucherNumberValue(const QString &number);
+// True when a head of `table` other than `ownId` carries the same number (compared as a number)
+// and the same series.
+Result<bool> voucherNumberTaken(Database &db, const QString &table, const VoucherNumber &number, qint64 ownId);
+
+// The checks every voucher and disposal passes at entry and again inside its save's transaction.
+// A date is required and within these bounds (a year typed short or long by a slip is refused).
+QDate earliestVoucherDate();
+QDate latestVoucherDate(const QDate &today = QDate::currentDate());
+// Why the date cannot be the voucher's, "" when it can.
+QString voucherDateProblem(const QDate &date, const QDate &today = QDate::currentDate());
+// Why the quantity cannot be line `line`'s (from 1), "" when it can: only above 0.
+QString lineQuantityProblem(int line, double quantity);
+// The same for a quantity as it is typed: below 0 is refused at once; 0 is left for the save to
+// name, as a line just added or cut back to what is in stock may hold it for a moment.
+QString typedQuantityProblem(int line, double quantity);
+
+// The holder as a voucher shows it (its "Đơn vị:" box, its printout, the voucher lists): a unit,
+// training unit or room with the path of units above it; a class as holderText names it.
+QString voucherHolderText(int kind, const QString &unit);
 
 // One line of a voucher as the window shows and saves it.
 struct VoucherLine {
@@ -95,22 +117,50 @@ Result<double> voucherHeld(Database &db, const QString &asset, const QString &un
 
 // Why a save wrote nothing, with what the user reads.
 struct SaveRefusal {
-    enum class Kind { NoHolder, NoLines, DuplicateNumber, NoQuantity, ShortStock, ShortHeld, ChangedElsewhere };
+    enum class Kind {
+        NoHolder,
+        NoLines,
+        DuplicateNumber,
+        NoQuantity,
+        ShortStock,
+        ShortHeld,
+        ChangedElsewhere,
+        Invalid, // a date or a quantity no voucher may carry; `text` says which
+        BelowZero, // a holder or the store would keep less than nothing; `text` says which
+        BadNumber,
+    };
     Kind kind;
     int line = 0; // from 1, for the line checks
     double available = 0; // the stock or the held quantity the line exceeds
     QString number = {}; // ChangedElsewhere: the voucher's number
+    QString text = {};
+    bool allocation = true; // NoHolder: an allocation asks for the receiving unit, a recall for the holder
     QString message() const;
 };
 
 // Saves the head, replaces the lines and stores the number as the last of its kind, in one
 // transaction: a refusal or an error leaves the database as it was. The checks come in this
-// order: a holder, some lines, the number not taken by another voucher, a quantity on each line,
-// then (under a lock every save of the kind takes, so two seats cannot both take the last unit)
-// each allocation line within the store stock and each recall line within what the holder holds,
-// both counted without the voucher's own old lines. On success `voucher` gets its id and its
-// lines theirs.
+// order: a holder, some lines, a date, the number not taken by another voucher, a quantity above
+// 0 on each line, then (under the stock lock that every voucher and disposal save takes, so two
+// seats cannot both take the last unit, and a recall and a change of an allocation of one holder
+// follow one another) each allocation line within the store stock and each recall line within
+// what the holder holds, both counted without the voucher's own old lines, and at last no holder
+// of the voucher, old or new, and no asset of it left below zero by the change. On success
+// `voucher` gets its id and its lines theirs.
 Result<std::optional<SaveRefusal>> saveVoucher(Database &db, Voucher &voucher);
+
+// Runs `work(refusal)` in one transaction: a refusal it sets, or an error, rolls all of it back.
+template <typename Refusal, typename Work>
+Result<std::optional<Refusal>> refusableTransaction(Database &db, Work work)
+{
+    std::optional<Refusal> refusal;
+    const Status s = db.transaction([&] { return work(refusal); });
+    if (refusal)
+        return refusal;
+    if (!s)
+        return s.error();
+    return std::optional<Refusal>();
+}
 
 // Runs `write(db, copy, refusal)` on a copy of `document` in one transaction: a refusal it sets,
 // or an error, rolls all of it back. Only when it commits does the copy, with its new ids,
@@ -119,14 +169,11 @@ template <typename Refusal, typename Document, typename Write>
 Result<std::optional<Refusal>> writeAllOrNothing(Database &db, Document &document, Write write)
 {
     Document work = document;
-    std::optional<Refusal> refusal;
-    const Status s = db.transaction([&] { return write(db, work, refusal); });
-    if (refusal)
-        return refusal;
-    if (!s)
-        return s.error();
-    document = work;
-    return std::optional<Refusal>();
+    auto outcome = refusableTransaction<Refusal>(
+        db, [&](std::optional<Refusal> &refusal) { return write(db, work, refusal); });
+    if (outcome && !outcome.value())
+        document = work;
+    return outcome;
 }
 // Sets the refusal and gives the error that carries it out of the transaction.
 template <typename Refusal> Status refuseWith(std::optional<Refusal> &out, Refusal refusal)
@@ -135,10 +182,11 @@ template <typename Refusal> Status refuseWith(std::optional<Refusal> &out, Refus
     return Error{QStringLiteral("voucher-refused"), {}};
 }
 
-// Removes one stored line.
-Status deleteVoucherLine(Database &db, qint64 lineId);
-// Removes a voucher's lines, then its head, in one transaction.
-Status deleteVoucher(Database &db, qint64 id);
+// Removes one stored line; refused (nothing removed) when its holder would then hold less than
+// nothing of its asset, or the store keep less than nothing.
+Result<std::optional<SaveRefusal>> deleteVoucherLine(Database &db, qint64 lineId);
+// Removes a voucher's lines, then its head, in one transaction, refused as a line is.
+Result<std::optional<SaveRefusal>> deleteVoucher(Database &db, qint64 id);
 
 // A voucher head as the lists show it.
 struct VoucherListRow {

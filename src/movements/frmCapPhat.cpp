@@ -11,6 +11,7 @@
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/HelperService.h"
 #include "platform/Dates.h"
 #include "platform/MessageService.h"
 #include "platform/Session.h"
@@ -156,6 +157,7 @@ void frmCapPhat::buildGrid()
     m_grid = addLinesGrid(this, layout, m_conditions);
     addColumns(*m_grid, Columns);
     connect(m_grid, &zxSheet::afterEdit, this, &frmCapPhat::onAfterEdit);
+    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, typedQuantityProblem));
     connect(m_grid, &zxSheet::dropDown, this, &frmCapPhat::onDropDown);
     connect(m_grid, &zxSheet::cellChanged, this, [this] { m_dirty = true; });
 
@@ -241,7 +243,7 @@ void frmCapPhat::showHolderTexts()
     m_personLabel->setVisible(!room);
     if (kind < 0)
         return; // a tree without holders leaves the texts as they were
-    m_unit->setText(holderText(kind, m_unitCode));
+    m_unit->setText(voucherHolderText(kind, m_unitCode));
     m_person->setText(m_personCode.isEmpty() ? QString() : holderPersonName(kind, m_personCode));
 }
 
@@ -483,7 +485,10 @@ void frmCapPhat::onAfterEdit(int row, int col)
 
 void frmCapPhat::deleteLine()
 {
-    if (const auto removed = deleteCurrentLine(*m_grid, deleteVoucherLine))
+    const auto remove = [](Database &db, qint64 lineId) {
+        return saveSucceeded(deleteVoucherLine(db, lineId), [] {});
+    };
+    if (const auto removed = deleteCurrentLine(*m_grid, remove))
         m_stored.remove(*removed);
 }
 
@@ -519,8 +524,13 @@ void frmCapPhat::openVoucher(qint64 id)
     if (!db)
         return;
     const auto read = shownValue(readVoucher(*db, id));
-    if (!read || !*read || (*read)->lines.isEmpty()) {
-        m_grid->clear(); // a voucher without lines is not found: the head stays as it was
+    if (!read)
+        return;
+    // Whatever the window held before goes: a line added now belongs to the voucher asked for,
+    // or to a new one.
+    if (!*read) {
+        showError(QStringLiteral("Không tìm thấy phiếu này: có thể người khác đã xóa nó."));
+        newVoucher();
         return;
     }
     showVoucher(**read);
@@ -604,12 +614,14 @@ bool frmCapPhat::save()
         return false;
     m_voucherId = v.id;
     m_version = v.version;
+    m_number->setText(v.number.number);
     m_stored.clear();
     for (int i = 0; i < v.lines.size(); ++i) {
         m_grid->setRowData(i + 1, v.lines.at(i).id);
         m_stored[v.lines.at(i).asset] += v.lines.at(i).quantity;
     }
     m_dirty = false;
+    Session::current().helper->showStatus(QStringLiteral("Đã lưu phiếu ") + v.number.text());
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/Access.h"
 #include "platform/Dates.h"
 #include "platform/RightsBits.h"
+#include "platform/Session.h"
+#include "platform/TreeMode.h"
 #include "shell/WindowRegistry.h"
 
 namespace qlts {
@@ -114,7 +116,7 @@ void frmListCapPhat::runCommand(const QString &command, bool)
     if (command == QLatin1String("doc"))
         load();
     else if (command == QLatin1String("new"))
-        openVoucher(0);
+        startRecall();
     else if (command == QLatin1String("xem") && hasCurrentRow())
         openVoucher(grid()->rowData(grid()->row()));
     else if (command == QLatin1String("del"))
@@ -128,18 +130,40 @@ void frmListCapPhat::openVoucher(qint64 id)
     m_voucher = m_openVoucher({{QStringLiteral("LoaiCapPhat"), m_allocation}, {QStringLiteral("DocPhieu"), id}});
 }
 
+// A recall is made from what a holder holds: the holder chosen in the unit, room or class trees.
+void frmListCapPhat::startRecall()
+{
+    const Session &s = Session::current();
+    if (!isHolderTree(s.treeMode) || s.nodeId.isEmpty()) {
+        showError(QStringLiteral("Chọn đơn vị, phòng hoặc lớp đang giữ thiết bị trên cây bên trái rồi chọn "
+                                 "\"Thu hồi tài sản\"."));
+        return;
+    }
+    m_voucher = m_openVoucher({{QStringLiteral("LoaiCapPhat"), m_allocation},
+                               {QStringLiteral("DocPhieu"), 0},
+                               {QStringLiteral("VsTreeMode"), treeModeName(s.treeMode)},
+                               {QStringLiteral("CapChoDV"), s.nodeId}});
+}
+
 void frmListCapPhat::deleteVoucherRow()
 {
     if (!hasCurrentRow())
         return;
     const int r = grid()->row();
-    if (!askQuestion(QStringLiteral("Chắc chắn xóa hồ sơ cấp phát này?")))
+    if (!askQuestion(QStringLiteral("Chắc chắn xóa hồ sơ cấp phát này?\nPhiếu ") + grid()->cellText(r, ColNumber)
+                     + QStringLiteral(" ngày ") + grid()->cellText(r, ColDate)))
         return;
     if (const qint64 id = grid()->rowData(r); id > 0) {
         auto db = mainDatabase();
-        if (!succeeded(db, QStringLiteral("dootoolbar"))
-            || !succeeded(deleteVoucher(*db.value(), id), QStringLiteral("dootoolbar")))
+        if (!succeeded(db, QStringLiteral("dootoolbar")))
             return;
+        auto removed = deleteVoucher(*db.value(), id);
+        if (!succeeded(removed, QStringLiteral("dootoolbar")))
+            return;
+        if (removed.value()) {
+            showError(removed.value()->message());
+            return;
+        }
     }
     grid()->removeRow(r);
 }

@@ -34,6 +34,7 @@ protected:
 private:
     bool hasCurrentRow() const;
     void openVoucher(qint64 id);
+    void startRecall();
     void deleteVoucherRow();
 
     bool m_allocation;

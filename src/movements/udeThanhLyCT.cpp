@@ -12,6 +12,7 @@
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/HelperService.h"
 #include "platform/Dates.h"
 #include "platform/MessageService.h"
 #include "platform/Session.h"
@@ -123,6 +124,8 @@ void udeThanhLyCT::buildGrid()
     addColumns(*m_grid, ordinal);
     addColumns(*m_grid, DisposalLineColumns);
     connect(m_grid, &zxSheet::afterEdit, this, &udeThanhLyCT::onAfterEdit);
+    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, typedQuantityProblem));
+    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColPrice, unitPriceProblem));
     connect(m_grid, &zxSheet::dropDown, this, &udeThanhLyCT::onDropDown);
     connect(m_grid, &zxSheet::cellChanged, this, [this] { m_dirty = true; });
 
@@ -329,10 +332,13 @@ void udeThanhLyCT::showTotal()
     m_total->setText(formatWithMask(disposalNumberText(sum), NumberMask).trimmed());
 }
 
-// The total follows the lines that are left.
+// The total follows the lines that are left, in the window and in the stored voucher.
 void udeThanhLyCT::deleteLine()
 {
-    if (deleteCurrentLine(*m_grid, deleteDisposalLine))
+    const auto remove = [this](Database &db, qint64 lineId) {
+        return succeeded(deleteDisposalLine(db, lineId, m_version), QStringLiteral("dbquery"));
+    };
+    if (deleteCurrentLine(*m_grid, remove))
         showTotal();
 }
 
@@ -428,9 +434,11 @@ bool udeThanhLyCT::save()
         return false;
     m_voucherId = d.id;
     m_version = d.version;
+    m_number->setText(d.number.number);
     for (int i = 0; i < d.lines.size(); ++i)
         m_grid->setRowData(i + 1, d.lines.at(i).id);
     m_dirty = false;
+    Session::current().helper->showStatus(QStringLiteral("Đã lưu phiếu ") + d.number.text());
     return true;
 }
 

@@ -76,6 +76,13 @@ TEST_P(DisposalStoreTest, ARefusedSaveWritesNothing)
         {disposal(QStringLiteral("2"), {{QStringLiteral("TV"), 4, 0}, {QStringLiteral("TV"), 4, 0}}),
          QStringLiteral("Dòng 2: trong kho chỉ còn 3 TV, không thanh lý nhiều hơn được.")},
         {disposal(QStringLiteral("1"), {{QStringLiteral("TV"), 1, 0}}), QStringLiteral("Số chứng từ này đã tồn tại.")},
+        {disposal(QStringLiteral("01"), {{QStringLiteral("TV"), 1, 0}}), QStringLiteral("Số chứng từ này đã tồn tại.")},
+        // A negative quantity would put units back into the store.
+        {disposal(QStringLiteral("2"), {{QStringLiteral("TV"), -2, 0}}),
+         QStringLiteral("Dòng 1: số lượng phải lớn hơn 0.")},
+        {disposal(QStringLiteral("2"), {{QStringLiteral("TV"), 1, -5}}),
+         QStringLiteral("Dòng 1: đơn giá không được nhỏ hơn 0.")},
+        {disposal(QStringLiteral("2"), {{QStringLiteral("TV"), 1, 0}}, QDate()), QStringLiteral("Nhập ngày chứng từ.")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(disposalRefusal(c.disposal), c.message);
@@ -88,6 +95,22 @@ TEST_P(DisposalStoreTest, ARefusedSaveWritesNothing)
     EXPECT_EQ(disposalRefusal(disposal(QStringLiteral("2"), {{QStringLiteral("TV"), 1, 1234567890}})), QString());
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT DonGia FROM udeThanhLyCT WHERE MaVT = 'TV'")).toString().trimmed(),
               QStringLiteral("1234567890"));
+}
+
+// The stored total follows the lines at once, whether or not the voucher is saved again; the
+// window that removed the line keeps a version it can save over.
+TEST_P(DisposalStoreTest, RemovingALineSetsTheStoredTotalToTheLinesLeft)
+{
+    Disposal d = saveDisposal(
+        disposal(QStringLiteral("1"), {{QStringLiteral("TV"), 2, 100}, {QStringLiteral("PC"), 1, 1000}}));
+    ASSERT_EQ(t->scalar(QStringLiteral("SELECT Tongtien FROM udeThanhLy")).toDouble(), 1200);
+    qint64 version = d.version;
+    ASSERT_TRUE(deleteDisposalLine(t->db(), d.lines[1].id, version).ok());
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT Tongtien FROM udeThanhLy")).toDouble(), 200);
+    d.lines.removeLast();
+    d.version = version;
+    d.note = QStringLiteral("sau khi xóa");
+    EXPECT_EQ(disposalRefusal(d), QString());
 }
 
 TEST_P(DisposalStoreTest, SavingAgainCountsTheVoucherOwnLinesAsInTheStore)

@@ -2,28 +2,21 @@
 #include "support/LedgerInvariants.h"
 #include "movements/DisposalStore.h"
 
+#include <functional>
 #include <latch>
 #include <memory>
 #include <thread>
 
 namespace qlts::test {
 
-// Two seats on one server database save at the same moment, each on its own connection (opened in
-// its own thread, as a connection belongs to the thread that opened it).
+// Two seats on one database save at the same moment, each on its own connection (opened in its own
+// thread, as a connection belongs to the thread that opened it).
 class TwoSeatsTest : public VoucherTest {
 protected:
-    void SetUp() override
-    {
-        VoucherTest::SetUp();
-        if (GetParam() != Backend::Postgres)
-            GTEST_SKIP() << "two seats at once need a database server";
-    }
-
     // Whoever won, the ledger they leave behind is sound.
     void TearDown() override
     {
-        if (!IsSkipped())
-            EXPECT_EQ(ledgerViolations(t->db()), QString());
+        EXPECT_EQ(ledgerViolations(t->db()), QString());
         VoucherTest::TearDown();
     }
 
@@ -100,6 +93,46 @@ TEST_P(TwoSeatsTest, TheLastUnitAllocatedAndDisposedAtOnceLeavesTheStoreEmpty)
                   + t->count(QStringLiteral("udeThanhLyCT"), QStringLiteral("MaVT = 'MAY'")),
               1);
     EXPECT_EQ(stock(QStringLiteral("MAY")), 0);
+}
+
+// A recall at the same moment as a change of the allocation it recalls from: lowering the line
+// below what is recalled, removing the line, removing the voucher. Whichever comes first, the
+// other is refused and no holder is left holding less than nothing.
+TEST_P(TwoSeatsTest, ARecallAndALoweredOrDeletedAllocationAtOnceNeverLeaveAHolderBelowZero)
+{
+    const auto outcome = [](const Result<std::optional<SaveRefusal>> &r) {
+        return !r ? r.error().text : r.value() ? r.value()->message() : QString();
+    };
+    const struct {
+        const char *name;
+        std::function<Result<std::optional<SaveRefusal>>(Database &, const Voucher &)> change;
+    } changes[] = {
+        {"lower",
+         [](Database &db, const Voucher &v) {
+             Voucher lowered = v;
+             lowered.lines.first().quantity = 1;
+             return saveVoucher(db, lowered);
+         }},
+        {"delete line", [](Database &db, const Voucher &v) { return deleteVoucherLine(db, v.lines.first().id); }},
+        {"delete voucher", [](Database &db, const Voucher &v) { return deleteVoucher(db, v.id); }},
+    };
+    for (const auto &c : changes) {
+        int violations = 0;
+        for (int run = 0; run < 200; ++run) {
+            t->exec(QStringLiteral("DELETE FROM udeCapPhatCT"));
+            t->exec(QStringLiteral("DELETE FROM udeCapPhat"));
+            const qint64 id = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 3}}));
+            const Voucher allocation = valueOf(readVoucher(t->db(), id)).value();
+            const auto change = c.change;
+            const QStringList seats = saveAtOnce(
+                [&](Database &db) { return outcome(change(db, allocation)); },
+                saving(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}), saveVoucher));
+            EXPECT_EQ(seats.count(QString()), 1) << c.name << ": " << seats.join(QLatin1Char('|')).toStdString();
+            if (!ledgerViolations(t->db()).isEmpty())
+                ++violations;
+        }
+        EXPECT_EQ(violations, 0) << c.name;
+    }
 }
 
 QLTS_ON_ALL_BACKENDS(TwoSeatsTest);

@@ -117,6 +117,84 @@ TEST_P(VoucherStoreTest, PickersListStockAboveZeroAndWhatTheHolderStillHolds)
     EXPECT_FALSE(valueOf(everOnVoucherOf(t->db(), QStringLiteral("MAY"), room, {})));
 }
 
+// Whatever the window let through, the store writes no quantity of 0 or less, no voucher without
+// a date or with an absurd one.
+TEST_P(VoucherStoreTest, ANegativeQuantityOrAMissingOrAbsurdDateIsRefusedAndWritesNothing)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    const int lines = t->count(QStringLiteral("udeCapPhatCT"));
+    struct Case {
+        Voucher v;
+        QString message;
+    } cases[] = {
+        {voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 1}, {QStringLiteral("PC"), -3}}),
+         QStringLiteral("Dòng 2: số lượng phải lớn hơn 0.")},
+        {voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), -1}}),
+         QStringLiteral("Dòng 1: số lượng phải lớn hơn 0.")},
+        {voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 1}}, QDate()),
+         QStringLiteral("Nhập ngày chứng từ.")},
+        {voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 1}}, QDate(201, 3, 5)),
+         QStringLiteral("Ngày chứng từ 05/03/0201 không hợp lệ: phải từ 01/01/1900 đến 31/12/")
+             + QString::number(QDate::currentDate().year() + 1) + QStringLiteral(".")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(refusal(c.v), c.message);
+        EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), lines) << c.message.toStdString();
+    }
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 2);
+    EXPECT_EQ(stock(QStringLiteral("PC")), 1);
+}
+
+// After a recall, the allocation it came from can be lowered or removed only down to what was
+// recalled: the holder never holds less than nothing, and the clerk is told which asset and holder.
+TEST_P(VoucherStoreTest, AnAllocationIsNotLoweredOrDeletedBelowWhatWasRecalled)
+{
+    const qint64 id = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 3}}));
+    save(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    const QString refused = QStringLiteral("Máy tính (PC) của Phòng Đào tạo: đã thu hồi 2, không giảm xuống %1 được.");
+    Voucher lowered = valueOf(readVoucher(t->db(), id)).value();
+    lowered.lines.first().quantity = 1;
+    EXPECT_EQ(refusal(lowered), refused.arg(1));
+    const qint64 line = lowered.lines.first().id;
+    const auto message = [](const Result<std::optional<SaveRefusal>> &r) {
+        return r && r.value() ? r.value()->message() : r ? QString() : r.error().text;
+    };
+    EXPECT_EQ(message(deleteVoucherLine(t->db(), line)), refused.arg(0));
+    EXPECT_EQ(message(deleteVoucher(t->db(), id)), refused.arg(0));
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 1);
+    EXPECT_EQ(stock(QStringLiteral("PC")), 2);
+    // Down to what was recalled is fine.
+    lowered.lines.first().quantity = 2;
+    EXPECT_EQ(refusal(lowered), QString());
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 0);
+}
+
+// A recall removed after what it returned went out again would leave the store below zero.
+TEST_P(VoucherStoreTest, ARecallIsNotDeletedOnceWhatItReturnedWentOutAgain)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}}));
+    const qint64 recall = save(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("MAY"), 1}}));
+    save(voucher(true, QStringLiteral("2"), room, {{QStringLiteral("MAY"), 1}}));
+    auto r = deleteVoucher(t->db(), recall);
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.value());
+    EXPECT_EQ(r.value()->message(), QStringLiteral("Máy chiếu (MAY): trong kho sẽ còn -1 (đã cấp phát hoặc thanh lý "
+                                                   "sau khi thu hồi), không giảm được."));
+    EXPECT_EQ(stock(QStringLiteral("MAY")), 0);
+}
+
+// "0308" is the number 308: beside 308 it is a duplicate, alone it is stored as 308 and the
+// counter goes on from there.
+TEST_P(VoucherStoreTest, ANumberTypedWithLeadingZerosIsTheSameNumber)
+{
+    save(voucher(true, QStringLiteral("308"), unit, {{QStringLiteral("BAN"), 1}}));
+    EXPECT_EQ(refusal(voucher(true, QStringLiteral("0308"), unit, {{QStringLiteral("BAN"), 1}})),
+              QStringLiteral("Số chứng từ này đã tồn tại."));
+    save(voucher(true, QStringLiteral("00309"), unit, {{QStringLiteral("BAN"), 1}}));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhat"), QStringLiteral("SoCT = '309/CP2024'")), 1);
+    EXPECT_EQ(proposeVoucherNumber(t->db(), true, QDate(2024, 5, 1)).text(), QStringLiteral("310/CP2024"));
+}
+
 TEST_P(VoucherStoreTest, DeletingAVoucherChangesHeldAndStockAtOnce)
 {
     const qint64 id = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));

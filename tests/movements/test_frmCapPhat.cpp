@@ -82,6 +82,7 @@ TEST_P(VoucherWindowTest, AClerkMakesTwoAllocationVouchersInARow)
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT Loai FROM udeCapPhat")).toInt(), 0);
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoLuong FROM udeCapPhatCT WHERE MaVT = 'PC'")).toDouble(), 2);
     EXPECT_EQ(held(QStringLiteral("PC"), unit), 2);
+    EXPECT_EQ(t->messages->statuses, QStringList{QStringLiteral("Đã lưu phiếu 1/CP") + year});
 
     click(*w, QStringLiteral("Mới"));
     EXPECT_EQ(w->numberBox()->text(), QStringLiteral("2"));
@@ -153,6 +154,78 @@ TEST_P(VoucherWindowTest, AQuantityAboveWhatIsThereIsTakenBack)
         EXPECT_EQ(t->messages->last(), c.message);
         EXPECT_EQ(w->grid()->cellText(1, frmCapPhat::ColQuantity), c.cell);
     }
+}
+
+// A minus typed into the quantity would give the holder less than nothing and the store more than
+// the school owns: the cell keeps what it held and the clerk is told which row.
+TEST_P(VoucherWindowTest, ANegativeQuantityTypedIsRefusedOnItsRow)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}, {QStringLiteral("BAN"), 1}}));
+    for (const bool allocation : {true, false}) {
+        auto w = open(allocation);
+        pick(*w, QStringLiteral("BAN"));
+        pick(*w, QStringLiteral("PC"));
+        t->messages->clear();
+        typeCell(*w->grid(), 2, frmCapPhat::ColQuantity, QStringLiteral("-3"));
+        EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Dòng 2: số lượng phải lớn hơn 0.")});
+        EXPECT_EQ(w->grid()->cellText(2, frmCapPhat::ColQuantity), QStringLiteral("1"));
+        click(*w, QStringLiteral("Lưu"));
+        EXPECT_EQ(t->messages->texts().size(), 1) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 2); // 2 + 1 - 1
+    EXPECT_EQ(stock(QStringLiteral("PC")), 1);
+}
+
+// The date box emptied (or a year typed wrong) is refused on "Lưu": every list filters by year.
+TEST_P(VoucherWindowTest, AVoucherWithoutADateIsRefused)
+{
+    auto w = open(true);
+    pick(*w, QStringLiteral("PC"));
+    QLineEdit *date = w->dateBox()->editor();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClick(date, Qt::Key_Tab);
+    t->messages->clear();
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Nhập ngày chứng từ."));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), 0);
+    EXPECT_TRUE(t->messages->statuses.isEmpty());
+}
+
+// Opening a voucher whose lines were all removed shows that voucher, not the one shown before:
+// a line added and saved goes to it, and the other voucher keeps its lines.
+TEST_P(VoucherWindowTest, AVoucherWithoutLinesOpensAsItselfAndTheOneBeforeKeepsItsLines)
+{
+    const qint64 full = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    const qint64 emptied = save(voucher(true, QStringLiteral("2"), room, {{QStringLiteral("BAN"), 1}}));
+    const Voucher stored = valueOf(readVoucher(t->db(), emptied)).value();
+    ASSERT_TRUE(deleteVoucherLine(t->db(), stored.lines.first().id).ok());
+
+    auto w = open(true);
+    w->applyProperties({{QStringLiteral("DocPhieu"), full}});
+    ASSERT_EQ(lineCodes(*w), QStringList{QStringLiteral("PC")});
+    w->applyProperties({{QStringLiteral("DocPhieu"), emptied}});
+    EXPECT_EQ(w->voucherId(), emptied);
+    EXPECT_EQ(w->numberBox()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Phòng 101"));
+    pick(*w, QStringLiteral("MAY"));
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT"), QStringLiteral("MaCP = ? AND MaVT = 'PC'"), {full}), 1);
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 2);
+    EXPECT_EQ(held(QStringLiteral("MAY"), room), 1);
+}
+
+// A unit or room deep in the organization is named with the units above it, on the voucher and on
+// its printout.
+TEST_P(VoucherWindowTest, TheUnitBoxAndThePrintoutNameTheHolderWithItsPath)
+{
+    t->exec(QStringLiteral("INSERT INTO udeTochuc (macha, tendv, stt, luu, loai) VALUES (?, 'Phòng D208', 0, 0, 4)"),
+            {room});
+    const QString d208 = t->scalar(QStringLiteral("SELECT max(id) FROM udeTochuc")).toString();
+    auto w = open(true, d208);
+    EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Phòng D208, Phòng 101"));
+    EXPECT_TRUE(w->printHeading().endsWith(QStringLiteral("Đơn vị: Phòng D208, Phòng 101")));
 }
 
 TEST_P(VoucherWindowTest, AZeroQuantityBlocksTheSave)

@@ -6,6 +6,7 @@
 #include "movements/frmCapPhat.h"
 #include "movements/frmListCapPhat.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace qlts::test {
@@ -85,11 +86,69 @@ TEST_P(VoucherListTest, DeletingAVoucherChangesHeldAndStockAtOnce)
     clickRow(*w->grid(), 1);
     t->messages->answerYes();
     QTest::mouseClick(tool(*w, QStringLiteral("del")), Qt::LeftButton);
-    EXPECT_EQ(t->messages->last(), QStringLiteral("Chắc chắn xóa hồ sơ cấp phát này?"));
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Chắc chắn xóa hồ sơ cấp phát này?\nPhiếu 1/CP2024 ngày 05/03/2024"));
     EXPECT_EQ(numbers(*w), QStringList{QStringLiteral("2/CP2024")});
     EXPECT_EQ(held(QStringLiteral("PC"), unit), 1);
     EXPECT_EQ(stock(QStringLiteral("PC")), 2);
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), 1);
+}
+
+TEST_P(VoucherListTest, AnAllocationAlreadyPartlyRecalledIsNotDeleted)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 3}}));
+    save(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    auto w = openList(true);
+    clickRow(*w->grid(), 1);
+    t->messages->answerYes();
+    QTest::mouseClick(tool(*w, QStringLiteral("del")), Qt::LeftButton);
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Máy tính (PC) của Phòng Đào tạo: đã thu hồi 2, không giảm xuống 0 được."));
+    EXPECT_EQ(numbers(*w), QStringList{QStringLiteral("1/CP2024")});
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 1);
+}
+
+// Staff units and rooms are named with the units above them.
+TEST_P(VoucherListTest, TheHolderColumnShowsTheUnitPath)
+{
+    const QString faculty = QString::number(addUnit(QStringLiteral("Khoa Toán"), 2));
+    t->exec(QStringLiteral("UPDATE udeTochuc SET macha = ? WHERE id = ?"), {faculty, unit});
+    Voucher inRoom = voucher(true, QStringLiteral("2"), room, {{QStringLiteral("BAN"), 1}});
+    inRoom.holderKind = 2;
+    save(inRoom);
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}));
+    auto w = openList(true);
+    EXPECT_EQ(w->grid()->cellText(1, frmListCapPhat::ColHolder), QStringLiteral("Phòng Đào tạo, Khoa Toán"));
+    EXPECT_EQ(w->grid()->cellText(2, frmListCapPhat::ColHolder), QStringLiteral("Phòng 101"));
+}
+
+// "Thu hồi tài sản" recalls from the holder chosen in the trees; with none chosen it says so
+// instead of opening a voucher that no save can accept.
+TEST_P(VoucherListTest, ARecallFromTheListTakesTheHolderChosenInTheTrees)
+{
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}));
+    auto w = openList(false);
+    frmCapPhat voucherWindow;
+    int opened = 0;
+    w->setVoucherOpener([&](const QVariantMap &p) -> QWidget * {
+        ++opened;
+        voucherWindow.takeProperties(p);
+        return &voucherWindow;
+    });
+    QTest::mouseClick(tool(*w, QStringLiteral("new")), Qt::LeftButton);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(t->messages->last(), QStringLiteral("Chọn đơn vị, phòng hoặc lớp đang giữ thiết bị trên cây bên trái rồi "
+                                                  "chọn \"Thu hồi tài sản\"."));
+
+    t->session.treeMode = TreeMode::Staff;
+    t->session.nodeId = unit;
+    QTest::mouseClick(tool(*w, QStringLiteral("new")), Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    EXPECT_FALSE(voucherWindow.loaiCapPhat());
+    EXPECT_EQ(voucherWindow.unitBox()->text(), QStringLiteral("Phòng Đào tạo"));
+    voucherWindow.picker()->setEditText(QStringLiteral("PC"));
+    voucherWindow.addLine();
+    t->messages->clear();
+    ASSERT_TRUE(voucherWindow.save()) << t->messages->last().toStdString();
+    EXPECT_EQ(held(QStringLiteral("PC"), unit), 1);
 }
 
 TEST_P(VoucherListTest, ADoubleClickOpensTheVoucherOfTheRow)

@@ -99,6 +99,7 @@ TEST_P(DisposalWindowTest, AClerkDisposesOfTwoOfTheSevenInStore)
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoLuong FROM udeThanhLyCT WHERE MaVT = 'TV'")).toDouble(), 2);
     EXPECT_EQ(stock(QStringLiteral("TV")), 5);
     EXPECT_GT(w->voucherId(), 0);
+    EXPECT_EQ(t->messages->statuses, QStringList{QStringLiteral("Đã lưu phiếu 1/") + series});
 
     // "Mới" keeps the person responsible and the total, and proposes the next number.
     click(*w, QStringLiteral("Mới"));
@@ -202,6 +203,38 @@ TEST_P(DisposalWindowTest, DeletingAStoredLineAsksRemovesItAndUpdatesTheTotal)
     EXPECT_EQ(stock(QStringLiteral("TV")), 7);
     ASSERT_EQ(w->grid()->rows(), 1);
     EXPECT_EQ(w->totalBox()->text(), QStringLiteral("1 000 000"));
+    // The stored total follows at once: the window may be closed without saving.
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT Tongtien FROM udeThanhLy")).toDouble(), 1000000);
+    t->messages->clear();
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->last().toStdString();
+}
+
+// A minus typed into the quantity would put units back into the store, into the price a negative
+// amount: the cell keeps what it held and the row is named.
+TEST_P(DisposalWindowTest, ANegativeQuantityOrPriceTypedIsRefusedOnItsRow)
+{
+    const struct {
+        int col;
+        const char *typed;
+        QString message;
+    } cases[] = {
+        {udeThanhLyCT::ColQuantity, "-2", QStringLiteral("Dòng 2: số lượng phải lớn hơn 0.")},
+        {udeThanhLyCT::ColPrice, "-5", QStringLiteral("Dòng 2: đơn giá không được nhỏ hơn 0.")},
+    };
+    auto w = open();
+    chooseStoreBranch(*w);
+    tickAndAdd(*w, {0, 1});
+    ASSERT_EQ(w->grid()->rows(), 2);
+    for (const auto &c : cases) {
+        const QString before = w->grid()->cellText(2, c.col);
+        t->messages->clear();
+        typeCell(*w->grid(), 2, c.col, QString::fromLatin1(c.typed));
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.typed;
+        EXPECT_EQ(w->grid()->cellText(2, c.col), before) << c.typed;
+    }
+    click(*w, QStringLiteral("Lưu"));
+    EXPECT_EQ(stock(QStringLiteral("TV")), 6);
 }
 
 // Set QLTS_DISPOSAL_PNG to keep the first printed page as a picture.
