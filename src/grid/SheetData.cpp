@@ -1,7 +1,7 @@
 #include "SheetData.h"
 
+#include "platform/Collation.h"
 #include "platform/Dates.h"
-#include "platform/VietnameseOrder.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -1011,7 +1011,7 @@ void SheetData::sort()
                 }
                 break;
             case KeyColumn::Texts:
-                key.texts.push_back(vietnameseSortKey(text));
+                key.texts.push_back(nameSortKey(text));
                 break;
             }
         }

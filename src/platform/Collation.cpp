@@ -29,4 +29,9 @@ int compareNames(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
+QCollatorSortKey nameSortKey(const QString &name)
+{
+    return vietnameseCollator().sortKey(name);
+}
+
 } // namespace qlts

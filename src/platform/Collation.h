@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +12,10 @@ namespace qlts {
 // depends on the order the rows came in. Grids and lists sort with this; the stores' statements ask
 // every backend for the same order through `Dialect::orderByName`.
 int compareNames(QStringView a, QStringView b);
+
+// A key per name giving the order of compareNames (case ties aside) when keys are compared: for
+// sorting many names, where a key made once per name is cheaper than comparing names each time.
+QCollatorSortKey nameSortKey(const QString &name);
 
 inline bool namesInOrder(QStringView a, QStringView b)
 {
