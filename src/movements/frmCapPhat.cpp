@@ -79,7 +79,7 @@ frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
     buildGrid();
     buildButtons();
     buildCategoryTree();
-    resize(1000, 600);
+    keepInView(this, QSize(1000, 600));
     setLoaiCapPhat(true);
     newVoucher();
 }

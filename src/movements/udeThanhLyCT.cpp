@@ -54,7 +54,7 @@ udeThanhLyCT::udeThanhLyCT(QWidget *parent) : QWidget(parent)
     buildButtons();
     buildStoreTree();
     applyRights(this, MenuKey);
-    resize(1000, 640);
+    keepInView(this, QSize(1000, 640));
     newVoucher();
 }
 
