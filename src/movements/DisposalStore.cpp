@@ -332,17 +332,4 @@ Result<QList<DisposalLineRow>> listDisposalLines(Database &db, int year, qint64 
     return rows;
 }
 
-Result<QList<DisposalCandidate>> disposalCandidates(Database &db, qint64 branch)
-{
-    auto q = db.query(QStringLiteral("SELECT MaVt, TenVT, SoHieu FROM udeVatTu"
-                                     " WHERE MaDV = ? AND (MaCT IS NULL OR MaCT = '') ORDER BY TenVT, MaVt"),
-                      {QString::number(branch)});
-    if (!q)
-        return q.error();
-    QList<DisposalCandidate> items;
-    while (q->next())
-        items.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString()});
-    return items;
-}
-
 } // namespace qlts

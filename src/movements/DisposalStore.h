@@ -103,12 +103,4 @@ struct DisposalLineRow {
 // branch `branch` (0: any), by voucher number and date.
 Result<QList<DisposalLineRow>> listDisposalLines(Database &db, int year, qint64 branch);
 
-// A top-level asset registered in a store branch, as the voucher's check-list offers it.
-struct DisposalCandidate {
-    QString code;
-    QString name;
-    QString serial;
-};
-Result<QList<DisposalCandidate>> disposalCandidates(Database &db, qint64 branch);
-
 } // namespace qlts

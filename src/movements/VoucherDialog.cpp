@@ -7,10 +7,11 @@
 #include "grid/zxSheet.h"
 #include "platform/Database.h"
 #include "platform/MessageService.h"
+#include "platform/WindowPlacement.h"
 #include "reports/zxPrev.h"
 #include "reports/zxRptOption.h"
 #include "shell/ButtonLog.h"
-#include "shell/CommandCenter.h"
+#include "shell/ColourScheme.h"
 #include "shell/Rights.h"
 
 #include <QApplication>
@@ -35,6 +36,13 @@ Database *voucherDatabase()
         return nullptr;
     }
     return db.value();
+}
+
+void keepInView(QWidget *dialog, const QSize &designed)
+{
+    dialog->setWindowFlags(OwnedDialogFlags);
+    dialog->resize(designed);
+    keepPlacement(dialog, designed);
 }
 
 QLabel *addVoucherHeading(QWidget *dialog, QVBoxLayout *layout, const QString &text)
@@ -249,8 +257,8 @@ zxPrev *printLines(const zxSheet &grid, const QString &heading, const QString &n
 {
     zxPrev *preview = ShowReport(grid, heading, {}, {}, note, {}, 0, nullptr);
     if (preview) {
-        if (CommandCenter *center = CommandCenter::instance())
-            center->showChild(preview, QStringLiteral("In báo cáo"));
+        applyColourScheme(preview);
+        preview->showOver(grid.window(), QStringLiteral("In báo cáo"));
     }
     return preview;
 }

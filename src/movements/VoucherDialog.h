@@ -4,6 +4,7 @@
 #include "platform/Result.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -46,6 +47,12 @@ template <typename T> std::optional<T> shownValue(const Result<T> &result)
     }
     return result.value();
 }
+
+// Makes `dialog` a dialog of the window that owns it (the main window: it stays above it, where
+// a click on the main window cannot bury it) and keeps its place: centred on the main window the
+// first time, at `designed` or larger on a large screen, never larger than the screen; then where
+// the clerk last left it.
+void keepInView(QWidget *dialog, const QSize &designed);
 
 // The large bold heading across the top of the dialog.
 QLabel *addVoucherHeading(QWidget *dialog, QVBoxLayout *layout, const QString &text = {});
@@ -125,7 +132,8 @@ TextCheck refuseTypedNumber(const zxSheet &grid, int col, std::function<QString(
 // "Xóa": asks, removes the current row's stored line (through `remove`, which shows why it could
 // not and then gives false) and the row. The removed row's key, or nothing when no row went.
 std::optional<QString> deleteCurrentLine(zxSheet &grid, const std::function<bool(Database &, qint64)> &remove);
-// "In": the lines grid printed with the heading and the note, shown in the main window.
+// "In": the lines grid printed with the heading and the note, its preview shown over the dialog
+// (the main window's tabs lie under the dialog).
 zxPrev *printLines(const zxSheet &grid, const QString &heading, const QString &note);
 
 } // namespace qlts

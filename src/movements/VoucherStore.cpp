@@ -1,5 +1,6 @@
 #include "VoucherStore.h"
 
+#include "assets/AssetStore.h"
 #include "assets/Depreciation.h"
 #include "data/ConfigStore.h"
 #include "data/Lookups.h"
@@ -547,32 +548,58 @@ Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id)
     return std::optional<Voucher>(v);
 }
 
-Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category)
+namespace {
+
+// The register's assets that `filter` names (its one value, when valid, bound each time the
+// statement holds the filter), with their store stock and unit of measure, by name; `keep` says
+// which stocks the picker offers.
+Result<QList<PickerItem>> stockPicker(Database &db, const QString &filter, const QVariant &param,
+                                      bool (*keep)(double stock))
 {
-    QString filter = QStringLiteral("(MaCT IS NULL OR MaCT = '')");
-    QVariantList params;
-    if (category != QLatin1String("LO")) {
-        filter += QStringLiteral(" AND MaLoai = ?");
-        params = {category, category, category};
-    }
-    auto q =
-        db.query(storeStockAllSql(QStringLiteral(", vt.TenVT"), filter) + QStringLiteral(" ORDER BY vt.TenVT"), params);
+    const auto units = criteriaNames(db);
+    if (!units)
+        return units.error();
+    auto q = db.query(storeStockAllSql(QStringLiteral(", vt.TenVT, vt.DVT"), filter)
+                          + QStringLiteral(" ORDER BY vt.TenVT, vt.MaVt"),
+                      param.isValid() ? QVariantList{param, param, param} : QVariantList{});
     if (!q)
         return q.error();
     QList<PickerItem> items;
     while (q->next()) {
         const double stock = stockFromParts(q->value(1).toDouble(), q->value(2).toDouble(), q->value(3).toDouble());
-        if (stock > 0)
-            items.append({q->value(0).toString(), q->value(4).toString(), stock, {}});
+        if (keep(stock))
+            items.append({q->value(0).toString(), q->value(4).toString(), stock,
+                          units->value(q->value(5).toString().toUpper())});
     }
     return items;
 }
 
+} // namespace
+
+Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category)
+{
+    QString filter = QStringLiteral("(MaCT IS NULL OR MaCT = '')");
+    QVariant param;
+    if (category != QLatin1String("LO")) {
+        filter += QStringLiteral(" AND MaLoai = ?");
+        param = category;
+    }
+    return stockPicker(db, filter, param, [](double stock) { return stock > 0; });
+}
+
+Result<QList<PickerItem>> disposalPicker(Database &db, qint64 branch)
+{
+    return stockPicker(db, QStringLiteral("MaDV = ? AND (MaCT IS NULL OR MaCT = '')"), QString::number(branch),
+                       [](double) { return true; });
+}
+
 Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const QString &person)
 {
-    // What each person of the holder holds of each asset; a line without a person stands for the
-    // holder as a whole, so it counts what all its persons hold together.
-    QString sql = QStringLiteral("SELECT vt.MaVt, vt.TenVT, COALESCE(ct.MaCN, ''),"
+    // Summed as voucherHeld sums: over every person of the holder unless one is named.
+    const auto units = criteriaNames(db);
+    if (!units)
+        return units.error();
+    QString sql = QStringLiteral("SELECT vt.MaVt, vt.TenVT, vt.DVT,"
                                  " SUM(CASE WHEN cp.isCapPhat = 1 THEN ct.SoLuong ELSE -ct.SoLuong END)")
         + LineJoins + QStringLiteral(" WHERE cp.MaDV = ?");
     QVariantList params{unit};
@@ -580,25 +607,15 @@ Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const 
         sql += QStringLiteral(" AND ct.MaCN = ?");
         params << person;
     }
-    auto q = db.query(sql
-                          + QStringLiteral(" GROUP BY vt.MaVt, vt.TenVT, COALESCE(ct.MaCN, '')"
-                                           " ORDER BY COALESCE(ct.MaCN, ''), vt.TenVT"),
-                      params);
+    auto q = db.query(sql + QStringLiteral(" GROUP BY vt.MaVt, vt.TenVT, vt.DVT ORDER BY vt.TenVT, vt.MaVt"), params);
     if (!q)
         return q.error();
-    QList<PickerItem> groups;
-    QHash<QString, double> wholeHolder;
-    while (q->next()) {
-        PickerItem item{q->value(0).toString(), q->value(1).toString(), q->value(3).toDouble(), q->value(2).toString()};
-        wholeHolder[item.code] += item.quantity;
-        groups.append(item);
-    }
     QList<PickerItem> items;
-    for (PickerItem &item : groups) {
-        if (item.person.isEmpty())
-            item.quantity = wholeHolder.value(item.code);
-        if (item.quantity > 0)
-            items.append(item);
+    while (q->next()) {
+        const double held = q->value(3).toDouble();
+        if (held > 0)
+            items.append(
+                {q->value(0).toString(), q->value(1).toString(), held, units->value(q->value(2).toString().toUpper())});
     }
     return items;
 }

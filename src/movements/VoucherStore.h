@@ -86,18 +86,22 @@ struct Voucher {
 // id names no voucher.
 Result<std::optional<Voucher>> readVoucher(Database &db, qint64 id);
 
-// An asset the pickers offer.
+// An asset the pickers offer, with the quantity a line of it may take at most.
 struct PickerItem {
     QString code;
     QString name;
-    double quantity = 0; // store stock (allocation) or what the holder holds (recall)
-    QString person; // recall: the person of the line that holds it
+    double quantity = 0; // store stock (allocation, disposal) or what the holder holds (recall)
+    QString unit; // the name of its unit of measure
 };
 
 // Top-level assets of a category ("LO" for all of them) with a store stock above 0, by name.
 Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category);
-// What the holder (or one person of it) holds, each asset and person once, by person and name.
+// What the holder (or one person of it) holds, each asset once, by name: the quantity is what a
+// recall line of the holder (and person) may take back.
 Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const QString &person);
+// Every top-level asset registered in a store branch, whatever the store still holds of it, by
+// name: the disposal's save says when a quantity is more than the store holds.
+Result<QList<PickerItem>> disposalPicker(Database &db, qint64 branch);
 
 // True when some voucher line of the holder (and of the person, when given) names the asset:
 // only then can it be recalled from it.

@@ -1,5 +1,6 @@
 #include "frmCapPhat.h"
 
+#include "AssetPicker.h"
 #include "VoucherDialog.h"
 
 #include "assets/Depreciation.h"
@@ -80,7 +81,7 @@ frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
     buildGrid();
     buildButtons();
     buildCategoryTree();
-    resize(1000, 600);
+    keepInView(this, QSize(1000, 600));
     setLoaiCapPhat(true);
     newVoucher();
 }
@@ -130,21 +131,18 @@ void frmCapPhat::buildHead()
     label(QStringLiteral("Nhóm VT:"), 3, 0, m_group);
     form->addLayout(groupRow, 3, 1, 1, 3);
 
-    m_picker = new zxTxCombo(this);
+    m_picker = new AssetPicker(AssetPicker::Mode::Single, {}, this);
     m_picker->setObjectName(QStringLiteral("picker"));
-    m_picker->setEditable(true);
-    m_picker->setInsertPolicy(QComboBox::NoInsert);
-    m_picker->setMaxVisibleItems(20);
-    m_picker->installEventFilter(this);
-    m_picker->lineEdit()->installEventFilter(this);
     m_add = new QPushButton(QStringLiteral("Thêm"), this);
     m_add->setObjectName(QStringLiteral("addButton"));
     m_add->setToolTip(QStringLiteral("Thêm vật tư"));
     m_add->setProperty(ItemRightProperty, int(RightEdit));
     connect(m_add, &QPushButton::clicked, this, &frmCapPhat::addLine);
+    // Enter in the picker is a click on "Thêm", logged as one.
+    connect(m_picker, &AssetPicker::picked, m_add, &QPushButton::click);
     auto *pickRow = new QHBoxLayout;
     pickRow->addWidget(m_picker, 1);
-    pickRow->addWidget(m_add);
+    pickRow->addWidget(m_add, 0, Qt::AlignTop);
     label(QStringLiteral("Tên vật tư:"), 4, 0, m_picker);
     form->addLayout(pickRow, 4, 1, 1, 3);
     form->setColumnStretch(1, 1);
@@ -212,7 +210,7 @@ void frmCapPhat::setLoaiCapPhat(bool allocation)
     m_rights = applyRights(this, allocation ? QStringLiteral("sys_cap") : QStringLiteral("sys_th"));
     m_group->setEnabled(allocation);
     m_groupButton->setEnabled(allocation);
-    m_picker->setToolTip(allocation ? QStringLiteral("Tên Vật tư | Mã VT | SL Tồn kho") : QString());
+    m_picker->setQuantityCaption(allocation ? QStringLiteral("SL tồn kho") : QStringLiteral("SL đang sử dụng"));
     // The picker offers what the new kind takes: a category's stock is chosen again, a holder's
     // assets are read at once.
     m_picker->clear();
@@ -317,7 +315,6 @@ void frmCapPhat::chooseCategory(QTreeWidgetItem *node)
     m_tree->hide();
     fillAllocationPicker(m_categoryCode);
     m_picker->setFocus();
-    m_picker->openList();
 }
 
 void frmCapPhat::fillAllocationPicker(const QString &category)
@@ -326,13 +323,7 @@ void frmCapPhat::fillAllocationPicker(const QString &category)
     if (!db)
         return;
     const auto items = shownValue(allocationPicker(*db, category));
-    m_picker->clear();
-    if (!items)
-        return;
-    for (const PickerItem &i : *items)
-        m_picker->addItem(i.name + QStringLiteral(" | ") + i.code + QStringLiteral(" | ") + numberText(i.quantity), -1,
-                          false, -1, i.code, numberText(i.quantity));
-    resetPicker();
+    m_picker->setItems(items.value_or(QList<PickerItem>()));
 }
 
 void frmCapPhat::fillRecallPicker()
@@ -341,45 +332,13 @@ void frmCapPhat::fillRecallPicker()
     if (!db)
         return;
     const auto items = shownValue(recallPicker(*db, m_unitCode, m_personCode));
-    m_picker->clear();
-    if (!items)
-        return;
-    for (const PickerItem &i : *items)
-        m_picker->addItem(i.name + QStringLiteral("(") + i.code + QStringLiteral(")"), -1, false, -1, i.code,
-                          numberText(i.quantity));
-    resetPicker();
-}
-
-void frmCapPhat::resetPicker()
-{
-    m_picker->setCurrentIndex(-1);
-    m_picker->setEditText({});
-}
-
-// The chosen item's code, or what the clerk typed: an asset the picker does not list (a fully
-// recalled one) can still be named by its code.
-QString frmCapPhat::pickedCode() const
-{
-    const int i = m_picker->currentIndex();
-    const QString text = m_picker->currentText();
-    if (i >= 0 && m_picker->itemText(i) == text)
-        return m_picker->itemKey(i);
-    const int listed = m_picker->findText(text);
-    return listed >= 0 ? m_picker->itemKey(listed) : text.trimmed();
+    m_picker->setItems(items.value_or(QList<PickerItem>()));
 }
 
 bool frmCapPhat::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tree && dropTreeEvent(m_tree, event, [this](QTreeWidgetItem *node) { chooseCategory(node); }))
         return true;
-    if ((watched == m_picker || watched == m_picker->lineEdit()) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_add->isEnabled()) {
-            writeLog(windowTitle() + QStringLiteral(" -> ") + m_add->text());
-            addLine();
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -387,14 +346,14 @@ bool frmCapPhat::eventFilter(QObject *watched, QEvent *event)
 
 void frmCapPhat::addLine()
 {
-    const QString code = pickedCode();
+    const QString code = m_picker->pickedCode();
     if (refuseLine(code)) {
-        resetPicker();
+        m_picker->reset();
         m_picker->setFocus();
         return;
     }
     appendLine(code);
-    resetPicker();
+    m_picker->reset();
     m_picker->setFocus();
 }
 
@@ -505,7 +464,7 @@ void frmCapPhat::newVoucher()
     m_stored.clear();
     m_categoryCode.clear();
     m_group->clear();
-    m_picker->setEditText({});
+    m_picker->reset();
     m_grid->clear();
     m_note->clear();
     m_date->setDateText(formatDate(QDate::currentDate()));

@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 
 namespace qlts {
 
+class AssetPicker;
 class zxLich;
 class zxSheet;
 class zxSText;
@@ -90,7 +91,7 @@ public:
     QLineEdit *groupBox() const { return m_group; }
     QToolButton *groupButton() const { return m_groupButton; }
     zxTreeView *categoryTree() const { return m_tree; }
-    zxTxCombo *picker() const { return m_picker; }
+    AssetPicker *picker() const { return m_picker; }
     QPushButton *addButton() const { return m_add; }
     zxSheet *grid() const { return m_grid; }
     zxSText *noteBox() const { return m_note; }
@@ -116,8 +117,6 @@ private:
     void fillAllocationPicker(const QString &category);
     void fillRecallPicker();
     void afterHolderChange();
-    QString pickedCode() const;
-    void resetPicker();
     bool refuseLine(const QString &code);
     void appendLine(const QString &code);
     void onAfterEdit(int row, int col);
@@ -150,7 +149,7 @@ private:
     QLineEdit *m_group = nullptr;
     QToolButton *m_groupButton = nullptr;
     zxTreeView *m_tree = nullptr;
-    zxTxCombo *m_picker = nullptr;
+    AssetPicker *m_picker = nullptr;
     QPushButton *m_add = nullptr;
     zxSheet *m_grid = nullptr;
     zxTxCombo *m_conditions = nullptr;

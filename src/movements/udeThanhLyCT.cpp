@@ -1,5 +1,6 @@
 #include "udeThanhLyCT.h"
 
+#include "AssetPicker.h"
 #include "VoucherDialog.h"
 
 #include "DisposalGrid.h"
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -55,7 +55,7 @@ udeThanhLyCT::udeThanhLyCT(QWidget *parent) : QWidget(parent)
     buildButtons();
     buildStoreTree();
     applyRights(this, MenuKey);
-    resize(1000, 640);
+    keepInView(this, QSize(1000, 640));
     newVoucher();
 }
 
@@ -96,14 +96,15 @@ void udeThanhLyCT::buildHead()
     label(QStringLiteral("Nhóm VT:"), 2, 0, m_branch);
     form->addLayout(branchRow, 2, 1, 1, 3);
 
-    m_checkList = new QListWidget(this);
+    m_checkList = new AssetPicker(AssetPicker::Mode::Check, QStringLiteral("SL tồn kho"), this);
     m_checkList->setObjectName(QStringLiteral("checkList"));
-    m_checkList->setMaximumHeight(110);
     m_add = new QPushButton(QStringLiteral("Thêm"), this);
     m_add->setObjectName(QStringLiteral("addButton"));
     m_add->setToolTip(QStringLiteral("Thêm vật tư"));
     m_add->setProperty(ItemRightProperty, int(RightEdit));
     connect(m_add, &QPushButton::clicked, this, &udeThanhLyCT::addLines);
+    // Enter in the picker is a click on "Thêm", logged as one.
+    connect(m_checkList, &AssetPicker::picked, m_add, &QPushButton::click);
     auto *pickRow = new QHBoxLayout;
     pickRow->addWidget(m_checkList, 1);
     pickRow->addWidget(m_add, 0, Qt::AlignTop);
@@ -227,23 +228,14 @@ void udeThanhLyCT::chooseBranch(QTreeWidgetItem *node)
     m_checkList->setFocus();
 }
 
-// Every top-level asset registered in the branch, whatever the store still holds of it: the
-// save says when a quantity is more than the store holds.
 void udeThanhLyCT::fillCheckList(qint64 branch)
 {
     m_checkList->clear();
     Database *db = voucherDatabase();
     if (!db)
         return;
-    const auto items = shownValue(disposalCandidates(*db, branch));
-    if (!items)
-        return;
-    for (const DisposalCandidate &c : *items) {
-        auto *item = new QListWidgetItem(c.name + QStringLiteral(" (") + c.serial + QStringLiteral(")"), m_checkList);
-        item->setData(Qt::UserRole, c.code);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    const auto items = shownValue(disposalPicker(*db, branch));
+    m_checkList->setItems(items.value_or(QList<PickerItem>()));
 }
 
 bool udeThanhLyCT::eventFilter(QObject *watched, QEvent *event)
@@ -257,11 +249,7 @@ bool udeThanhLyCT::eventFilter(QObject *watched, QEvent *event)
 
 void udeThanhLyCT::addLines()
 {
-    QStringList ticked;
-    for (int i = 0; i < m_checkList->count(); ++i) {
-        if (m_checkList->item(i)->checkState() == Qt::Checked)
-            ticked << m_checkList->item(i)->data(Qt::UserRole).toString();
-    }
+    const QStringList ticked = m_checkList->checkedCodes();
     if (ticked.isEmpty()) {
         showError(QStringLiteral("Chọn tài sản"));
         return;
@@ -271,8 +259,7 @@ void udeThanhLyCT::addLines()
             break;
         appendLine(code);
     }
-    for (int i = 0; i < m_checkList->count(); ++i)
-        m_checkList->item(i)->setCheckState(Qt::Unchecked);
+    m_checkList->reset();
     showTotal();
 }
 

@@ -7,13 +7,13 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QToolButton;
 class QTreeWidgetItem;
 
 namespace qlts {
 
+class AssetPicker;
 class zxLich;
 class zxSheet;
 class zxSText;
@@ -69,7 +69,7 @@ public:
     QLineEdit *branchBox() const { return m_branch; }
     QToolButton *branchButton() const { return m_branchButton; }
     zxTreeView *storeTree() const { return m_tree; }
-    QListWidget *checkList() const { return m_checkList; }
+    AssetPicker *checkList() const { return m_checkList; }
     QPushButton *addButton() const { return m_add; }
     zxSheet *grid() const { return m_grid; }
     zxSText *noteBox() const { return m_note; }
@@ -113,7 +113,7 @@ private:
     QLineEdit *m_branch = nullptr;
     QToolButton *m_branchButton = nullptr;
     zxTreeView *m_tree = nullptr;
-    QListWidget *m_checkList = nullptr;
+    AssetPicker *m_checkList = nullptr;
     QPushButton *m_add = nullptr;
     zxSheet *m_grid = nullptr;
     zxTxCombo *m_conditions = nullptr;

@@ -3,6 +3,7 @@
 #include "ReportPainter.h"
 #include "platform/Access.h"
 #include "platform/FileDialogs.h"
+#include "platform/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +36,16 @@ zxPrev::zxPrev(QWidget *parent) : QWidget(parent), m_printer(std::make_unique<QP
 }
 
 zxPrev::~zxPrev() = default;
+
+void zxPrev::showOver(QWidget *owner, const QString &caption)
+{
+    setParent(owner, OwnedDialogFlags);
+    setWindowTitle(caption);
+    setGeometry(owner->geometry());
+    show();
+    raise();
+    activateWindow();
+}
 
 void zxPrev::buildToolbar()
 {

@@ -27,6 +27,10 @@ public:
     explicit zxPrev(QWidget *parent = nullptr);
     ~zxPrev() override;
 
+    // Shows the preview as a window of its own in front of `owner` (a dialog the main window's tabs
+    // lie under), at the owner's place and size, with the focus; closing it gives the owner back.
+    void showOver(QWidget *owner, const QString &caption);
+
     // Takes the report, runs it and shows its first page.
     void setReportSource(std::unique_ptr<ReportSource> source);
     bool hasReport() const { return m_source != nullptr; }

@@ -489,7 +489,8 @@ QWidget *CommandCenter::openWindow(const QString &windowName, const QString &cap
         m_single.insert(windowName, w);
     if (placement == Placement::Child)
         return showChild(w, caption);
-    w->setParent(frame(), Qt::Window);
+    // A dialog stays a dialog of the main window (above it); other windows float beside it.
+    w->setParent(frame(), w->windowFlags() | Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (!caption.isEmpty())
         w->setWindowTitle(caption);

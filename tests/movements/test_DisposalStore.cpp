@@ -167,14 +167,6 @@ TEST_P(DisposalStoreTest, ListsFilterByYearAndTheLinesByStoreBranch)
               (QStringList{QStringLiteral("PC@1/TL2023"), QStringLiteral("TV@1/TL2024")}));
 }
 
-TEST_P(DisposalStoreTest, TheCheckListOffersTheBranchTopLevelAssetsByName)
-{
-    QStringList offered;
-    for (const DisposalCandidate &c : valueOf(disposalCandidates(t->db(), branch.toLongLong())))
-        offered << c.code + QLatin1Char(':') + c.name + QLatin1Char(':') + c.serial;
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("PC:Máy tính:S1"), QStringLiteral("TV:Ti vi:S1")}));
-}
-
 QLTS_ON_ALL_BACKENDS(DisposalStoreTest);
 
 } // namespace qlts::test

@@ -2,6 +2,7 @@
 
 #include "grid/zxControls.h"
 #include "grid/zxSheet.h"
+#include "movements/AssetPicker.h"
 #include "movements/MovementWindows.h"
 #include "movements/frmCapPhat.h"
 #include "platform/Dates.h"
@@ -29,12 +30,15 @@ protected:
         return w;
     }
 
-    // Types a code into the picker and presses Enter, as the clerk adds a line.
+    // Types a code into the picker and presses Enter, as the clerk adds a line. A code the list
+    // does not show is named by leaving the list (Up from its first row) before Enter.
     static void pick(frmCapPhat &w, const QString &code)
     {
-        QLineEdit *edit = w.picker()->lineEdit();
+        QLineEdit *edit = w.picker()->filterBox();
         edit->setFocus();
         QTest::keyClicks(edit, code);
+        if (w.picker()->model()->rowOfCode(code) < 0)
+            QTest::keyClick(edit, Qt::Key_Up);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
@@ -45,11 +49,13 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // The picker's rows as "code=quantity".
     static QStringList pickerItems(const frmCapPhat &w)
     {
         QStringList out;
-        for (int i = 0; i < w.picker()->count(); ++i)
-            out << w.picker()->itemText(i);
+        const PickerModel &m = *w.picker()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.item(r).code + QLatin1Char('=') + QString::number(m.item(r).quantity);
         return out;
     }
 
@@ -105,7 +111,7 @@ TEST_P(VoucherWindowTest, TheCategoryTreeFillsThePickerWithAssetsInStockOnly)
     EXPECT_FALSE(w->categoryTree()->isVisible());
     EXPECT_EQ(w->groupBox()->text(), computers->text(0));
     // MAY is all out on the room's voucher.
-    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("Máy tính | PC | 3")});
+    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("PC=3")});
 }
 
 TEST_P(VoucherWindowTest, LinesAreRefusedWithTheirMessages)
@@ -116,7 +122,7 @@ TEST_P(VoucherWindowTest, LinesAreRefusedWithTheirMessages)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ"));
     EXPECT_FALSE(w->groupBox()->isEnabled());
     // The fully recalled projector is not offered, but typing its code adds it.
-    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("Máy tính(PC)")});
+    EXPECT_EQ(pickerItems(*w), QStringList{QStringLiteral("PC=2")});
     const struct {
         QString code;
         QString message;
@@ -130,7 +136,7 @@ TEST_P(VoucherWindowTest, LinesAreRefusedWithTheirMessages)
         t->messages->clear();
         pick(*w, c.code);
         EXPECT_EQ(t->messages->last(), c.message) << c.code.toStdString();
-        EXPECT_EQ(w->picker()->currentText(), QString());
+        EXPECT_EQ(w->picker()->filterBox()->text(), QString());
     }
     EXPECT_EQ(lineCodes(*w), QStringList{QStringLiteral("MAY")});
 }
@@ -342,7 +348,7 @@ TEST_F(VoucherCommandTest, RecallAfterAllocationShowsARecallVoucherAskingFirstFo
     frmCapPhat *w = voucherWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->loaiCapPhat());
-    w->picker()->setEditText(QStringLiteral("PC"));
+    w->picker()->filterBox()->setText(QStringLiteral("PC"));
     w->addLine();
     ASSERT_EQ(w->grid()->rows(), 1);
 
@@ -361,8 +367,9 @@ TEST_F(VoucherCommandTest, RecallAfterAllocationShowsARecallVoucherAskingFirstFo
     EXPECT_EQ(w->grid()->rows(), 0);
     EXPECT_EQ(w->unitBox()->text(), QStringLiteral("Tổ Toán"));
     EXPECT_EQ(w->seriesBox()->text().left(2), QStringLiteral("TH"));
-    ASSERT_EQ(w->picker()->count(), 1); // what the unit holds, ready to be recalled
-    EXPECT_EQ(w->picker()->itemText(0), QStringLiteral("Máy tính(PC)"));
+    ASSERT_EQ(w->picker()->model()->rowCount(), 1); // what the unit holds, ready to be recalled
+    EXPECT_EQ(w->picker()->model()->item(0).code, QStringLiteral("PC"));
+    EXPECT_EQ(w->picker()->model()->item(0).quantity, 1);
 }
 
 QLTS_ON_ALL_BACKENDS(VoucherWindowTest);

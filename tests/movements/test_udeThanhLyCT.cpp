@@ -2,6 +2,7 @@
 
 #include "data/Lookups.h"
 #include "grid/zxControls.h"
+#include "movements/AssetPicker.h"
 #include "movements/udeThanhLyCT.h"
 #include "platform/Dates.h"
 #include "reports/zxPrev.h"
@@ -10,7 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableView>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -48,10 +49,11 @@ protected:
     // Ticks the check-list's items with the space bar and presses the add button.
     static void tickAndAdd(udeThanhLyCT &w, const QList<int> &rows)
     {
-        w.checkList()->setFocus();
+        QTableView *list = w.checkList()->view();
+        list->setFocus();
         for (int row : rows) {
-            w.checkList()->setCurrentRow(row);
-            QTest::keyClick(w.checkList(), Qt::Key_Space);
+            list->setCurrentIndex(list->model()->index(row, 0));
+            QTest::keyClick(list, Qt::Key_Space);
         }
         QTest::mouseClick(w.addButton(), Qt::LeftButton);
     }
@@ -75,8 +77,8 @@ TEST_P(DisposalWindowTest, AClerkDisposesOfTwoOfTheSevenInStore)
     chooseStoreBranch(*w);
     EXPECT_FALSE(w->storeTree()->isVisible());
     EXPECT_EQ(w->branchBox()->text(), QStringLiteral("Kho chính"));
-    ASSERT_EQ(w->checkList()->count(), 2);
-    EXPECT_EQ(w->checkList()->item(1)->text(), QStringLiteral("Ti vi (S1)"));
+    ASSERT_EQ(w->checkList()->model()->rowCount(), 2);
+    EXPECT_EQ(w->checkList()->model()->item(1).name, QStringLiteral("Ti vi"));
     tickAndAdd(*w, {1});
     ASSERT_EQ(w->grid()->rows(), 1);
     EXPECT_EQ(w->grid()->cellText(1, udeThanhLyCT::ColCode), QStringLiteral("TV"));
@@ -187,7 +189,7 @@ TEST_P(DisposalWindowTest, AddingNeedsATickAndAnAssetOnlyOnce)
     for (int r = 1; r <= w->grid()->rows(); ++r)
         codes << w->grid()->rowKey(r);
     EXPECT_EQ(codes, (QStringList{QStringLiteral("TV"), QStringLiteral("PC")}));
-    EXPECT_EQ(w->checkList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(w->checkList()->checkedCodes().isEmpty());
 }
 
 TEST_P(DisposalWindowTest, DeletingAStoredLineAsksRemovesItAndUpdatesTheTotal)
