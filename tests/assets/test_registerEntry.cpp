@@ -8,7 +8,27 @@
 
 namespace qlts::test {
 
-using RegisterEntryTest = AssetTest;
+class RegisterEntryTest : public AssetTest {
+protected:
+    // Types a number or a date as a clerk does: its first digit opens the editor; a minus sign goes
+    // in front of the digits.
+    static void typeSigned(zxSheet &g, int row, int col, const QString &text)
+    {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const QString digits = negative ? text.mid(1) : text;
+        clickCell(g, row, col);
+        QTest::keyClick(&g, digits.at(0).toLatin1());
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, digits.mid(1));
+        if (negative) {
+            QTest::keyClick(editor, Qt::Key_Home);
+            QTest::keyClick(editor, '-');
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
 
 // A value the register cannot hold is refused as it is typed, naming row and column; the cell keeps
 // what it held and nothing is marked for saving.
@@ -36,7 +56,7 @@ TEST_P(RegisterEntryTest, ValuesBeyondTheRegistersLimitsAreRefusedAsTyped)
     for (const Case &c : cases) {
         t->messages->clear();
         const QString before = g.cellText(1, c.col);
-        typeInto(g, 1, c.col, QString::fromLatin1(c.typed));
+        typeSigned(g, 1, c.col, QString::fromLatin1(c.typed));
         EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.typed;
         EXPECT_EQ(g.cellText(1, c.col), before) << c.typed;
         EXPECT_FALSE(g.rowChanged(1)) << c.typed;
