@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace qlts {
@@ -248,7 +249,8 @@ template <typename Editor> void closeOnEscape(zxSheet &grid, Editor *editor)
 
 void connectOutsideEditors(zxSheet &grid, zxTxCombo *combo, zxLich *dateBox)
 {
-    const auto putAway = [combo, dateBox] {
+    // The editors may go before the grid does.
+    const auto putAway = [combo = QPointer<zxTxCombo>(combo), dateBox = QPointer<zxLich>(dateBox)] {
         if (combo)
             combo->hide();
         if (dateBox)

@@ -17,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/HelperService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,6 +42,9 @@
 namespace qlts {
 
 namespace {
+
+// Closes the active child window, as on Windows.
+const QKeySequence CloseTabKey(Qt::CTRL | Qt::Key_F4);
 
 int twipsToPixels(int twips, const QWidget *widget)
 {
@@ -227,14 +231,13 @@ void zxMain::buildFrame()
     m_mdi->setTabsClosable(true);
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
-    // Many open windows share the strip: their captions shorten rather than scroll out of sight,
-    // so the active tab and its close button stay in view.
+    // Many open windows share the strip: their captions shorten before it scrolls, so that more
+    // tabs, and the active one's close button, stay in view.
     if (auto *tabs = m_mdi->findChild<QTabBar *>()) {
-        tabs->setUsesScrollButtons(false);
         tabs->setElideMode(Qt::ElideRight);
         tabs->setExpanding(false);
     }
-    auto *closeTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    auto *closeTab = new QShortcut(CloseTabKey, this);
     closeTab->setContext(Qt::WindowShortcut);
     connect(closeTab, &QShortcut::activated, m_mdi, &QMdiArea::closeActiveSubWindow);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
@@ -393,6 +396,14 @@ QMdiSubWindow *zxMain::showChild(QWidget *child)
 {
     QMdiSubWindow *window = m_mdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Each window's own menu claims Ctrl+F4 as well: two claims make the key do nothing.
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(CloseTabKey) > 0)
+                action->setShortcuts(keys);
+        }
+    }
     window->setProperty("qlts_watched", true);
     window->installEventFilter(this);
     child->show();

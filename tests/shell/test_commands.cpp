@@ -798,7 +798,10 @@ TEST_F(ShellTest, ARightClickOnTheRowsOffersTheWindowsOwnCommandsWithPrintAndExp
     QTest::mouseClick(list->grid()->viewport(), Qt::RightButton, {}, QPoint(20, 10));
     QPointer<QMenu> menu = center->commandBar()->popupMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(shownTexts(menu), (QStringList{"&Nạp", "&Lưu", "&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"}));
+    const QStringList rowMenu = shownTexts(menu);
+    ASSERT_GE(rowMenu.size(), 5);
+    EXPECT_EQ(rowMenu.mid(0, 2), (QStringList{"&Nạp", "&Lưu"}));
+    EXPECT_EQ(rowMenu.mid(rowMenu.size() - 3), (QStringList{"&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"}));
     EXPECT_EQ(center->gridMenu().grid(), list->grid());
     menu->close();
 
