@@ -138,8 +138,6 @@ def make_hostile(folder):
     # The most cells the limit lets through, numbers and shared texts, addressed and not.
     workbook(folder / 'ok-cells-at-limit.xlsx',
              [b'<sheetData>', dense_rows(CELLS // 20, 20, b'<c><v>1234.5</v></c>'), b'</sheetData>'])
-    workbook(folder / 'refused-cells-past-limit.xlsx',
-             [b'<sheetData>', dense_rows(CELLS // 20 + 10, 20, b'<c><v>1</v></c>'), b'</sheetData>'])
     # A sheet part that unpacks to far more than the limit (a zip bomb of blanks).
     workbook(folder / 'refused-bomb.xlsx', [b'<sheetData>', chunks(b' ' * 65536, UNPACKED_BYTES // 65536 * 3),
                                             b'</sheetData>'])

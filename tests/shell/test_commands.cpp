@@ -619,11 +619,11 @@ TEST_F(GridMenuTest, ExportWritesTheGridToTheChosenFileAndRemembersTheFolder)
         return QDir(out.path()).filePath("danh sach"); // typed without its extension
     };
     grid.setColumnVisible(1, false);
+    const QString documents = rememberedFolder(FileFolder::Export); // nothing remembered yet
     center->checkGridMenu(&grid, 2, 0, 8, "frmThu");
     center->commandBar()->click("g_xlsx");
     // The first export starts in the user's documents folder.
-    EXPECT_EQ(asked,
-              (QStringList{"Xuất Excel (.xlsx)", QDir(rememberedFolder(FileFolder::Export)).filePath("Danh sách thử.xlsx")}));
+    EXPECT_EQ(asked, (QStringList{"Xuất Excel (.xlsx)", QDir(documents).filePath("Danh sách thử.xlsx")}));
     const test::XlsxContents x = test::XlsxContents::read(QDir(out.path()).filePath("danh sach.xlsx"));
     ASSERT_TRUE(x.ok);
     EXPECT_EQ(x.rowTexts(1), QStringList{"Tên"});
