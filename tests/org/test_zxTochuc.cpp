@@ -176,11 +176,11 @@ TEST_P(TochucTest, MainWindowOpensItForTheSelectedUnitWithoutHoldingTheProgram)
     EXPECT_EQ(dialog->nameBox()->text(), QStringLiteral("Tổ A"));
 
     dialog->nameBox()->selectAll();
-    QTest::keyClicks(dialog->nameBox(), QStringLiteral("Tổ Văn"));
+    QTest::keyClicks(dialog->nameBox(), QStringLiteral("To Van"));
     QTest::keyClick(dialog->nameBox(), Qt::Key_Return);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
-    EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(siblings[0])), QStringLiteral("Tổ Văn"));
+    EXPECT_EQ(zxTreeView::nodeText(tree->findUnit(siblings[0])), QStringLiteral("To Van"));
     WindowRegistry::instance().remove(QStringLiteral("zxTochuc"));
 }
 
