@@ -7,11 +7,14 @@
 #include "platform/Database.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
+#include "reports/GridSnapshot.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -257,6 +260,27 @@ void readEveryField(qlts::Database &db, const QString &sql, const QVariantList &
     keep(double(chars));
 }
 
+void plainPdf(const qlts::GridSnapshot &grid, const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&pdf);
+    const int rowHeight = pdf.height() / 42;
+    const int colWidth = pdf.width() / std::max<int>(1, int(grid.columns.size()));
+    int y = 0;
+    for (const auto &row : grid.rows) {
+        if (y + rowHeight > pdf.height()) {
+            pdf.newPage();
+            y = 0;
+        }
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            painter.drawText(QRect(int(c) * colWidth, y, colWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             row.cells[c].formatted);
+        y += rowHeight;
+    }
+}
+
 void keep(double value)
 {
     // A volatile store the compiler must make, so the measured work cannot be left out.
@@ -273,6 +297,15 @@ void windowSession(QProgressBar &bar)
     s.helper->setProgressArea(&bar);
     s.user = QStringLiteral("ADMIN");
     s.isAdmin = true;
+}
+
+void storeRootChosen(QProgressBar &bar)
+{
+    windowSession(bar);
+    qlts::Session &s = qlts::Session::current();
+    s.treeMode = qlts::TreeMode::Store;
+    s.nodeId = QStringLiteral("^");
+    s.nodeName = QStringLiteral("Kho tài sản");
 }
 
 } // namespace kybbench

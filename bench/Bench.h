@@ -14,6 +14,7 @@ class QProgressBar;
 
 namespace qlts {
 class Database;
+struct GridSnapshot;
 class Session;
 } // namespace qlts
 
@@ -121,6 +122,11 @@ template <typename T> T valueOrFail(qlts::Result<T> result)
 // A window measured needs a logged-in user and a helper service: the administrator, with the
 // progress display on `bar`.
 void windowSession(QProgressBar &bar);
+// The same with the store tree's root chosen, as a report of the whole store is opened.
+void storeRootChosen(QProgressBar &bar);
+
+// The least a PDF of a grid's texts costs: each shown cell drawn at a fixed place, 40 rows a page.
+void plainPdf(const qlts::GridSnapshot &grid, const QString &path);
 
 // Keeps the optimiser from dropping work whose result nobody reads.
 void keep(double value);

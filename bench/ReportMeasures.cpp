@@ -10,8 +10,6 @@
 #include "reports/zxRptOption.h"
 
 #include <QDir>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -34,28 +32,6 @@ qlts::ReportContext schoolContext(const QString &folder)
     c.placeDateLine = QStringLiteral("Đà Nẵng, ngày     tháng     năm");
     c.programFolder = folder;
     return c;
-}
-
-// The least a PDF of the same texts costs: each shown cell drawn at a fixed place, 40 rows a page.
-void plainPdf(const qlts::GridSnapshot &grid, const QString &path)
-{
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter(&pdf);
-    const int rowHeight = pdf.height() / 42;
-    const int colWidth = pdf.width() / std::max<int>(1, int(grid.columns.size()));
-    int y = 0;
-    for (const auto &row : grid.rows) {
-        if (y + rowHeight > pdf.height()) {
-            pdf.newPage();
-            y = 0;
-        }
-        for (size_t c = 0; c < row.cells.size(); ++c)
-            painter.drawText(QRect(int(c) * colWidth, y, colWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             row.cells[c].formatted);
-        y += rowHeight;
-    }
 }
 
 } // namespace

@@ -15,15 +15,6 @@ namespace kybbench {
 
 namespace {
 
-void storeRootChosen(QProgressBar &bar)
-{
-    windowSession(bar);
-    qlts::Session &s = qlts::Session::current();
-    s.treeMode = qlts::TreeMode::Store;
-    s.nodeId = QStringLiteral("^");
-    s.nodeName = QStringLiteral("Kho tài sản");
-}
-
 QString modeName(qlts::ReportMode mode)
 {
     switch (mode) {

@@ -32,7 +32,9 @@ QString installedFace(const QString &face)
     return result;
 }
 
-QFont deviceFont(const QFont &font)
+namespace {
+
+QFont newDeviceFont(const QFont &font)
 {
     QFont f(installedFace(font.family()));
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
@@ -46,14 +48,45 @@ QFont deviceFont(const QFont &font)
     return f;
 }
 
+// A report has a handful of fonts over tens of thousands of cells: the fonts met last are found
+// by comparing them, without making a font or its key again for every cell.
+template <typename Value> class RecentFonts {
+public:
+    template <typename Make> const Value &get(const QFont &font, Make make)
+    {
+        for (const auto &[known, value] : m_fonts) {
+            if (known == font)
+                return *value;
+        }
+        if (m_fonts.size() >= 16)
+            m_fonts.erase(m_fonts.begin());
+        m_fonts.emplace_back(font, std::make_shared<Value>(make(font)));
+        return *m_fonts.back().second;
+    }
+
+private:
+    std::vector<std::pair<QFont, std::shared_ptr<Value>>> m_fonts;
+};
+
+} // namespace
+
+QFont deviceFont(const QFont &font)
+{
+    static RecentFonts<QFont> recent;
+    return recent.get(font, newDeviceFont);
+}
+
 const QFontMetricsF &metrics(const QFont &deviceFont)
 {
+    static RecentFonts<std::shared_ptr<QFontMetricsF>> recent;
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = deviceFont.key();
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(deviceFont));
-    return **it;
+    return *recent.get(deviceFont, [](const QFont &f) {
+        const QString key = f.key();
+        auto it = cache.constFind(key);
+        if (it == cache.constEnd())
+            it = cache.insert(key, std::make_shared<QFontMetricsF>(f));
+        return *it;
+    });
 }
 
 int textFlags(const ReportControl &c)

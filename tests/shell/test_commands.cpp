@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -492,6 +494,39 @@ TEST_F(ShellTest, TheShippedGuideShowsItsPictures)
     // The register's picture fills much of the page; its heading alone is a few hundred points.
     EXPECT_GT(coloured, shown.width() * shown.height() / 16 / 40);
     EXPECT_EQ(help.horizontalScrollBar()->maximum(), 0);
+}
+
+// Opening the guide decodes only the pictures on screen, and lays the page out as reading every
+// picture would.
+TEST_F(ShellTest, TheGuideDecodesOnlyThePicturesOnScreen)
+{
+    struct CountingHelp : HelpWindow {
+        using HelpWindow::HelpWindow;
+        QVariant loadResource(int type, const QUrl &name) override
+        {
+            if (type == QTextDocument::ImageResource)
+                ++pictures;
+            return HelpWindow::loadResource(type, name);
+        }
+        int pictures = 0;
+    };
+    const QString guide = QStringLiteral(QLTS_TEST_DATA "/../../../resources/help/index.html");
+    CountingHelp help(guide);
+    help.show();
+    QApplication::processEvents();
+    help.pictures = 0;
+    help.reload();
+    QApplication::processEvents();
+    EXPECT_GT(help.pictures, 0);
+    EXPECT_LE(help.pictures, 3);
+
+    QTextBrowser plain;
+    plain.setSearchPaths({QFileInfo(guide).absolutePath()});
+    plain.setSource(QUrl::fromLocalFile(QFileInfo(guide).absoluteFilePath()));
+    plain.resize(help.size());
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_EQ(help.document()->size(), plain.document()->size());
 }
 
 TEST_F(ShellTest, SiteCommandShowsOnlyWhenTheMenuNamesAPage)
