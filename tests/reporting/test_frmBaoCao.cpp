@@ -282,13 +282,9 @@ TEST_P(SummaryReportTest, MonthlyRateKeepsTwoDecimalsInBothReports)
     addAsset({QStringLiteral("MT01"), QStringLiteral("Máy tính"), a, 5});
     t->exec(QStringLiteral("UPDATE udeVatTu SET KhauHao = 0.83 WHERE MaVt = 'MT01'"));
     addVoucher(QStringLiteral("1/CP"), true, {{QStringLiteral("MT01"), 2}});
-    const auto reports = [] {
-        std::vector<std::unique_ptr<ReportWindow>> out;
-        out.push_back(std::make_unique<frmBaoCao>());
-        out.push_back(std::make_unique<frmTenLoai1>());
-        return out;
-    }();
-    for (const auto &report : reports) {
+    frmBaoCao summary;
+    frmTenLoai1 categories;
+    for (ReportWindow *report : {static_cast<ReportWindow *>(&summary), static_cast<ReportWindow *>(&categories)}) {
         for (ReportMode mode : {ReportMode::AllAssets, ReportMode::Allocated}) {
             report->chooseMode(mode);
             const zxSheet &g = *report->grid();
