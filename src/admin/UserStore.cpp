@@ -25,7 +25,8 @@ Result<QList<UserRow>> listUsers(Database &db, const QString &unit)
         sql += QStringLiteral(" AND gv.MaDV = ?");
         params << unit;
     }
-    sql += QStringLiteral(" ORDER BY gv.HoTen, gv.ID");
+    sql += QStringLiteral(" ORDER BY ") + db.dialect().orderByName(QStringLiteral("gv.HoTen"))
+        + QStringLiteral(", gv.ID");
     return db.rows(sql, params, [](const QSqlQuery &q) {
         UserRow u;
         u.id = q.value(0).toLongLong();

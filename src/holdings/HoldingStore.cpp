@@ -53,7 +53,8 @@ Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filte
     else
         sql += QStringLiteral(" AND cp.isCapPhat = 1");
     // Line id last: lines that tie on the rest keep the order they were written in.
-    sql += QStringLiteral(" ORDER BY ct.MaCN, vt.TenVT, cp.isCapPhat, ct.ID");
+    sql += QStringLiteral(" ORDER BY ct.MaCN, ") + db.dialect().orderByName(QStringLiteral("vt.TenVT"))
+        + QStringLiteral(", cp.isCapPhat, ct.ID");
     auto q = db.query(sql, params);
     if (!q)
         return q.error();

@@ -559,8 +559,8 @@ Result<QList<PickerItem>> stockPicker(Database &db, const QString &filter, const
     const auto units = criteriaNames(db);
     if (!units)
         return units.error();
-    auto q = db.query(storeStockAllSql(QStringLiteral(", vt.TenVT, vt.DVT"), filter)
-                          + QStringLiteral(" ORDER BY vt.TenVT, vt.MaVt"),
+    auto q = db.query(storeStockAllSql(QStringLiteral(", vt.TenVT, vt.DVT"), filter) + QStringLiteral(" ORDER BY ")
+                          + db.dialect().orderByName(QStringLiteral("vt.TenVT")) + QStringLiteral(", vt.MaVt"),
                       param.isValid() ? QVariantList{param, param, param} : QVariantList{});
     if (!q)
         return q.error();
@@ -607,7 +607,9 @@ Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const 
         sql += QStringLiteral(" AND ct.MaCN = ?");
         params << person;
     }
-    auto q = db.query(sql + QStringLiteral(" GROUP BY vt.MaVt, vt.TenVT, vt.DVT ORDER BY vt.TenVT, vt.MaVt"), params);
+    auto q = db.query(sql + QStringLiteral(" GROUP BY vt.MaVt, vt.TenVT, vt.DVT ORDER BY ")
+                          + db.dialect().orderByName(QStringLiteral("vt.TenVT")) + QStringLiteral(", vt.MaVt"),
+                      params);
     if (!q)
         return q.error();
     QList<PickerItem> items;

@@ -12,8 +12,13 @@ namespace {
 const QString kQueueSelect = QStringLiteral(
     "SELECT v.MaVt, v.TenVT, q.SoLuong, q.DonVi, q.CaNhan, q.GhiChu FROM udeVatTu v INNER JOIN InMaVach q ON "
     "v.MaVt = q.MaVT");
-// The code after the name keeps an asset's labels together when two assets share a name.
-const QString kQueueOrder = QStringLiteral(" ORDER BY v.TenVT, v.MaVt");
+// By name in Vietnamese order; the code after the name keeps an asset's labels together when two
+// assets share a name.
+QString queueOrder(const Database &db)
+{
+    return QStringLiteral(" ORDER BY ") + db.dialect().orderByName(QStringLiteral("v.TenVT"))
+        + QStringLiteral(", v.MaVt");
+}
 
 QueuedLabel readQueued(const QSqlQuery &q)
 {
@@ -25,7 +30,7 @@ QueuedLabel readQueued(const QSqlQuery &q)
 
 Result<std::vector<QueuedLabel>> readLabelQueue(Database &db)
 {
-    auto rows = db.rows(kQueueSelect + kQueueOrder, {}, readQueued);
+    auto rows = db.rows(kQueueSelect + queueOrder(db), {}, readQueued);
     if (!rows)
         return rows.error();
     return std::vector<QueuedLabel>(rows->begin(), rows->end());
@@ -33,7 +38,7 @@ Result<std::vector<QueuedLabel>> readLabelQueue(Database &db)
 
 Result<std::vector<LabelItem>> labelsToPrint(Database &db)
 {
-    auto rows = db.rows(kQueueSelect + QStringLiteral(" WHERE q.SoLuong > 0") + kQueueOrder, {}, readQueued);
+    auto rows = db.rows(kQueueSelect + QStringLiteral(" WHERE q.SoLuong > 0") + queueOrder(db), {}, readQueued);
     if (!rows)
         return rows.error();
     std::vector<LabelItem> labels;

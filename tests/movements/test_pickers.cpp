@@ -99,6 +99,19 @@ TEST_P(PickerStoreTest, EachAssetIsOfferedOnceWithTheQuantityThatLimitsItsLine)
               (QStringList{QStringLiteral("PC=0 Bộ"), QStringLiteral("TV=7 Bộ")}));
 }
 
+// The pickers list names as a Vietnamese reader looks them up: "Đèn bàn" after "Bàn" and before
+// "Máy chiếu", not after every name in plain letters.
+TEST_P(PickerStoreTest, NamesComeInVietnameseOrder)
+{
+    addAsset(QStringLiteral("DEN"), QStringLiteral("Đèn bàn"), 1, {});
+    addAsset(QStringLiteral("DAO"), QStringLiteral("Dao cắt"), 1, {});
+    QStringList codes;
+    for (const PickerItem &i : valueOf(allocationPicker(t->db(), QStringLiteral("LO"))))
+        codes << i.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("BAN"), QStringLiteral("DAO"), QStringLiteral("DEN"),
+                                  QStringLiteral("MAY"), QStringLiteral("TV")}));
+}
+
 using PickerWindowTest = DisposalTest;
 
 // The clerk chooses a category, types part of a name without its marks, moves down and presses
