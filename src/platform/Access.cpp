@@ -18,12 +18,13 @@ struct TrainingTries {
     bool tried[2] = {false, false};
 };
 
+TrainingTries g_tries;
+
 TrainingTries &trainingTries()
 {
-    static TrainingTries tries;
-    if (tries.session != &Session::current())
-        tries = {&Session::current(), {false, false}};
-    return tries;
+    if (g_tries.session != &Session::current())
+        g_tries = {&Session::current(), {false, false}};
+    return g_tries;
 }
 
 } // namespace
@@ -40,9 +41,9 @@ void markTrainingDbTried(bool creditBased)
 
 void forgetTrainingDbTries(const Session &ending)
 {
-    TrainingTries &tries = trainingTries();
-    if (tries.session == &ending)
-        tries = {};
+    // Not through Session::current(): a session may end while another one is current.
+    if (g_tries.session == &ending)
+        g_tries = {};
 }
 
 QString trainingDatabaseKey(bool creditBased)

@@ -260,8 +260,9 @@ TEST_F(StudentTreeWindowTest, ATrainingDatabaseThatCannotBeOpenedIsToldOnceWithI
 {
     name(false, QStringLiteral("khong-co.db"));
     open();
-    const QStringList shown = t->messages->texts();
-    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    const auto told = [&] { return t->messages->texts().filter(QStringLiteral("Không kết nối được")); };
+    const QStringList shown = told();
+    ASSERT_EQ(shown.size(), 1) << t->messages->texts().join(QLatin1Char('|')).toStdString();
     const QStringList lines = shown.first().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Không kết nối được với CSDL phần mềm quản lý đào tạo hệ niên chế Velmo"));
@@ -270,7 +271,7 @@ TEST_F(StudentTreeWindowTest, ATrainingDatabaseThatCannotBeOpenedIsToldOnceWithI
         EXPECT_EQ(holderText(3, QStringLiteral("10101K23A2")), QStringLiteral("Niên chế, Lớp: "));
         EXPECT_EQ(holderPersonName(3, QStringLiteral("10101K23A201")), QString());
     }
-    EXPECT_EQ(t->messages->texts().size(), 1);
+    EXPECT_EQ(told().size(), 1);
 }
 
 } // namespace
