@@ -4,10 +4,11 @@
 ; `/D=C:\path` chooses the folder. The uninstaller removes the program's files only: databases,
 ; settings and layouts live in each user's application-data folder and stay.
 
-Unicode true
+; A 64-bit setup program for a 64-bit program: it also runs where only 64-bit Windows programs can
+; (wine64 without the 32-bit part).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define APPNAME "Quản lý tài sản kyb@ZEMO"
 !define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\kybzemo"
@@ -42,10 +43,6 @@ VIAddVersionKey "LegalCopyright" "kyb@ZEMO"
 !insertmacro MUI_LANGUAGE "Vietnamese"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Chương trình chỉ chạy trên Windows 64 bit." /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
 FunctionEnd
 

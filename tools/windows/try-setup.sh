@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tries the setup program as an IT teacher would, under Wine on a virtual screen: a silent install
 # (/S), a database made by the installed program with the "school" sample, then the installed
-# program started with the `windows` platform plugin, logged in as ADMIN; screenshots in
-# docs/screenshots/windows-*.png (look at them). DISPLAY_NUM picks the virtual display (97).
+# program started with the `windows` platform plugin, logged in as ADMIN (screenshots in
+# docs/screenshots/windows-*.png: look at them), and the uninstaller, which must leave the users'
+# data. DISPLAY_NUM picks the virtual display (97).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 source "$windows_tools/program.sh"
@@ -48,3 +49,11 @@ for s in login main; do
   [ -f "$work/shot-$s.png" ] && cp "$work/shot-$s.png" "$repo_root/docs/screenshots/windows-$s.png"
 done
 log "screenshots: docs/screenshots/windows-*.png; the program's output: $work/shot.log"
+
+# The uninstaller removes the program and its shortcuts, never the users' data.
+log "uninstall"
+appdata="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/kybzemo"
+"$wine" "C:\\Program Files\\kybZEMO\\uninstall.exe" /S || true
+"${wine%64}server" -w
+[ ! -f "$installed/kybzemo.exe" ] || { echo "the uninstaller left the program" >&2; exit 1; }
+ls -R "$appdata" "$installed" 2>/dev/null || true
