@@ -42,6 +42,16 @@ VIAddVersionKey "LegalCopyright" "kyb@ZEMO"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Vietnamese"
 
+; The folders of plugins and of the guide hold only what the setup put there.
+!macro RemoveShippedFolders
+  RMDir /r "$INSTDIR\platforms"
+  RMDir /r "$INSTDIR\sqldrivers"
+  RMDir /r "$INSTDIR\styles"
+  RMDir /r "$INSTDIR\imageformats"
+  RMDir /r "$INSTDIR\tls"
+  RMDir /r "$INSTDIR\help"
+!macroend
+
 Function .onInit
   SetRegView 64
 FunctionEnd
@@ -54,9 +64,7 @@ Section "Chương trình" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   ; A new version replaces every file the previous one installed.
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\sqldrivers"
-  RMDir /r "$INSTDIR\help"
+  !insertmacro RemoveShippedFolders
   File /r "${STAGE}\*.*"
   File "/oname=kybzemo.ico" "${ICON}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -95,12 +103,7 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "$DESKTOP\${APPNAME}.lnk"
   RMDir /r "$SMPROGRAMS\${APPNAME}"
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\sqldrivers"
-  RMDir /r "$INSTDIR\styles"
-  RMDir /r "$INSTDIR\imageformats"
-  RMDir /r "$INSTDIR\tls"
-  RMDir /r "$INSTDIR\help"
+  !insertmacro RemoveShippedFolders
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\kybzemo.exe"
   Delete "$INSTDIR\kybzemo.ico"
