@@ -4,25 +4,11 @@
 #include "RegisterGrid.h"
 
 #include "grid/zxSheet.h"
-
-#include <QFile>
-#include <unistd.h>
+#include "platform/ProcessMemory.h"
 
 namespace kybbench {
 
-namespace {
-
-// Resident memory of the process in MiB (Linux; 0 elsewhere).
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-} // namespace
+using qlts::residentMiB;
 
 KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill",
                   "100 000 register rows into a zxSheet, vs reading them from the database alone")

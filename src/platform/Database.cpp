@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DriverMessages.h"
+#include "SqlServerDriver.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -114,15 +115,10 @@ Result<std::unique_ptr<Database>> Database::open(const ConnectionSettings &setti
         break;
     }
     case Backend::SqlServer: {
-        // FreeTDS through ODBC; the password stays out of the text that may be shown.
         QString host;
         int port;
         splitServer(settings.server, &host, &port);
-        QString dsn =
-            QStringLiteral("DRIVER={FreeTDS};SERVER=%1;DATABASE=%2;ClientCharset=UTF-8;").arg(host, settings.database);
-        if (port > 0)
-            dsn += QStringLiteral("PORT=%1;").arg(port);
-        sql.setDatabaseName(dsn);
+        sql.setDatabaseName(sqlServerConnectionText(host, port, settings.database));
         sql.setUserName(settings.user);
         sql.setPassword(settings.password);
         break;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace qlts {
 
@@ -25,6 +26,14 @@ QString installedDataFolder()
 bool isInstalled()
 {
     return QFileInfo(installedDataFolder()).isDir();
+}
+
+// Tried rather than asked: on Windows a folder's attributes say nothing of its access list, so
+// Program Files looks writable to QFileInfo while a clerk's program may not create a file there.
+bool acceptsNewFiles(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kybzemo-XXXXXX")));
+    return probe.open();
 }
 
 } // namespace
@@ -52,7 +61,7 @@ QString programFolder()
     const QString executableFolder = QCoreApplication::applicationDirPath();
     // An installed program (even run by an administrator who may write to <prefix>/bin) keeps each
     // user's files in the user's own folder.
-    if (!executableFolder.isEmpty() && !isInstalled() && QFileInfo(executableFolder).isWritable())
+    if (!executableFolder.isEmpty() && !isInstalled() && acceptsNewFiles(executableFolder))
         return QDir::cleanPath(executableFolder);
     return created(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

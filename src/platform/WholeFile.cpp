@@ -1,8 +1,8 @@
 #include "WholeFile.h"
 
-#include <QSaveFile>
+#include "FileErrors.h"
 
-#include <cerrno>
+#include <QSaveFile>
 
 namespace qlts {
 
@@ -13,17 +13,17 @@ std::optional<WholeFileFailure> writeWholeFile(const QString &path, const std::f
     // the refusal came only while committing, and the commit then put the shortened file in place
     // of the old one and reported success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int err = errno;
+        const int err = lastFileError();
         return WholeFileFailure{file.errorString(), err, false};
     }
     if (!fill(file)) {
-        const int err = errno;
+        const int err = lastFileError();
         const WholeFileFailure failure{file.errorString(), err, false};
         file.cancelWriting();
         return failure;
     }
     if (!file.commit()) {
-        const int err = errno;
+        const int err = lastFileError();
         return WholeFileFailure{file.errorString(), err, file.error() == QFileDevice::RenameError};
     }
     return std::nullopt;

@@ -1,11 +1,11 @@
 #include "platform/Cipher.h"
 #include "platform/PasswordHash.h"
+#include "support/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using qlts::Cipher;
 
@@ -77,10 +77,9 @@ TEST_F(CipherTest, KeyFileIsOwnerOnlyAndSharedByInstances)
         EXPECT_FALSE(QFile::exists(keyFile()));
         enciphered = first.encipher(QStringLiteral("Đà Nẵng"));
     }
-    struct stat info { };
-    ASSERT_EQ(::stat(QFile::encodeName(keyFile()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(info.st_size, 32);
+    QString found;
+    EXPECT_TRUE(qlts::test::onlyOwnerMayReadAndWrite(keyFile(), &found)) << found.toStdString();
+    EXPECT_EQ(QFileInfo(keyFile()).size(), 32);
 
     Cipher second(keyFile());
     EXPECT_EQ(second.decipher(enciphered), QStringLiteral("Đà Nẵng"));

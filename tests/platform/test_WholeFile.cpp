@@ -20,6 +20,7 @@ QByteArray contentsOf(const QString &path)
 // fills up half-way must leave the older file whole, not a shortened one reported as saved.
 TEST(WholeFile, AWriteTheDiskRefusesKeepsTheOlderFile)
 {
+    QLTS_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("kybZEMO.ini"));
     ASSERT_TRUE(writeWholeFile(path, "cu\n"));

@@ -257,6 +257,7 @@ TEST_F(SheetExportTest, AFolderThatCannotBeWrittenGivesTheMessageAndLeavesNoFile
 // as a full disk would stop it) leaves the older file as it was and no temporary file beside it.
 TEST_F(SheetExportTest, AWriteThatFailsHalfWayKeepsTheOlderFile)
 {
+    QLTS_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString file = path(QStringLiteral("kho.csv"));
     {
         QFile old(file);
@@ -293,7 +294,9 @@ TEST(SheetFileError, TheMessageNamesTheCause)
     } cases[] = {
         {file, ENOSPC, false, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
         {file, ENOSPC, true, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
+#ifdef EDQUOT
         {file, EDQUOT, false, QStringLiteral("Không đủ chỗ trên đĩa để ghi tệp %1.").arg(shown)},
+#endif
         {file, EACCES, true,
          QStringLiteral("Không ghi được tệp %1: tệp đang được mở trong chương trình khác. Hãy đóng tệp rồi thử lại.")
              .arg(shown)},
