@@ -1011,7 +1011,7 @@ void SheetData::sort()
                 }
                 break;
             case KeyColumn::Texts:
-                key.texts.push_back(nameSortKey(text));
+                key.texts.push_back(vietnameseSortKey(text));
                 break;
             }
         }

@@ -108,8 +108,19 @@ Result<QList<HolderPerson>> staffOfUnit(Database &db, const QString &unit)
                       {unit, QStringLiteral("0000000")});
 }
 
+QString countProblem(int line, double counted)
+{
+    if (counted < 0)
+        return QStringLiteral("Dòng %1: số lượng kiểm kho không được nhỏ hơn 0.").arg(line);
+    return {};
+}
+
 Result<QList<qint64>> storeStockCounts(Database &db, const QList<StockCount> &counts)
 {
+    for (int i = 0; i < counts.size(); ++i) {
+        if (const QString problem = countProblem(i + 1, counts.at(i).counted); !problem.isEmpty())
+            return Error{problem, QStringLiteral("0")};
+    }
     QList<qint64> changedElsewhere;
     const Status s = db.transaction([&]() -> Status {
         for (const StockCount &c : counts) {

@@ -127,6 +127,18 @@ frmThietBi::frmThietBi(QWidget *parent)
         g, &zxSheet::afterEdit, m_scan, [this](int, int) { m_scan->setFocus(); }, Qt::QueuedConnection);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
+    // A count typed below 0 is refused on its row; the cell keeps what it held.
+    connect(
+        g, &zxSheet::validateText, this,
+        [g](int row, int col, const QString &text, QString &newText) {
+            if (col != ColCounted)
+                return;
+            if (const QString problem = countProblem(row, parseNumber(text)); !problem.isEmpty()) {
+                showError(problem);
+                newText = g->cellText(row, col);
+            }
+        },
+        Qt::DirectConnection);
 }
 
 void frmThietBi::buildOptionBar()
@@ -400,6 +412,11 @@ void frmThietBi::storeCounts()
     g.endEdit();
     QList<StockCount> counts;
     for (int r = 1; r <= lastDataRow(); ++r) {
+        if (const QString problem = countProblem(r, g.cellValue(r, ColCounted)); !problem.isEmpty()) {
+            g.selectCell(r, ColCounted);
+            showError(problem);
+            return;
+        }
         const qint64 line = g.cellData(r, ColVoucher);
         counts.append({.lineId = line,
                        .counted = g.cellValue(r, ColCounted),

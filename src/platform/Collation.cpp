@@ -29,7 +29,7 @@ int compareNames(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
-QCollatorSortKey nameSortKey(const QString &name)
+QCollatorSortKey vietnameseSortKey(const QString &name)
 {
     return vietnameseCollator().sortKey(name);
 }

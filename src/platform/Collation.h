@@ -15,7 +15,7 @@ int compareNames(QStringView a, QStringView b);
 
 // A key per name giving the order of compareNames (case ties aside) when keys are compared: for
 // sorting many names, where a key made once per name is cheaper than comparing names each time.
-QCollatorSortKey nameSortKey(const QString &name);
+QCollatorSortKey vietnameseSortKey(const QString &name);
 
 inline bool namesInOrder(QStringView a, QStringView b)
 {
