@@ -4,6 +4,7 @@
 #include "assets/AssetStore.h"
 #include "grid/zxControls.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace qlts::test {
@@ -18,8 +19,10 @@ protected:
         const QString digits = negative ? text.mid(1) : text;
         clickCell(g, row, col);
         QTest::keyClick(&g, digits.at(0).toLatin1());
-        QWidget *editor = g.indexWidget(g.currentIndex());
+        // The cell's own editor, or the date box a date cell opens over it: whichever took the focus.
+        QWidget *editor = QApplication::focusWidget();
         ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, &g);
         QTest::keyClicks(editor, digits.mid(1));
         if (negative) {
             QTest::keyClick(editor, Qt::Key_Home);

@@ -159,7 +159,7 @@ TEST_P(HoldingsWindowTest, ACountBelowZeroIsRefusedAsTypedAndByTheStore)
     const qint64 line = lineId(allocation, QStringLiteral("BA01"));
     EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).isNull());
 
-    const auto stored = storeStockCounts(t->db(), {StockCount{.lineId = line, .counted = -1}});
+    const auto stored = storeStockCounts(t->db(), {StockCount{.lineId = line, .counted = -1, .note = {}, .person = {}, .version = 0}});
     ASSERT_FALSE(stored.ok());
     EXPECT_EQ(stored.error().text, QStringLiteral("Dòng 1: số lượng kiểm kho không được nhỏ hơn 0."));
     EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).isNull());

@@ -3,6 +3,7 @@
 #include "grid/zxCmdBar.h"
 #include "grid/zxControls.h"
 #include "grid/zxSheet.h"
+#include "movements/AssetPicker.h"
 #include "movements/frmCapPhat.h"
 #include "movements/frmListCapPhat.h"
 
@@ -144,8 +145,10 @@ TEST_P(VoucherListTest, ARecallFromTheListTakesTheHolderChosenInTheTrees)
     ASSERT_EQ(opened, 1);
     EXPECT_FALSE(voucherWindow.loaiCapPhat());
     EXPECT_EQ(voucherWindow.unitBox()->text(), QStringLiteral("Phòng Đào tạo"));
-    voucherWindow.picker()->setEditText(QStringLiteral("PC"));
-    voucherWindow.addLine();
+    QLineEdit *filter = voucherWindow.picker()->filterBox();
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("PC"));
+    QTest::keyClick(filter, Qt::Key_Return);
     t->messages->clear();
     ASSERT_TRUE(voucherWindow.save()) << t->messages->last().toStdString();
     EXPECT_EQ(held(QStringLiteral("PC"), unit), 1);
