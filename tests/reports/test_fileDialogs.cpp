@@ -49,7 +49,8 @@ TEST(FileDialogs, TheFileListShowsDatesAndSizesTheVietnameseWay)
         dialog->show();
         EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
         // The list is filled by a thread of its own.
-        QTest::qWaitFor([&] { return !listedText(*dialog, QStringLiteral("kho.xlsx"), 3).isEmpty(); }, 10000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !listedText(*dialog, QStringLiteral("kho.xlsx"), 3).isEmpty(); }, 10000));
         EXPECT_EQ(listedText(*dialog, QStringLiteral("kho.xlsx"), 3), QStringLiteral("14/12/2026 05:50"));
         EXPECT_EQ(listedText(*dialog, QStringLiteral("kho.xlsx"), 1), QStringLiteral("1,5 kB"));
         if (save) {

@@ -565,8 +565,9 @@ TEST_P(MainWindowTest, TenTabsKeepTheActiveCloseButtonInViewAndCtrlF4ClosesIt)
     EXPECT_TRUE(close->isVisible());
     EXPECT_TRUE(tabs->rect().contains(close->geometry()));
     for (QToolButton *arrow : tabs->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
-        if (arrow != close && arrow->isVisible())
+        if (arrow != close && arrow->isVisible()) {
             EXPECT_FALSE(arrow->geometry().intersects(close->geometry()));
+        }
     }
 
     QPointer<QMdiSubWindow> active(m.mdiArea()->activeSubWindow());

@@ -846,7 +846,7 @@ TEST_F(ShellTest, ARightClickOnTheRowsOffersTheWindowsOwnCommandsWithPrintAndExp
     ASSERT_TRUE(menu);
     const QStringList gridMenu = shownTexts(menu);
     EXPECT_FALSE(gridMenu.contains("&Lưu"));
-    for (const QString &text : {"&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"})
+    for (const QString &text : QStringList{"&In bảng", "Xuất &Excel (.xlsx)…", "Xuất CS&V…"})
         EXPECT_TRUE(gridMenu.contains(text)) << text.toStdString();
     EXPECT_EQ(center->gridMenu().column(), 1);
     menu->close();
