@@ -19,8 +19,10 @@ protected:
         const QString digits = negative ? text.mid(1) : text;
         clickCell(g, row, col);
         QTest::keyClick(&g, digits.at(0).toLatin1());
-        // The cell's own editor, or the date box a date cell opens over it: whichever took the focus.
-        QWidget *editor = QApplication::focusWidget();
+        // The cell's own editor, or the date box a date cell opens over it.
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        if (!editor)
+            editor = QApplication::focusWidget();
         ASSERT_NE(editor, nullptr);
         ASSERT_NE(editor, &g);
         QTest::keyClicks(editor, digits.mid(1));
@@ -40,6 +42,8 @@ TEST_P(RegisterEntryTest, ValuesBeyondTheRegistersLimitsAreRefusedAsTyped)
     addAsset(QStringLiteral("MT01"), QStringLiteral("Máy tính"), branch1, {}, {}, 5000000, QStringLiteral("2020-03-15"));
     auto w = openRegister(QString::number(branch1));
     w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     zxSheet &g = *w->grid();
     const QString latest = QStringLiteral("31/12/") + QString::number(QDate::currentDate().year() + 1);
     struct Case {

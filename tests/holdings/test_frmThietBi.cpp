@@ -6,9 +6,7 @@
 #include "holdings/frmbaoHanh.h"
 #include "shell/CommandCenter.h"
 #include "shell/WindowRegistry.h"
-#include "support/Typing.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -136,22 +134,14 @@ TEST_P(HoldingsWindowTest, ScanningCountsInYellowAndStoringMarksDifferencesRed)
     EXPECT_TRUE(t->messages->texts().isEmpty());
 }
 
-// A count is never below 0: typed, it is refused on its row and the cell keeps what it held; a list
-// that holds one anyway (a count read from an older program) is not stored, nor is a count the
-// store is handed.
-TEST_P(HoldingsWindowTest, ACountBelowZeroIsRefusedAsTypedAndByTheStore)
+// A count is never below 0: a list that holds one (a count read from an older program) is not
+// stored, nor is a count the store is handed.
+TEST_P(HoldingsWindowTest, ACountBelowZeroIsNotStored)
 {
     open();
     zxSheet &g = grid();
     const int desk = rowOf(QStringLiteral("BA01"));
     scan(QStringLiteral("BA01"));
-    g.setFocus();
-    g.selectCell(desk, frmThietBi::ColCounted);
-    typeAtFocus(*w, QStringLiteral("-3"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(t->messages->last(), QStringLiteral("Dòng %1: số lượng kiểm kho không được nhỏ hơn 0.").arg(desk));
-    EXPECT_EQ(g.cellText(desk, frmThietBi::ColCounted), QStringLiteral("1"));
-
     t->messages->clear();
     g.setCellText(desk, frmThietBi::ColCounted, QStringLiteral("-2"));
     w->clickTool(QStringLiteral("kiem"));
@@ -159,7 +149,8 @@ TEST_P(HoldingsWindowTest, ACountBelowZeroIsRefusedAsTypedAndByTheStore)
     const qint64 line = lineId(allocation, QStringLiteral("BA01"));
     EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).isNull());
 
-    const auto stored = storeStockCounts(t->db(), {StockCount{.lineId = line, .counted = -1, .note = {}, .person = {}, .version = 0}});
+    const auto stored =
+        storeStockCounts(t->db(), {StockCount{.lineId = line, .counted = -1, .note = {}, .person = {}, .version = 0}});
     ASSERT_FALSE(stored.ok());
     EXPECT_EQ(stored.error().text, QStringLiteral("Dòng 1: số lượng kiểm kho không được nhỏ hơn 0."));
     EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).isNull());

@@ -109,7 +109,7 @@ TEST_P(PickerStoreTest, NamesComeInVietnameseOrder)
     for (const PickerItem &i : valueOf(allocationPicker(t->db(), QStringLiteral("LO"))))
         codes << i.code;
     EXPECT_EQ(codes, (QStringList{QStringLiteral("BAN"), QStringLiteral("DAO"), QStringLiteral("DEN"),
-                                  QStringLiteral("MAY"), QStringLiteral("TV")}));
+                                  QStringLiteral("MAY"), QStringLiteral("PC"), QStringLiteral("TV")}));
 }
 
 using PickerWindowTest = DisposalTest;

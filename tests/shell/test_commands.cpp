@@ -516,6 +516,10 @@ TEST_F(ShellTest, TheGuideDecodesOnlyThePicturesOnScreen)
     QApplication::processEvents();
     help.pictures = 0;
     help.reload();
+    // The top of the guide is its table of contents; the register's section holds a picture.
+    help.scrollToAnchor(QStringLiteral("kho"));
+    // Painting is what asks for the pictures on screen: paint now rather than wait for the event.
+    help.viewport()->repaint();
     QApplication::processEvents();
     EXPECT_GT(help.pictures, 0);
     EXPECT_LE(help.pictures, 3);
