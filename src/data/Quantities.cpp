@@ -2,8 +2,10 @@
 
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/TextFold.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <optional>
 
 namespace qlts {
@@ -37,6 +39,48 @@ Result<QSqlQuery> queryMain(const QString &sql, const QVariantList &params = {})
 }
 
 } // namespace
+
+bool isCountedUnit(const QString &unitName)
+{
+    static const QSet<QString> counted = [] {
+        QSet<QString> names;
+        for (const char *name : {"cái", "chiếc", "bộ", "máy", "con", "quyển", "cuốn", "tấm", "tờ", "hộp", "thùng",
+                                 "đôi", "cặp", "chai", "lọ", "gói", "ram", "bình", "cây", "bao", "túi", "viên",
+                                 "thanh", "ống", "cuộn", "hệ thống", "dàn", "giàn", "xe", "phòng", "căn", "bức",
+                                 "tập", "tủ", "bàn", "ghế", "đầu", "cánh", "khối máy"})
+            names.insert(foldText(QString::fromUtf8(name)));
+        return names;
+    }();
+    return counted.contains(foldText(unitName.simplified()));
+}
+
+QString wholeQuantityProblem(double quantity, const QString &unitName)
+{
+    if (!isCountedUnit(unitName) || quantity == std::floor(quantity))
+        return {};
+    return QStringLiteral("phải là số nguyên (đơn vị tính <<") + unitName.simplified() + QStringLiteral(">>)");
+}
+
+Result<QHash<QString, QString>> assetUnitNames(Database &db, const QStringList &assets)
+{
+    QHash<QString, QString> names;
+    const QStringList codes(QSet<QString>(assets.cbegin(), assets.cend()).values());
+    constexpr qsizetype Chunk = 500;
+    for (qsizetype from = 0; from < codes.size(); from += Chunk) {
+        const QStringList part = codes.mid(from, Chunk);
+        auto rows = db.cursor(QStringLiteral("SELECT vt.MaVt, tt.ten FROM udeVatTu vt"
+                                             " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE vt.MaVt IN ")
+                                  + Database::placeholders(part.size()),
+                              QVariantList(part.cbegin(), part.cend()));
+        if (!rows)
+            return rows.error();
+        while (rows.value().next())
+            names.insert(rows.value().text(0), rows.value().text(1));
+        if (Status s = rows.value().status(); !s)
+            return s.error();
+    }
+    return names;
+}
 
 Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person)
 {

@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace qlts {
@@ -73,6 +74,16 @@ QString storeStockAllSql(const QString &extraColumns = {}, const QString &regist
 // The stock from the parts the first statement gives.
 double stockFromParts(double owned, double disposed, double netHeldOut, bool ownedOnly = false);
 QString heldQuantityAllSql(bool perPerson);
+
+// Units counted in whole pieces ("Cái", "Bộ", "Chiếc", "Quyển", …), compared without case and
+// marks: a quantity in one of them is a whole number. Units of measure (m, kg, lít, …) and any
+// unit this list does not know take fractions, so nothing a school measures is refused.
+bool isCountedUnit(const QString &unitName);
+// "" or why `quantity` cannot be a quantity in unit `unitName` ("phải là số nguyên (đơn vị tính
+// <<Cái>>)"); says nothing about its sign.
+QString wholeQuantityProblem(double quantity, const QString &unitName);
+// The unit names (criteria of the register's DVT) of `assets` that the register knows, by code.
+Result<QHash<QString, QString>> assetUnitNames(Database &db, const QStringList &assets);
 
 // Puts an asset into the label queue (one row per asset; queuing again replaces the values).
 // A quantity of 0 queues one label.

@@ -1,6 +1,7 @@
 #include "HoldingStore.h"
 
 #include "assets/Depreciation.h"
+#include "data/Quantities.h"
 #include "data/RowVersion.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
@@ -108,21 +109,56 @@ Result<QList<HolderPerson>> staffOfUnit(Database &db, const QString &unit)
                       {unit, QStringLiteral("0000000")});
 }
 
-QString countProblem(int line, double counted)
+QString countProblem(int line, double counted, const QString &unitName)
 {
-    if (counted < 0)
-        return QStringLiteral("Dòng %1: số lượng kiểm kho không được nhỏ hơn 0.").arg(line);
-    return {};
+    const QString problem =
+        counted < 0 ? QStringLiteral("không được nhỏ hơn 0") : wholeQuantityProblem(counted, unitName);
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("Dòng %1: số lượng kiểm kho ").arg(line) + problem + QStringLiteral(".");
 }
+
+namespace {
+
+// The unit names of the assets of voucher lines `lineIds`, by line id.
+Result<QHash<qint64, QString>> lineUnitNames(Database &db, const QList<qint64> &lineIds)
+{
+    QHash<qint64, QString> names;
+    constexpr qsizetype Chunk = 500;
+    for (qsizetype from = 0; from < lineIds.size(); from += Chunk) {
+        const QList<qint64> part = lineIds.mid(from, Chunk);
+        auto rows = db.cursor(QStringLiteral("SELECT ct.ID, tt.ten FROM udeCapPhatCT ct"
+                                             " INNER JOIN udeVatTu vt ON vt.MaVt = ct.MaVT"
+                                             " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE ct.ID IN ")
+                                  + Database::placeholders(part.size()),
+                              QVariantList(part.cbegin(), part.cend()));
+        if (!rows)
+            return rows.error();
+        while (rows.value().next())
+            names.insert(rows.value().integer(0), rows.value().text(1));
+        if (Status s = rows.value().status(); !s)
+            return s.error();
+    }
+    return names;
+}
+
+} // namespace
 
 Result<QList<qint64>> storeStockCounts(Database &db, const QList<StockCount> &counts)
 {
-    for (int i = 0; i < counts.size(); ++i) {
-        if (const QString problem = countProblem(i + 1, counts.at(i).counted); !problem.isEmpty())
-            return Error{problem, QStringLiteral("0")};
-    }
     QList<qint64> changedElsewhere;
     const Status s = db.transaction([&]() -> Status {
+        QList<qint64> lineIds;
+        for (const StockCount &c : counts)
+            lineIds.append(c.lineId);
+        auto units = lineUnitNames(db, lineIds);
+        if (!units)
+            return units.error();
+        for (int i = 0; i < counts.size(); ++i) {
+            const StockCount &c = counts.at(i);
+            if (const QString problem = countProblem(i + 1, c.counted, units->value(c.lineId)); !problem.isEmpty())
+                return Error{problem, QStringLiteral("0")};
+        }
         for (const StockCount &c : counts) {
             auto written =
                 updateIfUnchanged(db, QStringLiteral("udeCapPhatCT"), QStringLiteral("ID"), c.lineId, c.version,

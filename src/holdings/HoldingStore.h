@@ -75,8 +75,9 @@ struct StockCount {
     QString person;
     qint64 version = 0; // the line's row version as read
 };
-// Why `counted` cannot be line `line`'s (from 1) count, "" when it can: a count is not below 0.
-QString countProblem(int line, double counted);
+// Why `counted` cannot be line `line`'s (from 1) count, "" when it can: a count is not below 0,
+// and a whole number when the asset's unit `unitName` is counted in pieces (isCountedUnit).
+QString countProblem(int line, double counted, const QString &unitName = {});
 // Writes every count in one transaction: on the first failure, none. A line another seat changed
 // or removed since it was read is not written; the ids of those lines come back (empty when every
 // count was written, each written line's version then being one more than it was read).

@@ -127,13 +127,15 @@ frmThietBi::frmThietBi(QWidget *parent)
         g, &zxSheet::afterEdit, m_scan, [this](int, int) { m_scan->setFocus(); }, Qt::QueuedConnection);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);
-    // A count typed below 0 is refused on its row; the cell keeps what it held.
+    // A count typed below 0, or a fraction of a counted unit, is refused on its row; the cell keeps
+    // what it held.
     connect(
         g, &zxSheet::validateText, this,
         [g](int row, int col, const QString &text, QString &newText) {
             if (col != ColCounted)
                 return;
-            if (const QString problem = countProblem(row, parseNumber(text)); !problem.isEmpty()) {
+            if (const QString problem = countProblem(row, parseNumber(text), g->cellText(row, ColUnit));
+                !problem.isEmpty()) {
                 showError(problem);
                 newText = g->cellText(row, col);
             }
@@ -412,7 +414,8 @@ void frmThietBi::storeCounts()
     g.endEdit();
     QList<StockCount> counts;
     for (int r = 1; r <= lastDataRow(); ++r) {
-        if (const QString problem = countProblem(r, g.cellValue(r, ColCounted)); !problem.isEmpty()) {
+        if (const QString problem = countProblem(r, g.cellValue(r, ColCounted), g.cellText(r, ColUnit));
+            !problem.isEmpty()) {
             g.selectCell(r, ColCounted);
             showError(problem);
             return;

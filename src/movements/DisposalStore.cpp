@@ -34,8 +34,17 @@ std::optional<DisposalRefusal> priceTooLong(const Disposal &d)
     return std::nullopt;
 }
 
-// The head's date and each line's quantity and price, as the window checked them at entry.
-std::optional<DisposalRefusal> invalidContent(const Disposal &d)
+Result<QHash<QString, QString>> lineUnitNames(Database &db, const Disposal &d)
+{
+    QStringList assets;
+    for (const DisposalLine &line : d.lines)
+        assets.append(line.asset);
+    return assetUnitNames(db, assets);
+}
+
+// The head's date and each line's quantity and price, as the window checked them at entry;
+// `units` are the lines' unit names (assetUnitNames).
+std::optional<DisposalRefusal> invalidContent(const Disposal &d, const QHash<QString, QString> &units)
 {
     const auto invalid = [](const QString &problem) {
         return DisposalRefusal{.kind = DisposalRefusal::Kind::Invalid, .text = problem};
@@ -44,7 +53,8 @@ std::optional<DisposalRefusal> invalidContent(const Disposal &d)
         return invalid(problem);
     for (int i = 0; i < d.lines.size(); ++i) {
         const DisposalLine &line = d.lines.at(i);
-        for (const QString &problem : {lineQuantityProblem(i + 1, line.quantity), unitPriceProblem(i + 1, line.unitPrice)}) {
+        for (const QString &problem : {lineQuantityProblem(i + 1, line.quantity, units.value(line.asset)),
+                                     unitPriceProblem(i + 1, line.unitPrice)}) {
             if (!problem.isEmpty())
                 return invalid(problem);
         }
@@ -123,7 +133,10 @@ Status saveInTransaction(Database &db, Disposal &d, std::optional<DisposalRefusa
         return taken.error();
     if (taken.value())
         return refuse(refusal, {DisposalRefusal::Kind::DuplicateNumber});
-    if (auto invalid = invalidContent(d))
+    auto units = lineUnitNames(db, d);
+    if (!units)
+        return units.error();
+    if (auto invalid = invalidContent(d, units.value()))
         return refuse(refusal, *invalid);
     if (Status s = writeHead(db, d, refusal); !s)
         return s;
@@ -213,7 +226,10 @@ Result<std::optional<DisposalRefusal>> saveDisposal(Database &db, Disposal &disp
     disposal.number.number = QString::number(*number);
     if (Refusal tooLong = priceTooLong(disposal))
         return tooLong;
-    if (Refusal invalid = invalidContent(disposal))
+    auto units = lineUnitNames(db, disposal);
+    if (!units)
+        return units.error();
+    if (Refusal invalid = invalidContent(disposal, units.value()))
         return invalid;
     if (Status s = prepareStockLock(db); !s)
         return s.error();

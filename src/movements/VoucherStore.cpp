@@ -285,16 +285,18 @@ Result<bool> holderUnitGone(Database &db, const Voucher &v)
     return !found.value().isValid();
 }
 
-// The head's date and every line's quantity, as the window checked them at entry.
-std::optional<SaveRefusal> invalidContent(const Voucher &v)
+// The head's date and every line's quantity, as the window checked them at entry; `units` are
+// the lines' unit names (assetUnitNames).
+std::optional<SaveRefusal> invalidContent(const Voucher &v, const QHash<QString, QString> &units)
 {
     if (const QString problem = voucherDateProblem(v.date); !problem.isEmpty())
         return SaveRefusal{.kind = SaveRefusal::Kind::Invalid, .text = problem};
     for (int i = 0; i < v.lines.size(); ++i) {
-        const double quantity = v.lines.at(i).quantity;
-        if (quantity == 0)
+        const VoucherLine &line = v.lines.at(i);
+        if (line.quantity == 0)
             return SaveRefusal{SaveRefusal::Kind::NoQuantity, i + 1};
-        if (const QString problem = lineQuantityProblem(i + 1, quantity); !problem.isEmpty())
+        if (const QString problem = lineQuantityProblem(i + 1, line.quantity, units.value(line.asset));
+            !problem.isEmpty())
             return SaveRefusal{.kind = SaveRefusal::Kind::Invalid, .line = i + 1, .text = problem};
     }
     return std::nullopt;
@@ -319,7 +321,13 @@ Status saveInTransaction(Database &db, Voucher &v, std::optional<SaveRefusal> &r
         return taken.error();
     if (taken.value())
         return refuse(refusal, {SaveRefusal::Kind::DuplicateNumber});
-    if (auto invalid = invalidContent(v))
+    QStringList assets;
+    for (const VoucherLine &line : std::as_const(v.lines))
+        assets.append(line.asset);
+    auto units = assetUnitNames(db, assets);
+    if (!units)
+        return units.error();
+    if (auto invalid = invalidContent(v, units.value()))
         return refuse(refusal, *invalid);
     BalanceGuard guard;
     if (Status s = guard.addStored(db, v.id); !s)
@@ -443,16 +451,19 @@ QString voucherDateProblem(const QDate &date, const QDate &today)
     return {};
 }
 
-QString lineQuantityProblem(int line, double quantity)
+QString lineQuantityProblem(int line, double quantity, const QString &unitName)
 {
-    if (quantity > 0)
+    const QString problem =
+        quantity > 0 ? wholeQuantityProblem(quantity, unitName) : QStringLiteral("phải lớn hơn 0");
+    if (problem.isEmpty())
         return {};
-    return QStringLiteral("Dòng ") + QString::number(line) + QStringLiteral(": số lượng phải lớn hơn 0.");
+    return QStringLiteral("Dòng ") + QString::number(line) + QStringLiteral(": số lượng ") + problem
+        + QStringLiteral(".");
 }
 
-QString typedQuantityProblem(int line, double quantity)
+QString typedQuantityProblem(int line, double quantity, const QString &unitName)
 {
-    return quantity < 0 ? lineQuantityProblem(line, quantity) : QString();
+    return quantity != 0 ? lineQuantityProblem(line, quantity, unitName) : QString();
 }
 
 QString voucherHolderText(int kind, const QString &unit)

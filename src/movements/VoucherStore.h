@@ -45,11 +45,13 @@ QDate earliestVoucherDate();
 QDate latestVoucherDate(const QDate &today = QDate::currentDate());
 // Why the date cannot be the voucher's, "" when it can.
 QString voucherDateProblem(const QDate &date, const QDate &today = QDate::currentDate());
-// Why the quantity cannot be line `line`'s (from 1), "" when it can: only above 0.
-QString lineQuantityProblem(int line, double quantity);
-// The same for a quantity as it is typed: below 0 is refused at once; 0 is left for the save to
-// name, as a line just added or cut back to what is in stock may hold it for a moment.
-QString typedQuantityProblem(int line, double quantity);
+// Why the quantity cannot be line `line`'s (from 1), "" when it can: only above 0, and a whole
+// number when the asset's unit `unitName` is counted in pieces (isCountedUnit).
+QString lineQuantityProblem(int line, double quantity, const QString &unitName = {});
+// The same for a quantity as it is typed: below 0 or a fraction of a piece is refused at once; 0
+// is left for the save to name, as a line just added or cut back to what is in stock may hold it
+// for a moment.
+QString typedQuantityProblem(int line, double quantity, const QString &unitName = {});
 
 // The holder as a voucher shows it (its "Đơn vị:" box, its printout, the voucher lists): a unit,
 // training unit or room with the path of units above it; a class as holderText names it.

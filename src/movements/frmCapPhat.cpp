@@ -155,7 +155,9 @@ void frmCapPhat::buildGrid()
     m_grid = addLinesGrid(this, layout, m_conditions);
     addColumns(*m_grid, Columns);
     connect(m_grid, &zxSheet::afterEdit, this, &frmCapPhat::onAfterEdit);
-    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, typedQuantityProblem));
+    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, [this](int row, double quantity) {
+                return typedQuantityProblem(row, quantity, m_grid->cellText(row, ColUnit));
+            }));
     connect(m_grid, &zxSheet::dropDown, this, &frmCapPhat::onDropDown);
     connect(m_grid, &zxSheet::cellChanged, this, [this] { m_dirty = true; });
 

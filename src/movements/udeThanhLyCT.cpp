@@ -125,7 +125,9 @@ void udeThanhLyCT::buildGrid()
     addColumns(*m_grid, ordinal);
     addColumns(*m_grid, DisposalLineColumns);
     connect(m_grid, &zxSheet::afterEdit, this, &udeThanhLyCT::onAfterEdit);
-    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, typedQuantityProblem));
+    connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, [this](int row, double quantity) {
+                return typedQuantityProblem(row, quantity, m_grid->cellText(row, ColUnit));
+            }));
     connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColPrice, unitPriceProblem));
     connect(m_grid, &zxSheet::dropDown, this, &udeThanhLyCT::onDropDown);
     connect(m_grid, &zxSheet::cellChanged, this, [this] { m_dirty = true; });

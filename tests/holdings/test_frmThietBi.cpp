@@ -156,6 +156,36 @@ TEST_P(HoldingsWindowTest, ACountBelowZeroIsNotStored)
     EXPECT_TRUE(t->scalar(QStringLiteral("SELECT SLKiemkho FROM udeCapPhatCT WHERE ID = ?"), {line}).isNull());
 }
 
+// Typed into "SL kiểm kho", a minus or half a desk is refused on its row and the cell keeps its count.
+TEST_P(HoldingsWindowTest, ACountTypedBelowZeroOrAsAFractionOfAPieceIsRefusedOnItsRow)
+{
+    open();
+    zxSheet &g = grid();
+    const int desk = rowOf(QStringLiteral("BA01"));
+    scan(QStringLiteral("BA01"));
+    const QString counted = g.cellText(desk, frmThietBi::ColCounted);
+    const struct {
+        const char *typed;
+        QString message;
+    } cases[] = {
+        {"-2", QStringLiteral("Dòng %1: số lượng kiểm kho không được nhỏ hơn 0.").arg(desk)},
+        {"0,5", QStringLiteral("Dòng %1: số lượng kiểm kho phải là số nguyên (đơn vị tính <<Bộ>>).").arg(desk)},
+    };
+    for (const auto &c : cases) {
+        t->messages->clear();
+        g.setFocus();
+        g.selectCell(desk, frmThietBi::ColCounted);
+        QTest::keyClick(&g, c.typed[0]);
+        QWidget *editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr) << c.typed;
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed + 1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.typed;
+        EXPECT_EQ(g.cellText(desk, frmThietBi::ColCounted), counted) << c.typed;
+    }
+}
+
 // Another seat changes a line after the list was read: the stock check writes the other lines,
 // keeps what was counted on that one and names it; Yes reads the list again.
 TEST_P(HoldingsWindowTest, AStockCheckOverALineAnotherSeatChangedNamesItAndWritesTheRest)

@@ -19,9 +19,10 @@ TEST_P(VoucherStoreTest, FirstVoucherOfTheYearIsOneAndTheNextProposesTwo)
 
 TEST_P(VoucherStoreTest, ResavingAnOlderVoucherMakesItsNumberTheLastAndTheNextProposalIsRefusedWhenTaken)
 {
+    t->exec(QStringLiteral("UPDATE udeVatTu SET SoLuong = 10 WHERE MaVt = 'BAN'"));
     qint64 third = 0;
     for (int n = 3; n <= 7; ++n) {
-        const qint64 id = save(voucher(true, QString::number(n), unit, {{QStringLiteral("BAN"), 0.1}}));
+        const qint64 id = save(voucher(true, QString::number(n), unit, {{QStringLiteral("BAN"), 1}}));
         if (n == 3)
             third = id;
     }
@@ -30,7 +31,7 @@ TEST_P(VoucherStoreTest, ResavingAnOlderVoucherMakesItsNumberTheLastAndTheNextPr
     save(*v);
     const VoucherNumber next = proposeVoucherNumber(t->db(), true, QDate(2024, 5, 1));
     EXPECT_EQ(next.text(), QStringLiteral("4/CP2024"));
-    EXPECT_EQ(refusal(voucher(true, next.number, unit, {{QStringLiteral("BAN"), 0.1}})),
+    EXPECT_EQ(refusal(voucher(true, next.number, unit, {{QStringLiteral("BAN"), 1}})),
               QStringLiteral("Số chứng từ này đã tồn tại."));
     EXPECT_EQ(t->count(QStringLiteral("udeCapPhat")), 5);
 }
@@ -145,6 +146,21 @@ TEST_P(VoucherStoreTest, ANegativeQuantityOrAMissingOrAbsurdDateIsRefusedAndWrit
     EXPECT_EQ(stock(QStringLiteral("PC")), 1);
 }
 
+// A piece is not split: a fraction of an asset counted in "Bộ" is refused by the store, while a
+// cable measured in metres goes out by the metre and a half.
+TEST_P(VoucherStoreTest, AFractionIsRefusedOnlyWhereTheUnitIsCountedInPieces)
+{
+    t->exec(QStringLiteral("INSERT INTO udeTieuThuc (ma, ten, trongso, defa) VALUES ('DV09', 'm', 0, 0)"));
+    t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, SoLuong, DVT) VALUES ('CAP', 'Cáp mạng', 10, 'DV09')"));
+    EXPECT_EQ(refusal(voucher(true, QStringLiteral("1"), unit,
+                              {{QStringLiteral("CAP"), 2.5}, {QStringLiteral("PC"), 1.5}})),
+              QStringLiteral("Dòng 2: số lượng phải là số nguyên (đơn vị tính <<Bộ>>)."));
+    EXPECT_EQ(t->count(QStringLiteral("udeCapPhatCT")), 0);
+    save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("CAP"), 2.5}, {QStringLiteral("PC"), 1}}));
+    EXPECT_EQ(held(QStringLiteral("CAP"), unit), 2.5);
+    EXPECT_EQ(stock(QStringLiteral("CAP")), 7.5);
+}
+
 // After a recall, the allocation it came from can be lowered or removed only down to what was
 // recalled: the holder never holds less than nothing, and the clerk is told which asset and holder.
 TEST_P(VoucherStoreTest, AnAllocationIsNotLoweredOrDeletedBelowWhatWasRecalled)
@@ -209,8 +225,9 @@ TEST_P(VoucherStoreTest, DeletingAVoucherChangesHeldAndStockAtOnce)
 
 TEST_P(VoucherStoreTest, ListFiltersByYearAndOrdersByDateThenNumberAsText)
 {
-    save(voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 0.5}}, QDate(2024, 6, 1)));
-    save(voucher(true, QStringLiteral("10"), unit, {{QStringLiteral("BAN"), 0.5}}, QDate(2024, 6, 1)));
+    t->exec(QStringLiteral("UPDATE udeVatTu SET SoLuong = 10 WHERE MaVt = 'BAN'"));
+    save(voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 1}}, QDate(2024, 6, 1)));
+    save(voucher(true, QStringLiteral("10"), unit, {{QStringLiteral("BAN"), 1}}, QDate(2024, 6, 1)));
     save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}, QDate(2023, 12, 30)));
     save(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}, QDate(2024, 7, 1)));
     const auto numbers = [&](bool allocation, int year) {

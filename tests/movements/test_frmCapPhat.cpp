@@ -182,6 +182,18 @@ TEST_P(VoucherWindowTest, ANegativeQuantityTypedIsRefusedOnItsRow)
     EXPECT_EQ(stock(QStringLiteral("PC")), 1);
 }
 
+// Half a computer typed into the quantity is refused on its row, as a minus is.
+TEST_P(VoucherWindowTest, AFractionOfAPieceTypedIsRefusedOnItsRow)
+{
+    auto w = open(true);
+    pick(*w, QStringLiteral("PC"));
+    t->messages->clear();
+    typeCell(*w->grid(), 1, frmCapPhat::ColQuantity, QStringLiteral("1,5"));
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Dòng 1: số lượng phải là số nguyên (đơn vị tính <<Bộ>>).")});
+    EXPECT_EQ(w->grid()->cellText(1, frmCapPhat::ColQuantity), QStringLiteral("1"));
+}
+
 // The date box emptied (or a year typed wrong) is refused on "Lưu": every list filters by year.
 TEST_P(VoucherWindowTest, AVoucherWithoutADateIsRefused)
 {

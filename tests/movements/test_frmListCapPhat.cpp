@@ -57,8 +57,9 @@ TEST_P(VoucherListTest, OnlyTheRecallListStartsAVoucher)
 
 TEST_P(VoucherListTest, TheYearBoxFiltersAndOneDayIsOrderedByNumberAsText)
 {
-    save(voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 0.5}}, QDate(2024, 6, 1)));
-    save(voucher(true, QStringLiteral("10"), unit, {{QStringLiteral("BAN"), 0.5}}, QDate(2024, 6, 1)));
+    t->exec(QStringLiteral("UPDATE udeVatTu SET SoLuong = 10 WHERE MaVt = 'BAN'"));
+    save(voucher(true, QStringLiteral("2"), unit, {{QStringLiteral("BAN"), 1}}, QDate(2024, 6, 1)));
+    save(voucher(true, QStringLiteral("10"), unit, {{QStringLiteral("BAN"), 1}}, QDate(2024, 6, 1)));
     save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 1}}, QDate(2023, 12, 30)));
     const struct {
         int yearBox;

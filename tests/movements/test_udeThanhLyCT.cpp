@@ -222,6 +222,7 @@ TEST_P(DisposalWindowTest, ANegativeQuantityOrPriceTypedIsRefusedOnItsRow)
         QString message;
     } cases[] = {
         {udeThanhLyCT::ColQuantity, "-2", QStringLiteral("Dòng 2: số lượng phải lớn hơn 0.")},
+        {udeThanhLyCT::ColQuantity, "0.5", QStringLiteral("Dòng 2: số lượng phải là số nguyên (đơn vị tính <<Bộ>>).")},
         {udeThanhLyCT::ColPrice, "-5", QStringLiteral("Dòng 2: đơn giá không được nhỏ hơn 0.")},
     };
     auto w = open();
