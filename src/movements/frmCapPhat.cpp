@@ -140,6 +140,15 @@ void frmCapPhat::buildHead()
     connect(m_add, &QPushButton::clicked, this, &frmCapPhat::addLine);
     // Enter in the picker is a click on "Thêm", logged as one.
     connect(m_picker, &AssetPicker::picked, m_add, &QPushButton::click);
+    // Typing before a category was chosen searches every category's stock.
+    connect(m_picker->filterBox(), &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (!m_allocation || !m_categoryCode.isEmpty() || typed.trimmed().isEmpty())
+            return;
+        m_categoryCode = QStringLiteral("LO");
+        m_group->setText(QStringLiteral("Tất cả"));
+        fillAllocationPicker(m_categoryCode);
+        m_picker->filterBox()->setText(typed);
+    });
     auto *pickRow = new QHBoxLayout;
     pickRow->addWidget(m_picker, 1);
     pickRow->addWidget(m_add, 0, Qt::AlignTop);
@@ -354,7 +363,10 @@ void frmCapPhat::addLine()
         m_picker->setFocus();
         return;
     }
-    appendLine(code);
+    if (!appendLine(code)) {
+        m_picker->setFocus(); // the typing stays for correcting
+        return;
+    }
     m_picker->reset();
     m_picker->setFocus();
 }
@@ -388,27 +400,31 @@ bool frmCapPhat::refuseLine(const QString &code)
     return false;
 }
 
-void frmCapPhat::appendLine(const QString &code)
+bool frmCapPhat::appendLine(const QString &code)
 {
     Database *db = voucherDatabase();
     if (!db)
-        return;
+        return false;
     const auto asset = shownValue(lineAsset(*db, code));
     if (!asset)
-        return;
-    const int r = m_grid->addRow(-1, code);
-    if (*asset) {
-        const LineAsset &a = **asset;
-        m_grid->setCellText(r, ColCode, code);
-        m_grid->setCellText(r, ColName, a.name + QStringLiteral(" (") + a.serial + QStringLiteral(")"));
-        m_grid->setCellText(r, ColUnit, criteriaName(a.unitOfMeasure));
-        m_grid->setCellTag(r, ColUnit, a.unitOfMeasure);
+        return false;
+    if (!*asset) {
+        // Typed text that names no asset of the register (the picker showed nothing to pick).
+        showError(QStringLiteral("Không có tài sản mã <<") + code + QStringLiteral(">> trong kho."));
+        return false;
     }
+    const LineAsset &a = **asset;
+    const int r = m_grid->addRow(-1, code);
+    m_grid->setCellText(r, ColCode, code);
+    m_grid->setCellText(r, ColName, a.name + QStringLiteral(" (") + a.serial + QStringLiteral(")"));
+    m_grid->setCellText(r, ColUnit, criteriaName(a.unitOfMeasure));
+    m_grid->setCellTag(r, ColUnit, a.unitOfMeasure);
     m_grid->setCellText(r, ColQuantity, QStringLiteral("1"));
     const Remaining left = remainingValue(code);
     m_grid->setCellText(r, ColPercent, optionalText(left.percent));
     m_grid->setCellText(r, ColValue, optionalText(left.value));
     m_dirty = true;
+    return true;
 }
 
 void frmCapPhat::onDropDown(int row, int col)

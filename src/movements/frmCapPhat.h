@@ -118,7 +118,7 @@ private:
     void fillRecallPicker();
     void afterHolderChange();
     bool refuseLine(const QString &code);
-    void appendLine(const QString &code);
+    bool appendLine(const QString &code);
     void onAfterEdit(int row, int col);
     void onDropDown(int row, int col);
     void openVoucher(qint64 id);

@@ -182,6 +182,24 @@ TEST_P(VoucherWindowTest, ANegativeQuantityTypedIsRefusedOnItsRow)
     EXPECT_EQ(stock(QStringLiteral("PC")), 1);
 }
 
+// With no category chosen, typing searches every category's stock; text that names no asset adds
+// no line and stays to be corrected.
+TEST_P(VoucherWindowTest, TypingBeforeACategorySearchesTheWholeStoreAndAnUnknownCodeAddsNoLine)
+{
+    auto w = open(true);
+    QLineEdit *edit = w->picker()->filterBox();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("may"));
+    EXPECT_EQ(pickerItems(*w), (QStringList{QStringLiteral("MAY=1"), QStringLiteral("PC=3")}));
+    edit->clear();
+    t->messages->clear();
+    QTest::keyClicks(edit, QStringLiteral("khong co"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Không có tài sản mã <<khong co>> trong kho.")});
+    EXPECT_EQ(w->grid()->rows(), 0);
+    EXPECT_EQ(edit->text(), QStringLiteral("khong co"));
+}
+
 // Half a computer typed into the quantity is refused on its row, as a minus is.
 TEST_P(VoucherWindowTest, AFractionOfAPieceTypedIsRefusedOnItsRow)
 {
