@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScreen>
@@ -80,7 +81,11 @@ tmClipImport::tmClipImport(QWidget *parent) : QWidget(parent)
     m_headerTick->setObjectName(QStringLiteral("headerTick"));
     m_headerTick->setToolTip(QStringLiteral("Dòng đầu có tên các cột: ghép cột theo tên, không nhập dòng này"));
     m_headerTick->setChecked(true);
-    connect(m_headerTick, &QCheckBox::toggled, this, &tmClipImport::showTable);
+    // Ticked by hand, the first row is left out even when its texts name no column.
+    connect(m_headerTick, &QCheckBox::toggled, this, [this] {
+        m_headerChosen = true;
+        showTable();
+    });
     buttons->insertWidget(buttons->count() - 1, m_headerTick);
 
     m_grid = new zxSheet(this);
@@ -171,6 +176,11 @@ void tmClipImport::setSourceFile(const QString &fileName)
 void tmClipImport::loadTable(const QList<QStringList> &rows)
 {
     m_table = rows;
+    m_headerChosen = false;
+    {
+        const QSignalBlocker quiet(m_headerTick);
+        m_headerTick->setChecked(true);
+    }
     showTable();
 }
 
@@ -186,6 +196,13 @@ void tmClipImport::showTable()
     }
     const QStringList header =
         m_headerTick->isChecked() && !rows.isEmpty() ? headerKeys(rows.first(), captions, keys) : QStringList();
+    // Unless the clerk ticked it, the tick shows what was done: a first row whose texts name no
+    // column comes in as data, and the tick goes off.
+    const bool skipFirst = m_headerTick->isChecked() && (!header.isEmpty() || m_headerChosen);
+    if (m_headerTick->isChecked() && !skipFirst) {
+        const QSignalBlocker quiet(m_headerTick);
+        m_headerTick->setChecked(false);
+    }
     Progress progress(int(rows.size()), windowTitle());
     m_grid->setRedraw(false);
     m_grid->clear(true);
@@ -199,7 +216,7 @@ void tmClipImport::showTable()
         for (int k = 1; k <= columns; ++k)
             m_grid->setCell(1, k, Unmapped, SheetAlign::Center);
     }
-    for (qsizetype i = header.isEmpty() ? 0 : 1; i < rows.size(); ++i) {
+    for (qsizetype i = skipFirst ? 1 : 0; i < rows.size(); ++i) {
         const QStringList &fields = rows[i];
         const int r = m_grid->addRow();
         for (int k = 1; k <= columns && k <= fields.size(); ++k)

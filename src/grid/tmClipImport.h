@@ -78,6 +78,7 @@ private:
     QHash<QString, QString> m_captions;
     QPointer<zxSheet> m_destination;
     QCheckBox *m_headerTick = nullptr;
+    bool m_headerChosen = false; // the clerk set the tick since the rows came
     QList<QStringList> m_table;
 };
 

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,8 @@ zxSheet *addLinesGrid(QWidget *dialog, QVBoxLayout *layout, zxTxCombo *&conditio
     grid->title = title->text();
     grid->setAllowUserAddRows(false);
     grid->setHeaderHeight(34);
+    // The last column ("Ghi chú", "Lý do") takes the width the dialog has to spare.
+    grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid, 1);
     conditions = new zxTxCombo(grid);
     conditions->hide();

@@ -149,6 +149,22 @@ TEST_P(RegisterImportTest, TheHeaderRowMapsTheColumnsUnlessTheTickIsOff)
     EXPECT_EQ(g.cellTag(1, 1), QString());
 }
 
+// Rows copied without a header come in whole, and the tick says so; ticked by hand, the first row
+// is left out.
+TEST_P(RegisterImportTest, AFirstRowThatNamesNoColumnIsDataAndTheTickGoesOff)
+{
+    window->loadTable({{"IMP001", "Bàn", "2"}, {"IMP002", "Ghế", "4"}});
+    zxSheet &g = *window->grid();
+    EXPECT_FALSE(window->headerTick()->isChecked());
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("IMP001"));
+
+    QTest::mouseClick(window->headerTick(), Qt::LeftButton);
+    EXPECT_TRUE(window->headerTick()->isChecked());
+    ASSERT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("IMP002"));
+}
+
 // The window opens wide enough for its columns (as far as the screen allows).
 TEST_P(RegisterImportTest, TheWindowOpensWideEnoughForItsColumns)
 {

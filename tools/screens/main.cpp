@@ -144,6 +144,14 @@ void clickListTool(const QString &word)
         list->clickTool(word);
 }
 
+// The active list's first row made current, as a click on it would: the commands on "the current
+// row" act on it.
+void chooseFirstRow()
+{
+    if (auto *list = qobject_cast<ListWindow *>(activeChild()); list && list->grid()->rows() > 0)
+        list->grid()->selectCell(1, 2);
+}
+
 // Opens a command that shows a window of its own and returns that window.
 QWidget *openOwned(const std::function<void()> &open)
 {
@@ -180,6 +188,7 @@ std::function<QWidget *()> openedFromList(const QString &key, const QString &too
 {
     return [key, tool] {
         dispatch(key);
+        chooseFirstRow();
         return openOwned([tool] { clickListTool(tool); });
     };
 }
@@ -219,10 +228,12 @@ QWidget *printPreview()
     return nullptr;
 }
 
-// A few rows of a spreadsheet on the clipboard, as a clerk copies them, and the register's import.
+// A few rows of a spreadsheet on the clipboard with their header, as a clerk copies them, and the
+// register's import.
 QWidget *clipboardImport()
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("TS900001\tMáy chiếu Epson EB-X51\tCái\t2\t12500000\r\n"
+    QGuiApplication::clipboard()->setText(QStringLiteral("Mã\tTên tài sản\tĐVT\tSố lượng\tĐơn Giá gốc\r\n"
+                                                         "TS900001\tMáy chiếu Epson EB-X51\tCái\t2\t12500000\r\n"
                                                          "TS900002\tBàn học sinh 2 chỗ ngồi\tCái\t40\t950000\r\n"
                                                          "TS900003\tMáy tính để bàn Dell\tBộ\t10\t14200000\r\n"));
     openFilledNode(TreeMode::Store, "zxlist");
@@ -351,7 +362,10 @@ private:
                 std::fprintf(stderr, "kyb-screens: no picture of %s\n", qPrintable(shot.name));
                 m_failed = true;
             } else {
-                save(shot.name, target ? target : mainWindow());
+                // A window that opens on a later turn of the event loop (a voucher from its
+                // list) is found now.
+                QWidget *shown = target ? target : newestWindow(before);
+                save(shot.name, shown ? shown : mainWindow());
             }
             closeWhatOpened(before);
             QTimer::singleShot(300, this, [this] { next(); });
