@@ -1,5 +1,6 @@
 #include "zxPrev.h"
 
+#include "ReportPageView.h"
 #include "ReportPainter.h"
 #include "platform/Access.h"
 #include "platform/FileDialogs.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QToolBar>
@@ -17,20 +17,18 @@
 
 namespace qlts {
 
-zxPrev::zxPrev(QWidget *parent) : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+zxPrev::zxPrev(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Trang in"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_view = new QPrintPreviewWidget(m_printer.get(), this);
+    m_view = new ReportPageView(this);
     m_view->setObjectName(QStringLiteral("viewer"));
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        ReportPainter::setUpPrinter(*printer, m_doc);
-        ReportPainter::print(*printer, m_doc);
-    });
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &zxPrev::showPageNumber);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &zxPrev::showPageNumber);
+    // The keys of the pages (PgUp/PgDn, Home/End, zoom) work as soon as the preview has the focus.
+    setFocusProxy(m_view);
     buildToolbar();
     layout->addWidget(m_view, 1);
 }
@@ -90,8 +88,7 @@ void zxPrev::setReportSource(std::unique_ptr<ReportSource> source)
     m_doc = m_source ? runReport(m_source->report()) : ReportDocument();
     m_pageBox->setRange(1, std::max(1, m_doc.pageCount()));
     m_pageTotal->setText(QStringLiteral(" / %1 ").arg(m_doc.pageCount()));
-    m_view->updatePreview();
-    m_view->setCurrentPage(1);
+    m_view->setDocument(&m_doc);
     showPageNumber();
 }
 
@@ -118,23 +115,23 @@ double zxPrev::zoomFactor() const
 }
 void zxPrev::setZoomFactor(double factor)
 {
-    m_view->setZoomFactor(std::clamp(factor, 0.1, 8.0));
+    m_view->setZoomFactor(factor);
 }
 void zxPrev::zoomIn()
 {
-    setZoomFactor(zoomFactor() * 1.25);
+    m_view->zoomIn();
 }
 void zxPrev::zoomOut()
 {
-    setZoomFactor(zoomFactor() / 1.25);
+    m_view->zoomOut();
 }
 void zxPrev::fitToWidth()
 {
-    m_view->fitToWidth();
+    m_view->setZoomMode(ReportPageView::ZoomMode::FitWidth);
 }
 void zxPrev::fitInView()
 {
-    m_view->fitInView();
+    m_view->setZoomMode(ReportPageView::ZoomMode::FitPage);
 }
 
 bool zxPrev::exportPdf(const QString &path)
@@ -176,6 +173,7 @@ void zxPrev::exportPdfAs()
 void zxPrev::closeEvent(QCloseEvent *event)
 {
     // The report and its grid snapshot go with the window.
+    m_view->setDocument(nullptr);
     m_source.reset();
     m_doc = ReportDocument();
     QWidget::closeEvent(event);

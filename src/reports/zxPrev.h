@@ -7,10 +7,11 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 class QSpinBox;
 
 namespace qlts {
+
+class ReportPageView;
 
 // What a preview shows: a report definition with its events (the grid template, the label sheet).
 class ReportSource {
@@ -19,8 +20,9 @@ public:
     virtual Report &report() = 0;
 };
 
-// The preview child window: runs its report once and shows the pages with zoom and page
-// navigation; prints through the printer dialog and exports to PDF from its toolbar.
+// The preview child window: runs its report once (the layout of every page) and shows the pages
+// with zoom and page navigation, painting each page only when it comes into view
+// (ReportPageView); prints through the printer dialog and exports to PDF from its toolbar.
 class zxPrev : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +69,7 @@ private:
 
     std::unique_ptr<ReportSource> m_source;
     ReportDocument m_doc;
-    QPrintPreviewWidget *m_view = nullptr;
-    std::unique_ptr<QPrinter> m_printer;
+    ReportPageView *m_view = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageTotal = nullptr;
 };

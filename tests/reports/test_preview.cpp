@@ -1,11 +1,17 @@
 #include "SampleReports.h"
+#include "reports/ReportPageView.h"
 #include "reports/zxPrev.h"
 #include "support/TestSession.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace qlts;
@@ -17,6 +23,22 @@ struct ListSource : ReportSource {
     Report &report() override { return list.report; }
     test::ListReport list;
 };
+
+// The text of each page of a PDF file, in order.
+QStringList pdfPages(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!info.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+// The last line of a page of the list report: its page number.
+QString pageFooter(const QString &page)
+{
+    return page.trimmed().split(QLatin1Char('\n')).last().trimmed();
+}
 
 } // namespace
 
@@ -85,13 +107,78 @@ TEST(Preview, PrintsTheChosenPageRangeOnThePrinter)
     printer.setOutputFileName(pdf);
     printer.setFromTo(2, 3);
     ASSERT_TRUE(prev.printTo(printer));
-    QProcess info;
-    info.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QStringList pages =
-        QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
     // The page footers carry the page numbers of the report, 2 and 3.
-    EXPECT_EQ(pages[0].trimmed().split(QLatin1Char('\n')).last().trimmed(), QStringLiteral("2"));
-    EXPECT_EQ(pages[1].trimmed().split(QLatin1Char('\n')).last().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(pageFooter(pages[0]), QStringLiteral("2"));
+    EXPECT_EQ(pageFooter(pages[1]), QStringLiteral("3"));
+}
+
+// The preview paints a page when it comes into view, not before; the file written and the
+// printer still get every page, in order.
+TEST(Preview, PaintsOnlyThePagesInViewAndWritesThemAll)
+{
+    test::TestSession t;
+    zxPrev prev;
+    prev.setReportSource(std::make_unique<ListSource>(400));
+    const int pages = prev.pageCount();
+    ASSERT_GT(pages, 5);
+    prev.resize(900, 500);
+    prev.show();
+    prev.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prev));
+    auto *view = prev.findChild<ReportPageView *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QApplication::processEvents();
+    // Fitted to the width, the first page is taller than the window: only it shows.
+    EXPECT_EQ(view->paintedPages(), QList<int>{1});
+
+    QTest::keyClick(view, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(prev.currentPage(), pages);
+    EXPECT_EQ(prev.findChild<QSpinBox *>(QStringLiteral("pageBox"))->value(), pages);
+    EXPECT_EQ(view->paintedPages(), (QList<int>{1, pages}));
+
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < 10 && prev.currentPage() == 1; ++i)
+        QTest::keyClick(view, Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(prev.currentPage(), 2);
+    EXPECT_EQ(view->paintedPages(), (QList<int>{1, 2, pages}));
+
+    // The wheel scrolls on to the next page; with Ctrl it zooms, as Ctrl++ and Ctrl+- do.
+    const auto turnWheel = [view](int notches, Qt::KeyboardModifiers keys) {
+        const QPoint at = view->viewport()->rect().center();
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton, keys,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    };
+    for (int i = 0; i < 100 && prev.currentPage() == 2; ++i)
+        turnWheel(-1, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prev.currentPage(), 3);
+    EXPECT_EQ(view->paintedPages(), (QList<int>{1, 2, 3, pages}));
+    const double fitted = prev.zoomFactor();
+    turnWheel(1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(prev.zoomFactor(), fitted * 1.25);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(prev.zoomFactor(), fitted);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(prev.zoomFactor(), fitted * 1.25);
+    EXPECT_EQ(prev.currentPage(), 3);
+
+    const QString pdf = QDir(t.session.programFolder).filePath(QStringLiteral("ca-bao-cao.pdf"));
+    ASSERT_TRUE(prev.exportPdf(pdf));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QDir(t.session.programFolder).filePath(QStringLiteral("in-ca-bao-cao.pdf"));
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(prev.printTo(printer));
+    for (const QString &file : {pdf, printed}) {
+        const QStringList written = pdfPages(file);
+        ASSERT_EQ(written.size(), pages) << file.toStdString();
+        for (int p = 0; p < pages; ++p)
+            EXPECT_EQ(pageFooter(written[p]), QString::number(p + 1)) << file.toStdString();
+    }
 }
