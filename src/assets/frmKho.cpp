@@ -75,39 +75,49 @@ const QList<ListWindow::Command> &commandTable()
 // How a column's cell reaches its register field.
 enum class Store { None, Text, Number, Date, List };
 
-struct ColumnDef {
-    const char *key;
-    const char *caption;
-    int type;
-    int align;
-    int width;
-    bool masked = false; // shown with the number mask
-    int back = -1; // back colour, -1 for the grid's own
-    Store store = Store::None;
-};
+Store storeOf(const ColumnSpec &c)
+{
+    if (!*c.field)
+        return Store::None;
+    switch (c.kind) {
+    case ValueKind::Integer:
+    case ValueKind::Amount:
+    case ValueKind::Percent:
+    case ValueKind::Rate:
+        return Store::Number;
+    case ValueKind::Date:
+        return Store::Date;
+    case ValueKind::CodeList:
+        return Store::List;
+    case ValueKind::Text:
+    case ValueKind::Check:
+        break;
+    }
+    return Store::Text;
+}
 
 // One column a line.
 // clang-format off
-const ColumnDef Columns[] = {
-    {.key = "tt1", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 40, .store = Store::None},
-    {.key = "MaVt", .caption = "Mã ", .type = SheetType::Text, .align = SheetAlign::Center, .width = 80, .store = Store::Text},
-    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::Text, .align = SheetAlign::Left, .width = 220, .store = Store::Text},
-    {.key = "DVT", .caption = "ĐVT", .type = SheetType::List, .align = SheetAlign::Center, .width = 60, .store = Store::List},
-    {.key = "SoHieu", .caption = "Số hiệu", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .store = Store::Text},
-    {.key = "MaLoai", .caption = "Tên loại", .type = SheetType::List, .align = SheetAlign::Left, .width = 130, .store = Store::List},
-    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 70, .masked = true, .store = Store::Number},
-    {.key = "GiaGoc", .caption = "Đơn Giá gốc", .type = SheetType::Number, .align = SheetAlign::Right, .width = 100, .masked = true, .back = ComputedBack, .store = Store::Number},
-    {.key = "TT", .caption = "Thành tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 110, .masked = true, .back = ComputedBack, .store = Store::None},
-    {.key = "Namsx", .caption = "Năm sản xuất", .type = SheetType::Text, .align = SheetAlign::Left, .width = 70, .store = Store::Text},
-    {.key = "DacTinh", .caption = "Đặc tính kỹ thuật", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .store = Store::Text},
-    {.key = "XuatXu", .caption = "Xuất xứ", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .store = Store::Text},
-    {.key = "NgayMua", .caption = "Ngày mua", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
-    {.key = "NgaySD", .caption = "Ngày sử dụng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
-    {.key = "KhauHao", .caption = "% Khấu hao/Tháng", .type = SheetType::Number, .align = SheetAlign::Center, .width = 80, .store = Store::Number},
-    {.key = "NgayHH", .caption = "Ngày hết hạng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
-    {.key = "DonViCC", .caption = "Đơn vị cung cấp", .type = SheetType::Text, .align = SheetAlign::Left, .width = 140, .store = Store::Text},
-    {.key = "NgayBH", .caption = "Ngày bảo hành", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .store = Store::Date},
-    {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .store = Store::Text},
+const ColumnSpec Columns[] = {
+    {.key = "tt1", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 40},
+    {.key = "MaVt", .caption = "Mã ", .type = SheetType::Text, .align = SheetAlign::Center, .width = 80, .field = "MaVt"},
+    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::Text, .align = SheetAlign::Left, .width = 220, .field = "TenVT"},
+    {.key = "DVT", .caption = "ĐVT", .type = SheetType::List, .align = SheetAlign::Center, .width = 60, .kind = ValueKind::CodeList, .field = "DVT"},
+    {.key = "SoHieu", .caption = "Số hiệu", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .field = "SoHieu"},
+    {.key = "MaLoai", .caption = "Tên loại", .type = SheetType::List, .align = SheetAlign::Left, .width = 130, .kind = ValueKind::CodeList, .field = "MaLoai"},
+    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 70, .kind = ValueKind::Integer, .field = "SoLuong"},
+    {.key = "GiaGoc", .caption = "Đơn Giá gốc", .type = SheetType::Number, .align = SheetAlign::Right, .width = 100, .kind = ValueKind::Amount, .back = ComputedBack, .field = "GiaGoc"},
+    {.key = "TT", .caption = "Thành tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 110, .kind = ValueKind::Amount, .back = ComputedBack},
+    {.key = "Namsx", .caption = "Năm sản xuất", .type = SheetType::Text, .align = SheetAlign::Left, .width = 70, .field = "Namsx"},
+    {.key = "DacTinh", .caption = "Đặc tính kỹ thuật", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .field = "DacTinh"},
+    {.key = "XuatXu", .caption = "Xuất xứ", .type = SheetType::Text, .align = SheetAlign::Left, .width = 90, .field = "XuatXu"},
+    {.key = "NgayMua", .caption = "Ngày mua", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgayMua"},
+    {.key = "NgaySD", .caption = "Ngày sử dụng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgaySD"},
+    {.key = "KhauHao", .caption = "% Khấu hao/Tháng", .type = SheetType::Number, .align = SheetAlign::Center, .width = 80, .kind = ValueKind::Rate, .field = "KhauHao"},
+    {.key = "NgayHH", .caption = "Ngày hết hạng", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgayHH"},
+    {.key = "DonViCC", .caption = "Đơn vị cung cấp", .type = SheetType::Text, .align = SheetAlign::Left, .width = 140, .field = "DonViCC"},
+    {.key = "NgayBH", .caption = "Ngày bảo hành", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgayBH"},
+    {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .field = "Ghichu"},
 };
 // clang-format on
 constexpr int ColumnCount = int(std::size(Columns));
@@ -275,10 +285,10 @@ void frmKho::setupGrid()
     setup.rights = rights();
     setup.columns = [](zxSheet &g) {
         g.setHeaderHeight(34);
-        for (const ColumnDef &c : Columns) {
+        for (const ColumnSpec &c : Columns) {
             const QString key = QString::fromLatin1(c.key);
             g.addColumn(key, QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
-                        c.masked ? Session::current().formatSo : QString(), 102, c.type, 0,
+                        kindMask(c.kind), 102, c.type, 0,
                         key == QLatin1String("MaVt"), {}, {}, 1, true, true, c.back);
         }
     };
@@ -420,7 +430,7 @@ QStringList frmKho::readFields()
 {
     QStringList fields;
     for (int i = 1; i < ColumnCount; ++i)
-        fields << (Columns[i].store == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
+        fields << (storeOf(Columns[i]) == Store::None ? QStringLiteral("NULL") : QString::fromLatin1(Columns[i].key));
     return fields << rowVersionColumn();
 }
 
@@ -428,10 +438,10 @@ void frmKho::fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &c
 {
     zxSheet *g = grid();
     for (int i = 1; i < ColumnCount; ++i) {
-        const ColumnDef &c = Columns[i];
+        const ColumnSpec &c = Columns[i];
         const int col = i + 1;
         const QVariant v = q.value(i);
-        switch (c.store) {
+        switch (storeOf(c)) {
         case Store::None:
             break;
         case Store::List: {
@@ -661,11 +671,11 @@ AssetRecord frmKho::recordOf(int r, QString &problem) const
     record.id = g->rowData(r);
     record.code = g->cellText(r, ColCode);
     for (int i = 1; i < ColumnCount; ++i) {
-        const ColumnDef &c = Columns[i];
+        const ColumnSpec &c = Columns[i];
         const int col = i + 1;
         const QString field = QString::fromLatin1(c.key);
         const QString text = g->cellText(r, col);
-        switch (c.store) {
+        switch (storeOf(c)) {
         case Store::None:
             break;
         case Store::List:
@@ -1032,7 +1042,7 @@ QString frmKho::cellMessage(int row, int col, const QString &text, const QString
 
 QString frmKho::valueMessage(int row, int col, const QString &text) const
 {
-    const Store store = Columns[col - 1].store;
+    const Store store = storeOf(Columns[col - 1]);
     if (store != Store::Number && store != Store::Date)
         return {};
     const QVariant value = storedValue(store, text);
@@ -1082,7 +1092,7 @@ void frmKho::showStored(int row, const AssetRecord &record)
 {
     zxSheet *g = grid();
     for (int i = 0; i < ColumnCount; ++i) {
-        if (Columns[i].store == Store::Date)
+        if (storeOf(Columns[i]) == Store::Date)
             g->setCellText(row, i + 1, formatDate(record.fields.value(QString::fromLatin1(Columns[i].key)).toDate()));
     }
     m_readQuantities.insert(g->rowData(row), record.fields.value(QStringLiteral("SoLuong")).toDouble());
@@ -1119,12 +1129,12 @@ QHash<QString, QString> criteriaCodes(const QString &group)
 QString importedCell(int col, const QString &text, const QHash<QString, QString> &listCodes,
                      frmKho::ImportedCell &cell)
 {
-    const ColumnDef &c = Columns[col - 1];
+    const ColumnSpec &c = Columns[col - 1];
     cell = {col, text.trimmed(), {}};
     const bool quantity = col == frmKho::ColQuantity;
     if (cell.text.isEmpty())
         return quantity ? QStringLiteral("phải lớn hơn 0") : QString();
-    switch (c.store) {
+    switch (storeOf(c)) {
     case Store::List:
         cell.tag = listCodes.value(importKey(text));
         cell.text = criteriaName(cell.tag);
@@ -1178,7 +1188,7 @@ bool frmKho::readImport(const QList<QStringList> &rows, const QList<ImportPair> 
                 continue;
             }
             // The ordinal and the amount are the list's own: the amount follows quantity and price.
-            if (p.destination < 1 || p.destination > ColumnCount || Columns[p.destination - 1].store == Store::None)
+            if (p.destination < 1 || p.destination > ColumnCount || storeOf(Columns[p.destination - 1]) == Store::None)
                 continue;
             ImportedCell cell;
             const QString problem = importedCell(p.destination, text, listCodes.value(p.destination), cell);
@@ -1281,7 +1291,7 @@ void frmKho::writeImported(const ImportedRow &row, int target)
     }
     for (const ImportedCell &cell : row.cells) {
         g->setCellText(target, cell.col, cell.text);
-        if (Columns[cell.col - 1].store == Store::List)
+        if (storeOf(Columns[cell.col - 1]) == Store::List)
             g->setCellTag(target, cell.col, cell.tag);
     }
     updateAmount(target);

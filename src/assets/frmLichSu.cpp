@@ -113,7 +113,9 @@ frmLichSu *frmLichSu::showFor(const QString &code)
 void frmLichSu::setupGrids()
 {
     const QString window = objectName();
-    const QString mask = Session::current().formatSo;
+    const QString quantity = kindMask(ValueKind::Integer);
+    const QString percent = kindMask(ValueKind::Percent);
+    const QString money = kindMask(ValueKind::Amount);
     auto setup = [&](zxSheet &g, const QString &layoutWord, const QString &title,
                      std::function<void(zxSheet &)> columns) {
         ListGridSetup s;
@@ -140,9 +142,9 @@ void frmLichSu::setupGrids()
         col(g, "Loai", "Loại", SheetType::ReadOnlyText, 60);
         col(g, "DV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 100);
         col(g, "CN", "Cá nhân", SheetType::ReadOnlyText, 100);
-        col(g, "SoLuong", "Số lượng", SheetType::Number, 50, R, mask);
-        col(g, "ConLai", "% Còn lại", SheetType::ReadOnlyNumber, 60, R, mask);
-        col(g, "GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, 60, R);
+        col(g, "SoLuong", "Số lượng", SheetType::Number, 50, R, quantity);
+        col(g, "ConLai", "% Còn lại", SheetType::ReadOnlyNumber, 60, R, percent);
+        col(g, "GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, 60, R, money);
         col(g, "TinhTrang", "Tình trạng", SheetType::List, 60, L);
         col(g, "MucDich", "Mục đích", SheetType::ReadOnlyText, 100);
         col(g, "Ghichu", "Ghi chú", SheetType::ReadOnlyText, 100);
@@ -155,7 +157,7 @@ void frmLichSu::setupGrids()
         col(g, "LyDo", "Lý do", SheetType::ReadOnlyText, 100);
         col(g, "NguoiSua", "Đơn vị sửa chữa", SheetType::ReadOnlyText, 110);
         col(g, "TinhTrang", "Tình trạng sau sửa", SheetType::ReadOnlyText, 60);
-        col(g, "tien", "Tiền sửa chữa", SheetType::ReadOnlyNumber, 80, R, mask);
+        col(g, "tien", "Tiền sửa chữa", SheetType::ReadOnlyNumber, 80, R, money);
         col(g, "Ghichu", "Ghi chú", SheetType::ReadOnlyText, 100);
     });
     // The disposal grid keeps a layout file of its own: its columns are not the repair grid's.
@@ -165,9 +167,9 @@ void frmLichSu::setupGrids()
         col(g, "NgayCT", "Ngày CT", SheetType::ReadOnlyText, 100);
         col(g, "NguoiTL", "Người thanh lý", SheetType::ReadOnlyText, 150);
         col(g, "TinhTrang", "Tình trạng", SheetType::List, 60, L);
-        col(g, "SoLuong", "Số lượng", SheetType::Number, 40, R, mask);
-        col(g, "DonGia", "Đơn giá", SheetType::Number, 80, R, mask);
-        col(g, "ThanhTien", "Thành tiền", SheetType::ReadOnlyNumber, 100, R, mask);
+        col(g, "SoLuong", "Số lượng", SheetType::Number, 40, R, quantity);
+        col(g, "DonGia", "Đơn giá", SheetType::Number, 80, R, money);
+        col(g, "ThanhTien", "Thành tiền", SheetType::ReadOnlyNumber, 100, R, money);
         col(g, "Lydo", "Lý do", SheetType::ReadOnlyText, 70);
     });
     for (zxSheet *g : {m_usage, m_repairs, m_disposal})

@@ -73,6 +73,17 @@ double parseNumber(const QString &text, bool *ok)
 
 // Number masks are made of digit places ('#' optional, '0' always written), one grouping
 // character between places (space or comma) and an optional '.' before the decimal places.
+bool isNumberMask(const QString &mask)
+{
+    const bool digits = mask.contains(QLatin1Char('#')) || mask.contains(QLatin1Char('0'));
+    const bool bothGroupings = mask.contains(QLatin1Char(' ')) && mask.contains(QLatin1Char(','));
+    const bool onlyMaskCharacters = std::all_of(mask.cbegin(), mask.cend(), [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(' ') || c == QLatin1Char(',')
+            || c == QLatin1Char('.');
+    });
+    return digits && !bothGroupings && onlyMaskCharacters && mask.count(QLatin1Char('.')) <= 1;
+}
+
 QString formatWithMask(const QString &text, const QString &mask)
 {
     if (mask.isEmpty() || text.isEmpty())

@@ -48,6 +48,9 @@ Qt::Alignment alignmentFromFlags(int flags);
 
 // Formatting of shown values.
 QString formatWithMask(const QString &text, const QString &mask);
+// Whether formatWithMask can show numbers through `mask`: digit places ('#', '0'), one kind of
+// grouping (space or comma) and at most one '.', nothing else.
+bool isNumberMask(const QString &mask);
 QString formatDateText(const QString &text); // ISO or dd/mm/yyyy in, dd/mm/yyyy out
 double parseNumber(const QString &text, bool *ok = nullptr);
 

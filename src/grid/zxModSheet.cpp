@@ -63,6 +63,24 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup)
     grid.setRedraw(true);
 }
 
+QString kindMask(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Integer:
+    case ValueKind::Percent:
+        return Session::current().formatSo;
+    case ValueKind::Amount:
+        return Session::current().formatTien;
+    case ValueKind::Rate:
+    case ValueKind::Text:
+    case ValueKind::Date:
+    case ValueKind::CodeList:
+    case ValueKind::Check:
+        break;
+    }
+    return {};
+}
+
 void addColumns(zxSheet &grid, const ColumnSpec *columns, int count)
 {
     const Session::ColourScheme &scheme = Session::current().scheme;
@@ -70,7 +88,7 @@ void addColumns(zxSheet &grid, const ColumnSpec *columns, int count)
     for (int i = 0; i < count; ++i) {
         const ColumnSpec &c = columns[i];
         grid.addColumn(QString::fromLatin1(c.key), QString::fromUtf8(c.caption), 5, c.align, -1, c.width, true, 0,
-                       c.masked ? Session::current().formatSo : QString(), 102, c.type, c.maxLength, false, {}, {}, 1,
+                       kindMask(c.kind), 102, c.type, c.maxLength, false, {}, {}, 1,
                        true, true, c.back == UserColour ? userBack : c.back);
     }
 }

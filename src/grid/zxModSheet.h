@@ -46,18 +46,28 @@ void setupListGrid(zxSheet &grid, const ListGridSetup &setup);
 inline constexpr int UserColour = -2;
 inline constexpr int ComputedBack = 7593215;
 
-// One column of a window's fixed table: key, caption, type, value alignment, width, whether it
-// shows the session's number mask, its back colour (-1 for the grid's own, or UserColour) and the
-// most characters a user may type in it (0: no limit).
+// What a column holds. A number column shows its values through the school's display masks
+// (Session::formatSo for quantities and percents, Session::formatTien for money, read from the
+// configuration store at login); a rate (the monthly wear in percent) keeps its decimals as
+// written, and so do the other kinds.
+enum class ValueKind { Text, Integer, Amount, Percent, Rate, Date, CodeList, Check };
+// The display mask of a kind: the session's quantity or money mask, empty for the kinds shown as
+// written.
+QString kindMask(ValueKind kind);
+
+// One column of a window's fixed table: key, caption, type, value alignment, width, what it holds,
+// its back colour (-1 for the grid's own, or UserColour), the most characters a user may type in
+// it (0: no limit) and the record field it shows (empty for a column the window computes).
 struct ColumnSpec {
     const char *key;
     const char *caption; // UTF-8
     int type;
     int align;
     int width;
-    bool masked = false;
+    ValueKind kind = ValueKind::Text;
     int back = -1;
     int maxLength = 0;
+    const char *field = "";
 };
 void addColumns(zxSheet &grid, const ColumnSpec *columns, int count);
 template <int N> void addColumns(zxSheet &grid, const ColumnSpec (&columns)[N])

@@ -41,7 +41,7 @@ const ColumnSpec Columns[] = {
     {"NguoiSua", "Đơn vị sửa chửa", SheetType::ReadOnlyText, SheetAlign::Left, 130},
     {"TinhTrangTruoc", "Tình trạng trước sửa", SheetType::List, SheetAlign::Center, 60},
     {"TinhTrang", "Tình trạng sau sửa", SheetType::List, SheetAlign::Center, 60},
-    {"tien", "Số tiền", SheetType::Number, SheetAlign::Right, 90, true, ComputedBack},
+    {"tien", "Số tiền", SheetType::Number, SheetAlign::Right, 90, ValueKind::Amount, ComputedBack},
     {"Ghichu", "Ghi chú", SheetType::ReadOnlyText, SheetAlign::Left, 150},
 };
 // clang-format on

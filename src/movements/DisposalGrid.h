@@ -18,9 +18,9 @@ inline constexpr ColumnSpec DisposalLineColumns[] = {
     {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 220},
     {.key = "DVT", .caption = "ĐVT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 50},
     {.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 90, .back = DisposalEditableBack},
-    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 65, .masked = true, .back = DisposalEditableBack},
-    {.key = "DonGia", .caption = "Đơn giá", .type = SheetType::Number, .align = SheetAlign::Right, .width = 90, .masked = true, .back = DisposalEditableBack},
-    {.key = "ThanhTien", .caption = "Thành tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .masked = true},
+    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Integer, .back = DisposalEditableBack},
+    {.key = "DonGia", .caption = "Đơn giá", .type = SheetType::Number, .align = SheetAlign::Right, .width = 90, .kind = ValueKind::Amount, .back = DisposalEditableBack},
+    {.key = "ThanhTien", .caption = "Thành tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .kind = ValueKind::Amount},
     {.key = "Lydo", .caption = "Lý do", .type = SheetType::Text, .align = SheetAlign::Left, .width = 160, .back = DisposalEditableBack},
 };
 // clang-format on

@@ -34,7 +34,7 @@ const ColumnSpec HeadColumns[] = {
     {.key = "NguoiTL", .caption = "Người thanh lý", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 170},
 };
 const ColumnSpec VoucherColumns[] = {
-    {.key = "tongtien", .caption = "Tổng tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 110, .masked = true},
+    {.key = "tongtien", .caption = "Tổng tiền", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 110, .kind = ValueKind::Amount},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 260},
 };
 // clang-format on

@@ -318,7 +318,7 @@ void udeThanhLyCT::showTotal()
     double sum = 0;
     for (int r = 1; r <= m_grid->rows(); ++r)
         sum += m_grid->cellValue(r, ColAmount);
-    m_total->setText(formatWithMask(disposalNumberText(sum), NumberMask).trimmed());
+    m_total->setText(formatWithMask(disposalNumberText(sum), kindMask(ValueKind::Amount)).trimmed());
 }
 
 // The total follows the lines that are left, in the window and in the stored voucher.

@@ -44,7 +44,7 @@ const ColumnSpec Columns[] = {
     {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
     {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 90},
     {"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 250},
-    {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 70, true, ComputedBack},
+    {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 70, ValueKind::Integer, ComputedBack},
     {"DOnvi", "Đơn vị", SheetType::Text, SheetAlign::Left, 160},
     {"Canhan", "Cá nhân", SheetType::Text, SheetAlign::Left, 150},
     {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 150},

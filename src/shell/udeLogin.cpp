@@ -3,7 +3,9 @@
 #include "AccountStore.h"
 #include "ConnectionSettingsStore.h"
 #include "data/ActivityLog.h"
+#include "data/ConfigStore.h"
 #include "data/Schema.h"
+#include "grid/SheetData.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
 #include "platform/HelperService.h"
@@ -158,6 +160,7 @@ bool udeLogin::login()
     if (databaseIsReadOnly(*s.db))
         showInfo(QStringLiteral("Cơ sở dữ liệu chỉ đọc: không lưu được thay đổi"));
     readColourScheme(account);
+    readDisplayMasks();
     s.helper->writeSetting(kOptions, QStringLiteral("user"), typed);
     m_reported = true;
     emit checkPass(true);
@@ -176,6 +179,16 @@ bool udeLogin::checkAccount(const QString &account)
     }
     Session::current().staffCode = found.value()->staffCode;
     return true;
+}
+
+void udeLogin::readDisplayMasks()
+{
+    // The school's display masks of quantities and money; a damaged one keeps the default.
+    Session &s = Session::current();
+    for (auto [key, mask] : {std::pair{"mformatSo", &s.formatSo}, std::pair{"mformatTien", &s.formatTien}}) {
+        const QString stored = configGet(QString::fromLatin1(key), NumberMask);
+        *mask = isNumberMask(stored) ? stored : NumberMask;
+    }
 }
 
 void udeLogin::readColourScheme(const QString &account)

@@ -39,6 +39,8 @@ protected:
 private:
     bool checkAccount(const QString &account);
     void readColourScheme(const QString &account);
+    // The display masks of the configuration store, into the session.
+    void readDisplayMasks();
 
     QLineEdit *m_user;
     QLineEdit *m_password;

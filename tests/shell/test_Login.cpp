@@ -1,5 +1,8 @@
 // Start-up: splash and login, the connection settings dialog, the password dialog, the single-
 // instance lock, the first-run database and the shutdown of the main window.
+#include "data/ConfigStore.h"
+#include "grid/zxModSheet.h"
+#include "grid/zxSheet.h"
 #include "platform/Cipher.h"
 #include "platform/HelperService.h"
 #include "platform/PasswordHash.h"
@@ -189,6 +192,31 @@ TEST_F(LoginTest, ColourSchemeOfTheUserIsRead)
     EXPECT_FALSE(t.session.scheme.builtIn);
     EXPECT_EQ(t.session.scheme.style, 12);
     EXPECT_EQ(t.session.scheme.endColour, 255);
+}
+
+// The school's display masks are read at login and every fixed-table grid shows through them:
+// money through "mformatTien", quantities through "mformatSo"; a damaged mask keeps the default.
+TEST_F(LoginTest, TheDisplayMasksOfTheSchoolAreReadAndGridsShowThroughThem)
+{
+    ASSERT_TRUE(configSet(QStringLiteral("mformatTien"), QStringLiteral("#,##0")).ok());
+    ASSERT_TRUE(configSet(QStringLiteral("mformatSo"), QStringLiteral("### abc")).ok());
+    udeLogin dialog;
+    ASSERT_TRUE(login(dialog, QStringLiteral("ketoan"), QStringLiteral("Bí mật 1")));
+    EXPECT_EQ(t.session.formatTien, QStringLiteral("#,##0"));
+    EXPECT_EQ(t.session.formatSo, NumberMask);
+
+    const ColumnSpec columns[] = {
+        {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 60, ValueKind::Integer},
+        {"GiaGoc", "Đơn Giá gốc", SheetType::Number, SheetAlign::Right, 90, ValueKind::Amount},
+        {"KhauHao", "% Khấu hao", SheetType::Number, SheetAlign::Right, 70, ValueKind::Rate},
+    };
+    zxSheet grid;
+    addColumns(grid, columns);
+    const int r = grid.addRow();
+    for (const auto &[col, text] : {std::pair{1, "1200"}, std::pair{2, "1263000"}, std::pair{3, "0.83"}})
+        grid.setCellText(r, col, QString::fromLatin1(text));
+    EXPECT_EQ((QStringList{grid.cellFormattedText(r, 1), grid.cellFormattedText(r, 2), grid.cellFormattedText(r, 3)}),
+              (QStringList{QStringLiteral("1 200"), QStringLiteral("1,263,000"), QStringLiteral("0.83")}));
 }
 
 // ---- connection settings ------------------------------------------------------------------------
