@@ -12,13 +12,6 @@ namespace qlts {
 
 namespace {
 
-std::optional<double> optionalNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toDouble();
-}
-
 Result<QList<HolderPerson>> readPeople(Database &db, const QString &sql, const QVariantList &params)
 {
     auto q = db.query(sql, params);
@@ -34,16 +27,9 @@ const QString kPeopleColumns = QStringLiteral("SELECT MaHS, HoTen, NgaySinh FROM
 
 } // namespace
 
-Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filter)
+Result<QList<HolderLine>> holdingLines(Database &db, const HoldingFilter &filter)
 {
-    QString sql = QStringLiteral(
-        "SELECT ct.ID, cp.ID, cp.SoCT, cp.NgayCT, cp.Loai, ct.MaCN, vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu,"
-        " vt.XuatXu, ct.SoLuong, ct.ConLai, ct.GiatriConLai, ct.TinhTrang, ct.MucDich, ct.GhiChu, ct.SLKiemkho,"
-        " ct.RowVer"
-        " FROM udeCapPhatCT ct"
-        " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-        " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt"
-        " WHERE cp.MaDV = ?");
+    QString sql = holderLineSelect() + QStringLiteral(" WHERE cp.MaDV = ?");
     QVariantList params{filter.holder};
     if (!filter.person.isEmpty()) {
         sql += QStringLiteral(" AND ct.MaCN = ?");
@@ -56,34 +42,7 @@ Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filte
     // Line id last: lines that tie on the rest keep the order they were written in.
     sql += QStringLiteral(" ORDER BY ct.MaCN, ") + db.dialect().orderByName(QStringLiteral("vt.TenVT"))
         + QStringLiteral(", cp.isCapPhat, ct.ID");
-    auto q = db.query(sql, params);
-    if (!q)
-        return q.error();
-    QList<HoldingLine> out;
-    while (q->next()) {
-        HoldingLine l;
-        l.lineId = q->value(0).toLongLong();
-        l.voucherId = q->value(1).toLongLong();
-        l.voucherNumber = q->value(2).toString();
-        l.voucherDate = storedDate(q->value(3));
-        l.holderKind = q->value(4).toInt();
-        l.person = q->value(5).toString();
-        l.asset = q->value(6).toString();
-        l.name = q->value(7).toString();
-        l.unitOfMeasure = q->value(8).toString();
-        l.serial = q->value(9).toString();
-        l.origin = q->value(10).toString();
-        l.quantity = q->value(11).toDouble();
-        l.remainingPercent = remainingShown(optionalNumber(q->value(12)));
-        l.remainingValue = remainingShown(optionalNumber(q->value(13)));
-        l.condition = q->value(14).toString();
-        l.purpose = q->value(15).toString();
-        l.note = q->value(16).toString();
-        l.counted = optionalNumber(q->value(17));
-        l.version = q->value(18).toLongLong();
-        out.append(std::move(l));
-    }
-    return out;
+    return db.rows(sql, params, readHolderLine);
 }
 
 Result<QList<HolderPerson>> holderPeople(Database &db, TreeMode mode, const QString &holder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/HolderLines.h"
 #include "platform/Result.h"
 #include "platform/TreeMode.h"
 
@@ -28,31 +29,9 @@ struct HoldingFilter {
     HoldingOption option = HoldingOption::InUse;
 };
 
-// One voucher line with its voucher head and register row.
-struct HoldingLine {
-    qint64 lineId = 0;
-    qint64 voucherId = 0;
-    QString voucherNumber;
-    QDate voucherDate;
-    int holderKind = 0; // voucher Loai
-    QString person;
-    QString asset; // as the register spells it
-    QString name;
-    QString unitOfMeasure; // criteria code
-    QString serial;
-    QString origin;
-    double quantity = 0;
-    std::optional<double> remainingPercent;
-    std::optional<double> remainingValue;
-    QString condition; // criteria code the line was handed over in
-    QString purpose;
-    QString note;
-    std::optional<double> counted; // SLKiemkho
-    qint64 version = 0; // the line's row version as read
-};
 
 // The filter's lines ordered by person, asset name and voucher kind.
-Result<QList<HoldingLine>> holdingLines(Database &db, const HoldingFilter &filter);
+Result<QList<HolderLine>> holdingLines(Database &db, const HoldingFilter &filter);
 
 // A person a holder's lines may name: the filter and the person column offer them.
 struct HolderPerson {

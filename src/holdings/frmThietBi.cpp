@@ -73,21 +73,6 @@ QString optionalText(const std::optional<double> &value)
     return value ? numberText(*value) : QString();
 }
 
-// Names are read once per person, however many lines name them.
-class PersonNames {
-public:
-    QString name(int kind, const QString &code)
-    {
-        const QString key = QString::number(kind) + QLatin1Char('|') + code;
-        auto it = m_names.constFind(key);
-        if (it == m_names.cend())
-            it = m_names.insert(key, holderPersonName(kind, code));
-        return it.value();
-    }
-
-private:
-    QHash<QString, QString> m_names;
-};
 
 Database *databaseOfTree(TreeMode mode)
 {
@@ -308,11 +293,11 @@ void frmThietBi::load()
         g.setCellText(r, col, criteria->value(code.toUpper()));
         g.setCellTag(r, col, code);
     };
-    PersonNames names;
+    HolderPersonNames names;
     int ordinal = 0;
     {
         Progress progress(int(lines->size()), windowTitle());
-        for (const HoldingLine &l : lines.value()) {
+        for (const HolderLine &l : lines.value()) {
             progress.step();
             const int r = g.addRow(-1, l.asset, l.voucherId);
             g.setCellData(r, ColVoucher, l.lineId);
@@ -320,7 +305,7 @@ void frmThietBi::load()
             g.setCellData(r, ColOrdinal, l.holderKind);
             g.setCellText(r, ColVoucher, l.voucherNumber);
             g.setCellText(r, ColDate, formatDate(l.voucherDate));
-            g.setCellText(r, ColPerson, names.name(l.holderKind, l.person));
+            g.setCellText(r, ColPerson, names.of(l));
             g.setCellTag(r, ColPerson, l.person);
             g.setCellText(r, ColCode, l.asset);
             g.setCellText(r, ColName, l.name);

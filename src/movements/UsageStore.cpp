@@ -10,10 +10,12 @@ namespace qlts {
 
 namespace {
 
+// Lines of a named asset on a voucher of any holder but the staff tree's.
+const QString kHolderLineFilter = QStringLiteral(" WHERE len(vt.MaVt) > 0 AND cp.Loai <> 0");
 const QString kHolderLines = QStringLiteral(" FROM udeVatTu vt"
                                             " INNER JOIN udeCapPhatCT ct ON vt.MaVt = ct.MaVT"
-                                            " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                                            " WHERE len(vt.MaVt) > 0 AND cp.Loai <> 0");
+                                            " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID")
+    + kHolderLineFilter;
 
 // The code, name and holder conditions both listings share.
 void addFilter(const UsageFilter &f, QString &sql, QVariantList &params)
@@ -35,12 +37,6 @@ void addFilter(const UsageFilter &f, QString &sql, QVariantList &params)
     }
 }
 
-std::optional<double> optionalNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toDouble();
-}
 
 } // namespace
 
@@ -55,15 +51,9 @@ Result<QList<UsageHolder>> usageHolders(Database &db, const UsageFilter &filter)
     });
 }
 
-Result<QList<UsageLine>> usageLines(Database &db, const UsageFilter &filter)
+Result<QList<HolderLine>> usageLines(Database &db, const UsageFilter &filter)
 {
-    QString sql =
-        QStringLiteral("SELECT cp.MaDV, cp.Loai, cp.ID, cp.SoCT, cp.NgayCT, ct.MaCN,"
-                       " CASE WHEN cp.Loai = 1 THEN (SELECT MIN(sv.HoTen) FROM udeHoSoSV sv WHERE sv.MaHS = ct.MaCN)"
-                       " END,"
-                       " vt.MaVt, vt.TenVT, vt.DVT, vt.SoHieu, vt.XuatXu, ct.SoLuong, ct.ConLai, ct.GiatriConLai,"
-                       " ct.MucDich, ct.GhiChu")
-        + kHolderLines;
+    QString sql = holderLineSelect() + kHolderLineFilter;
     QVariantList params;
     addFilter(filter, sql, params);
     if (filter.option == UsageOption::Recalled)
@@ -72,27 +62,7 @@ Result<QList<UsageLine>> usageLines(Database &db, const UsageFilter &filter)
         sql += QStringLiteral(" AND cp.isCapPhat = 1");
     // Line id last: lines that tie on the rest keep the order they were written in.
     sql += QStringLiteral(" ORDER BY cp.Loai, cp.MaDV, ct.MaCN, vt.TenVT, cp.isCapPhat, ct.ID");
-    return db.rows(sql, params, [](const QSqlQuery &q) {
-        UsageLine l;
-        l.holder = q.value(0).toString();
-        l.holderKind = q.value(1).toInt();
-        l.voucherId = q.value(2).toLongLong();
-        l.voucherNumber = q.value(3).toString();
-        l.voucherDate = storedDate(q.value(4));
-        l.person = q.value(5).toString();
-        l.personName = q.value(6).toString();
-        l.asset = q.value(7).toString();
-        l.name = q.value(8).toString();
-        l.unitOfMeasure = q.value(9).toString();
-        l.serial = q.value(10).toString();
-        l.origin = q.value(11).toString();
-        l.quantity = q.value(12).toDouble();
-        l.remainingPercent = remainingShown(optionalNumber(q.value(13)));
-        l.remainingValue = remainingShown(optionalNumber(q.value(14)));
-        l.purpose = q.value(15).toString();
-        l.note = q.value(16).toString();
-        return l;
-    });
+    return db.rows(sql, params, readHolderLine);
 }
 
 QString holderRepairKey(const QString &holder, const QString &asset, const QString &person)

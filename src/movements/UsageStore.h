@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/HolderLines.h"
 #include "platform/Result.h"
 
 #include <QDate>
@@ -38,29 +39,10 @@ struct UsageHolder {
 // holder. Vouchers of the staff tree (Loai 0) are never among them.
 Result<QList<UsageHolder>> usageHolders(Database &db, const UsageFilter &filter);
 
-struct UsageLine {
-    QString holder;
-    int holderKind = 0;
-    qint64 voucherId = 0;
-    QString voucherNumber;
-    QDate voucherDate;
-    QString person;
-    QString personName; // for a student of the main database; empty otherwise
-    QString asset;
-    QString name;
-    QString unitOfMeasure; // criteria code
-    QString serial;
-    QString origin;
-    double quantity = 0;
-    std::optional<double> remainingPercent;
-    std::optional<double> remainingValue;
-    QString purpose;
-    QString note;
-};
 
 // The lines of those holders that the option keeps, ordered by holder (as usageHolders), person,
 // asset name and voucher kind.
-Result<QList<UsageLine>> usageLines(Database &db, const UsageFilter &filter);
+Result<QList<HolderLine>> usageLines(Database &db, const UsageFilter &filter);
 
 // The criteria code of the condition after the latest repair of each asset a holder's line names,
 // keyed by holderRepairKey(holder, asset, person), from one statement.

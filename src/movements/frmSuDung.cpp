@@ -68,24 +68,6 @@ QString holderKey(int kind, const QString &holder)
     return QString::number(kind) + QLatin1Char('\t') + holder.toUpper();
 }
 
-// A person's name by the voucher's kind: students of the main database come with the line; those
-// of the training databases are read once per person; rooms name nobody.
-class PersonNames {
-public:
-    QString of(const UsageLine &l)
-    {
-        if (l.holderKind == 1 || l.holderKind == 2 || l.person.isEmpty())
-            return l.personName;
-        const QString key = holderKey(l.holderKind, l.person);
-        auto it = m_names.constFind(key);
-        if (it == m_names.cend())
-            it = m_names.insert(key, holderPersonName(l.holderKind, l.person));
-        return it.value();
-    }
-
-private:
-    QHash<QString, QString> m_names;
-};
 
 } // namespace
 
@@ -202,7 +184,7 @@ void frmSuDung::load()
         g.setCellText(r, col, criteria->value(code.toUpper()));
         g.setCellTag(r, col, code);
     };
-    PersonNames names;
+    HolderPersonNames names;
     Progress progress(int(holders->size()), windowTitle());
     g.setRedraw(false);
     g.clear();
@@ -214,7 +196,7 @@ void frmSuDung::load()
         double values = 0;
         int ordinal = 0;
         for (int i : own) {
-            const UsageLine &l = lines->at(i);
+            const HolderLine &l = lines->at(i);
             const int r = g.addRow(-1, l.asset, l.voucherId);
             g.setCellIndent(r, 1, LineLevel);
             g.setCellText(r, ColVoucher, l.voucherNumber);

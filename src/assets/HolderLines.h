@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class QSqlQuery;
+
+namespace qlts {
+
+// One voucher line as the lists of what holders hold show it (the holdings window, the usage
+// overview): the line with its voucher head and register row.
+struct HolderLine {
+    qint64 lineId = 0;
+    qint64 voucherId = 0;
+    QString holder; // voucher MaDV
+    int holderKind = 0; // voucher Loai
+    QString voucherNumber;
+    QDate voucherDate;
+    QString person; // line MaCN
+    QString personName; // a student of the main database (kind 1), read with the line; else empty
+    QString asset; // as the register spells it
+    QString name;
+    QString unitOfMeasure; // criteria code
+    QString serial;
+    QString origin;
+    double quantity = 0;
+    std::optional<double> remainingPercent; // never below 0
+    std::optional<double> remainingValue; // never below 0
+    QString condition; // criteria code the line was handed over in
+    QString purpose;
+    QString note;
+    std::optional<double> counted; // SLKiemkho
+    qint64 version = 0; // the line's row version as read
+};
+
+// The SELECT list and joins every holder-line statement starts with ("… FROM udeCapPhatCT ct
+// INNER JOIN udeCapPhat cp … INNER JOIN udeVatTu vt …"); a caller adds its WHERE and ORDER BY.
+// readHolderLine reads a row of it.
+QString holderLineSelect();
+HolderLine readHolderLine(const QSqlQuery &q);
+
+// The name of the person a line names, read once per person however many lines name them: a
+// student of the main database comes with the line, the others from their tables.
+class HolderPersonNames {
+public:
+    QString of(const HolderLine &line);
+
+private:
+    QHash<QString, QString> m_names;
+};
+
+} // namespace qlts
