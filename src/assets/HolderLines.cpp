@@ -72,4 +72,54 @@ QString HolderPersonNames::of(const HolderLine &line)
     return it.value();
 }
 
+RowMapping<HolderLine> holderLineMapping(HolderListing listing, const HolderLineShown &shown)
+{
+    const bool holdings = listing == HolderListing::Holdings;
+    // The holdings window edits the person and the note and counts; the overview reads only.
+    const int readOnlyNumber = holdings ? SheetType::ReadOnlyNumber : SheetType::Number;
+    const int editedBack = holdings ? UserColour : -1;
+    auto criteria = [shown](auto code) {
+        return [shown, code](const HolderLine &l) {
+            const QString c = code(l);
+            return shown.criteriaName ? shown.criteriaName(c) : QString();
+        };
+    };
+    const auto unitCode = [](const HolderLine &l) { return l.unitOfMeasure; };
+    const auto conditionCode = [shown](const HolderLine &l) { return shown.condition ? shown.condition(l) : l.condition; };
+    using Column = MappedColumn<HolderLine>;
+    std::vector<Column> columns = {
+        {{"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30}},
+        {{"SoCT", holdings ? "Số CT " : "Tên đơn vị/Số CT ", SheetType::ReadOnlyText,
+          holdings ? SheetAlign::Left : SheetAlign::Center, 95},
+         fieldText(&HolderLine::voucherNumber)},
+        {{"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80}, fieldText(&HolderLine::voucherDate)},
+        {{"MaCN", "Cá nhân sử dụng", holdings ? SheetType::List : SheetType::ReadOnlyText, SheetAlign::Left, 140,
+          ValueKind::Text, editedBack},
+         [shown](const HolderLine &l) { return shown.personName ? shown.personName(l) : QString(); },
+         fieldText(&HolderLine::person)},
+        {{"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80}, fieldText(&HolderLine::asset)},
+        {{"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 180}, fieldText(&HolderLine::name)},
+        {{"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50, ValueKind::CodeList}, criteria(unitCode), unitCode},
+        {{"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80}, fieldText(&HolderLine::serial)},
+        {{"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80}, fieldText(&HolderLine::origin)},
+        {{"SoLuong", "Số lượng", readOnlyNumber, SheetAlign::Right, 60, ValueKind::Integer, ComputedBack},
+         [shown](const HolderLine &l) { return mappedNumberText(shown.quantity ? shown.quantity(l) : l.quantity); }},
+        {{"ConLai", "% còn lại", readOnlyNumber, SheetAlign::Right, 60, ValueKind::Percent, ComputedBack},
+         fieldText(&HolderLine::remainingPercent)},
+        {{"GiatriConLai", "Giá trị còn lại", readOnlyNumber, SheetAlign::Right, 100, ValueKind::Amount, ComputedBack},
+         fieldText(&HolderLine::remainingValue)},
+        {{"TinhTrang", "Tình trạng", holdings ? SheetType::ReadOnlyText : SheetType::List,
+          holdings ? SheetAlign::Left : SheetAlign::Center, 60, ValueKind::CodeList},
+         criteria(conditionCode), conditionCode},
+        {{"MucDich", "Mục đích", SheetType::ReadOnlyText, SheetAlign::Left, 120}, fieldText(&HolderLine::purpose)},
+        {{"Ghichu", "Ghi chú", holdings ? SheetType::Text : SheetType::ReadOnlyText, SheetAlign::Left, 120,
+          ValueKind::Text, editedBack},
+         fieldText(&HolderLine::note)},
+    };
+    if (holdings)
+        columns.push_back({{"slKiemKho", "SL kiểm kho", SheetType::Text, SheetAlign::Right, 70, ValueKind::Text, UserColour},
+                           fieldText(&HolderLine::counted)});
+    return RowMapping<HolderLine>(std::move(columns));
+}
+
 } // namespace qlts

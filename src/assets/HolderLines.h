@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/RowMapping.h"
 #include "platform/Result.h"
 
 #include <QDate>
@@ -52,5 +53,22 @@ public:
 private:
     QHash<QString, QString> m_names;
 };
+
+// The two listings of holder lines: the holdings window of one holder (its person and note cells
+// edited, a stock count column) and the usage overview of every holder (read only).
+enum class HolderListing { Holdings, Usage };
+
+// What a listing shows of a line beyond the line itself.
+struct HolderLineShown {
+    std::function<QString(const HolderLine &)> personName;
+    std::function<QString(const HolderLine &)> condition; // criteria code: as handed over, or after a repair
+    std::function<double(const HolderLine &)> quantity; // as on the line, or what the person still holds
+    std::function<QString(const QString &)> criteriaName;
+};
+
+// The columns of a listing, in the order TT, Số CT, Ngày CT, person, code, name, unit, serial,
+// origin, quantity, % còn lại, value left, condition, purpose, note (and the count, for the
+// holdings window). The ordinal and the count are the window's own; the rest show the line.
+RowMapping<HolderLine> holderLineMapping(HolderListing listing, const HolderLineShown &shown = {});
 
 } // namespace qlts

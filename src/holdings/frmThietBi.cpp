@@ -47,31 +47,6 @@ const QList<ListWindow::Command> &commandTable()
     return table;
 }
 
-// clang-format off
-const ColumnSpec Columns[] = {
-    {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
-    {"SoCT", "Số CT ", SheetType::ReadOnlyText, SheetAlign::Left, 95},
-    {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80},
-    {"MaCN", "Cá nhân sử dụng", SheetType::List, SheetAlign::Left, 140, ValueKind::Text, UserColour},
-    {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80},
-    {"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 180},
-    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50},
-    {"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"SoLuong", "Số lượng", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, ValueKind::Integer, ComputedBack},
-    {"ConLai", "% còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 60, ValueKind::Percent, ComputedBack},
-    {"GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 100, ValueKind::Amount, ComputedBack},
-    {"TinhTrang", "Tình trạng", SheetType::ReadOnlyText, SheetAlign::Left, 60},
-    {"MucDich", "Mục đích", SheetType::ReadOnlyText, SheetAlign::Left, 120},
-    {"Ghichu", "Ghi chú", SheetType::Text, SheetAlign::Left, 120, ValueKind::Text, UserColour},
-    {"slKiemKho", "SL kiểm kho", SheetType::Text, SheetAlign::Right, 70, ValueKind::Text, UserColour},
-};
-// clang-format on
-
-QString optionalText(const std::optional<double> &value)
-{
-    return value ? numberText(*value) : QString();
-}
 
 
 Database *databaseOfTree(TreeMode mode)
@@ -176,7 +151,7 @@ void frmThietBi::setupGrid()
     setup.rights = rights();
     setup.columns = [](zxSheet &g) {
         g.setHeaderHeight(34);
-        addColumns(g, Columns);
+        holderLineMapping(HolderListing::Holdings).addColumns(g);
     };
     setupListGrid(*grid(), setup);
     grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -289,37 +264,25 @@ void frmThietBi::load()
     m_versions.clear();
     g.setColumnVisible(ColPerson, m_tree != TreeMode::Room);
     g.title = m_nodeName;
-    auto setCriteria = [&](int r, int col, const QString &code) {
-        g.setCellText(r, col, criteria->value(code.toUpper()));
-        g.setCellTag(r, col, code);
-    };
     HolderPersonNames names;
+    HolderLineShown shown;
+    shown.personName = [&names](const HolderLine &l) { return names.of(l); };
+    shown.condition = [&](const HolderLine &l) {
+        const QString afterRepair = repaired->value({l.asset, l.person});
+        return afterRepair.isEmpty() ? l.condition : afterRepair;
+    };
+    shown.criteriaName = [&](const QString &code) { return criteria->value(code.toUpper()); };
+    const RowMapping<HolderLine> mapping = holderLineMapping(HolderListing::Holdings, shown);
     int ordinal = 0;
     {
         Progress progress(int(lines->size()), windowTitle());
         for (const HolderLine &l : lines.value()) {
             progress.step();
             const int r = g.addRow(-1, l.asset, l.voucherId);
+            mapping.fill(g, r, l);
             g.setCellData(r, ColVoucher, l.lineId);
             m_versions.insert(l.lineId, l.version);
             g.setCellData(r, ColOrdinal, l.holderKind);
-            g.setCellText(r, ColVoucher, l.voucherNumber);
-            g.setCellText(r, ColDate, formatDate(l.voucherDate));
-            g.setCellText(r, ColPerson, names.of(l));
-            g.setCellTag(r, ColPerson, l.person);
-            g.setCellText(r, ColCode, l.asset);
-            g.setCellText(r, ColName, l.name);
-            setCriteria(r, ColUnit, l.unitOfMeasure);
-            g.setCellText(r, ColSerial, l.serial);
-            g.setCellText(r, ColOrigin, l.origin);
-            g.setCellText(r, ColQuantity, numberText(l.quantity));
-            g.setCellText(r, ColRemainingPercent, optionalText(l.remainingPercent));
-            g.setCellText(r, ColRemainingValue, optionalText(l.remainingValue));
-            const QString afterRepair = repaired->value({l.asset, l.person});
-            setCriteria(r, ColCondition, afterRepair.isEmpty() ? l.condition : afterRepair);
-            g.setCellText(r, ColPurpose, l.purpose);
-            g.setCellText(r, ColNote, l.note);
-            g.setCellText(r, ColCounted, optionalText(l.counted));
             if (f.option == HoldingOption::InUse && held.of(m_holder, l.person, l.asset) == 0) {
                 g.setRowVisible(r, false); // its ordinal goes to the next shown line
                 continue;

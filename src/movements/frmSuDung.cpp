@@ -34,34 +34,10 @@ const QList<ListWindow::Command> &commandTable()
     return table;
 }
 
-// clang-format off
-const ColumnSpec Columns[] = {
-    {"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30},
-    {"SoCT", "Tên đơn vị/Số CT ", SheetType::ReadOnlyText, SheetAlign::Center, 95},
-    {"NgayCT", "Ngày CT", SheetType::ReadOnlyText, SheetAlign::Center, 80},
-    {"MaCN", "Cá nhân sử dụng", SheetType::ReadOnlyText, SheetAlign::Left, 140},
-    {"MaVt", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Center, 80},
-    {"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 180},
-    {"DVT", "ĐVT", SheetType::List, SheetAlign::Center, 50},
-    {"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80},
-    {"SoLuong", "Số lượng", SheetType::Number, SheetAlign::Right, 60, ValueKind::Integer, ComputedBack},
-    {"ConLai", "% còn lại", SheetType::Number, SheetAlign::Right, 60, ValueKind::Percent, ComputedBack},
-    {"GiatriConLai", "Giá trị còn lại", SheetType::Number, SheetAlign::Right, 100, ValueKind::Amount, ComputedBack},
-    {"TinhTrang", "Tình trạng", SheetType::List, SheetAlign::Center, 60},
-    {"MucDich", "Mục đích", SheetType::ReadOnlyText, SheetAlign::Left, 120},
-    {"Ghichu", "Ghi chú", SheetType::ReadOnlyText, SheetAlign::Left, 120},
-};
-// clang-format on
 
 // The holder's caption spans the columns from the asset code up to the quantity, which, with the
 // remaining value, holds the holder's sums.
 constexpr int CaptionSpan = frmSuDung::ColQuantity - frmSuDung::ColCode;
-
-QString optionalText(const std::optional<double> &value)
-{
-    return value ? numberText(*value) : QString();
-}
 
 QString holderKey(int kind, const QString &holder)
 {
@@ -86,7 +62,7 @@ frmSuDung::frmSuDung(QWidget *parent)
     setup.columns = [](zxSheet &g) {
         g.setHeaderHeight(34);
         g.setOutlineMode(true);
-        addColumns(g, Columns);
+        holderLineMapping(HolderListing::Usage).addColumns(g);
     };
     setupListGrid(*grid(), setup);
     grid()->setEditable(false);
@@ -180,11 +156,13 @@ void frmSuDung::load()
         linesOf[holderKey(lines->at(i).holderKind, lines->at(i).holder)].append(i);
 
     zxSheet &g = *grid();
-    auto setCriteria = [&](int r, int col, const QString &code) {
-        g.setCellText(r, col, criteria->value(code.toUpper()));
-        g.setCellTag(r, col, code);
-    };
     HolderPersonNames names;
+    HolderLineShown shown;
+    shown.personName = [&names](const HolderLine &l) { return names.of(l); };
+    shown.condition = [&](const HolderLine &l) { return repaired->value(holderRepairKey(l.holder, l.asset, l.person)); };
+    shown.quantity = [&](const HolderLine &l) { return inUse ? held.of(l.holder, l.person, l.asset) : l.quantity; };
+    shown.criteriaName = [&](const QString &code) { return criteria->value(code.toUpper()); };
+    const RowMapping<HolderLine> mapping = holderLineMapping(HolderListing::Usage, shown);
     Progress progress(int(holders->size()), windowTitle());
     g.setRedraw(false);
     g.clear();
@@ -199,23 +177,9 @@ void frmSuDung::load()
             const HolderLine &l = lines->at(i);
             const int r = g.addRow(-1, l.asset, l.voucherId);
             g.setCellIndent(r, 1, LineLevel);
-            g.setCellText(r, ColVoucher, l.voucherNumber);
-            g.setCellText(r, ColDate, formatDate(l.voucherDate));
-            g.setCellText(r, ColPerson, names.of(l));
-            g.setCellTag(r, ColPerson, l.person);
+            mapping.fill(g, r, l);
             g.setCellData(r, ColOrdinal, l.holderKind);
-            g.setCellText(r, ColCode, l.asset);
-            g.setCellText(r, ColName, l.name);
-            setCriteria(r, ColUnit, l.unitOfMeasure);
-            g.setCellText(r, ColSerial, l.serial);
-            g.setCellText(r, ColOrigin, l.origin);
-            const double quantity = inUse ? held.of(l.holder, l.person, l.asset) : l.quantity;
-            g.setCellText(r, ColQuantity, numberText(quantity));
-            g.setCellText(r, ColRemainingPercent, optionalText(l.remainingPercent));
-            g.setCellText(r, ColRemainingValue, optionalText(l.remainingValue));
-            setCriteria(r, ColCondition, repaired->value(holderRepairKey(l.holder, l.asset, l.person)));
-            g.setCellText(r, ColPurpose, l.purpose);
-            g.setCellText(r, ColNote, l.note);
+            const double quantity = shown.quantity(l);
             quantities += quantity;
             values += l.remainingValue.value_or(0);
             if (inUse && quantity == 0) {

@@ -1,0 +1,22 @@
+#include "RowMapping.h"
+
+#include "platform/Dates.h"
+
+namespace qlts {
+
+QString mappedNumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString mappedNumberText(const std::optional<double> &value)
+{
+    return value ? mappedNumberText(*value) : QString();
+}
+
+QString mappedDateText(const QDate &date)
+{
+    return formatDate(date);
+}
+
+} // namespace qlts
