@@ -280,12 +280,4 @@ int yearFilterValue()
     return year == 2000 ? 0 : year;
 }
 
-QString yearFilter(const QString &field)
-{
-    const int year = yearFilterValue();
-    if (year == 0)
-        return {};
-    return QStringLiteral(" and (year(") + field + QStringLiteral(") = ") + QString::number(year) + QStringLiteral(")");
-}
-
 } // namespace qlts

@@ -71,9 +71,7 @@ template <typename T> bool succeeded(const Result<T> &result, const QString &ope
 // True when the error is the database refusing a duplicate key.
 bool isDuplicateKey(const Error &error);
 
-// " and (year(<field>) = <year>)" for the year chosen in the main window, empty for all years.
-QString yearFilter(const QString &field);
-// The year box value to bind, or 0 for all years.
+// The main window's year box as a value to bind, or 0 for all years.
 int yearFilterValue();
 
 } // namespace qlts

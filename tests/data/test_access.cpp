@@ -169,29 +169,15 @@ TEST_P(AccessTest, UnopenableTrainingDatabaseGivesEmptyRecordset)
     EXPECT_EQ(t->messages->shown.first().style, int(StylePlain));
 }
 
-TEST(AccessTexts, YearFilterAndDateLiteral)
+TEST(AccessTexts, YearBoxValueAndDateLiteral)
 {
     TestSession t;
-    t.session.yearBox = 2000;
-    EXPECT_EQ(yearFilter(QStringLiteral("NgayMua")), QString());
+    t.session.yearBox = 2000; // "every year"
+    EXPECT_EQ(yearFilterValue(), 0);
     t.session.yearBox = 2024;
-    EXPECT_EQ(yearFilter(QStringLiteral("NgayMua")), QStringLiteral(" and (year(NgayMua) = 2024)"));
+    EXPECT_EQ(yearFilterValue(), 2024);
     EXPECT_EQ(Dialect::dateLiteral(QStringLiteral("05/03/2024")), QStringLiteral("CONVERT(DATETIME, '2024-3-5', 102)"));
     EXPECT_EQ(Dialect::dateLiteral(QStringLiteral("không phải ngày")), QString());
-}
-
-TEST(AccessTexts, YearFilterRunsOnTheDatabase)
-{
-    TestSession t;
-    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"),
-           {QStringLiteral("A"), QDate(2024, 3, 5)});
-    t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES (?, ?)"),
-           {QStringLiteral("B"), QDate(2023, 1, 1)});
-    t.session.yearBox = 2024;
-    Recordset rs;
-    getrecord(rs, QStringLiteral("select MaVt from udeVatTu where 1 = 1") + yearFilter(QStringLiteral("NgayMua")));
-    ASSERT_EQ(rs.count(), 1);
-    EXPECT_EQ(rs.text(QStringLiteral("MaVt")), QStringLiteral("A"));
 }
 
 TEST(Connection, MissingEmbeddedFileIsReportedNotCreated)
