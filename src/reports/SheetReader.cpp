@@ -636,7 +636,7 @@ QString cellText(const CellRead &cell, const QStringList &shared, const QList<bo
             ? QStringLiteral("1")
             : QStringLiteral("0");
     if (cell.type == QLatin1String("d")) {
-        const QDate date = QDate::fromString(cell.value.left(10), Qt::ISODate);
+        const QDate date = parseStoredDate(cell.value.trimmed());
         return date.isValid() ? formatDate(date) : cell.value;
     }
     if (cell.type == QLatin1String("str") || cell.type == QLatin1String("e"))
