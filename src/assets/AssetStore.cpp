@@ -280,7 +280,8 @@ Result<QSqlQuery> readAssets(Database &db, const AssetView &view, const QStringL
     QVariantList params;
     const QString where = viewCondition(db, view, params);
     return db.query(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
-                        + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by TenVT"),
+                        + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by ")
+                        + db.dialect().orderByName(QStringLiteral("TenVT")),
                     params);
 }
 

@@ -66,6 +66,17 @@ TEST_P(RegisterTest, ListsTheViewsAssetsWithoutComponentsAndEndsWithTheTotalRow)
     EXPECT_EQ(codes(*w), QStringList{"A01"});
 }
 
+// The register lists names as a Vietnamese reader looks them up: "đ" after "d" and before "x",
+// "Đ" with "đ", whatever their bytes.
+TEST_P(RegisterTest, NamesAreListedInVietnameseOrder)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy tính xách tay"), branch1);
+    addAsset(QStringLiteral("A02"), QStringLiteral("Máy tính để bàn"), branch1);
+    addAsset(QStringLiteral("A03"), QStringLiteral("Đèn chiếu"), branch1);
+    addAsset(QStringLiteral("A04"), QStringLiteral("Ghế"), branch1);
+    EXPECT_EQ(codes(*openRegister(QString::number(branch1))), (QStringList{"A03", "A04", "A02", "A01"}));
+}
+
 TEST_P(RegisterTest, TheYearBoxKeepsTheAssetsBoughtThatYear)
 {
     addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 0, QStringLiteral("2020-12-31"));
