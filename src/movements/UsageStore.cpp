@@ -61,7 +61,8 @@ Result<QList<HolderLine>> usageLines(Database &db, const UsageFilter &filter)
     else
         sql += QStringLiteral(" AND cp.isCapPhat = 1");
     // Line id last: lines that tie on the rest keep the order they were written in.
-    sql += QStringLiteral(" ORDER BY cp.Loai, cp.MaDV, ct.MaCN, vt.TenVT, cp.isCapPhat, ct.ID");
+    sql += QStringLiteral(" ORDER BY cp.Loai, cp.MaDV, ct.MaCN, ") + db.dialect().orderByName(QStringLiteral("vt.TenVT"))
+        + QStringLiteral(", cp.isCapPhat, ct.ID");
     return db.rows(sql, params, readHolderLine);
 }
 

@@ -115,7 +115,8 @@ Status deleteLocality(Database &db, const QString &code)
 
 Result<QList<Criterion>> readCriteriaGroups(Database &db)
 {
-    return db.rows(criteriaColumns() + QStringLiteral(" where len(ma) = 2 order by ten"), {}, criterionOf);
+    return db.rows(criteriaColumns() + QStringLiteral(" where len(ma) = 2 order by ") + db.dialect().orderByName(QStringLiteral("ten")),
+                   {}, criterionOf);
 }
 
 Result<QList<Criterion>> readCriteriaItems(Database &db, const QString &group)

@@ -112,7 +112,8 @@ Result<QList<ReportAsset>> readReportAssets(Database &db, const AssetFilter &fil
                              " GROUP BY MaVT) d ON d.MaVT = vt.MaVt WHERE vt.MaVt IS NOT NULL AND ")
             + where
         : storeStockAllSql(QStringLiteral(", ") + kAssetColumns, where);
-    auto q = db.cursor(sql + QStringLiteral(" ORDER BY vt.TenVT"), ownedOnly ? params : params + params + params);
+    auto q = db.cursor(sql + QStringLiteral(" ORDER BY ") + db.dialect().orderByName(QStringLiteral("vt.TenVT")),
+                       ownedOnly ? params : params + params + params);
     if (!q)
         return q.error();
     QList<ReportAsset> out;
@@ -130,7 +131,8 @@ Result<QHash<QString, QList<ReportAsset>>> readComponents(Database &db)
 {
     auto q =
         db.cursor(QStringLiteral("SELECT ") + kAssetColumns
-                  + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaCT <> '' AND vt.MaCT IS NOT NULL ORDER BY vt.TenVT"));
+                  + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaCT <> '' AND vt.MaCT IS NOT NULL ORDER BY ")
+                  + db.dialect().orderByName(QStringLiteral("vt.TenVT")));
     if (!q)
         return q.error();
     QHash<QString, QList<ReportAsset>> out;
@@ -442,7 +444,7 @@ Result<QList<ReportAsset>> readLineAssets(Database &db, bool allocated, const QS
         + voucherKindCondition(allocated) + QLatin1Char(')');
     QVariantList params;
     addBoxConditions(sql, params, code, name, QStringLiteral("vt.MaVt"), QStringLiteral("vt.TenVT"));
-    auto q = db.cursor(sql + QStringLiteral(" ORDER BY vt.TenVT"), params);
+    auto q = db.cursor(sql + QStringLiteral(" ORDER BY ") + db.dialect().orderByName(QStringLiteral("vt.TenVT")), params);
     if (!q)
         return q.error();
     QList<ReportAsset> out;
@@ -469,7 +471,9 @@ namespace {
 Result<QList<CategoryRow>> categoryRows(Database &db, const QString &where, const QString &value)
 {
     auto q = db.query(
-        QStringLiteral("SELECT ma, ten FROM udeTieuThuc WHERE ") + where + QStringLiteral(" ORDER BY ten"), {value});
+        QStringLiteral("SELECT ma, ten FROM udeTieuThuc WHERE ") + where + QStringLiteral(" ORDER BY ")
+            + db.dialect().orderByName(QStringLiteral("ten")),
+        {value});
     if (!q)
         return q.error();
     QList<CategoryRow> out;

@@ -67,6 +67,22 @@ TEST_P(SummaryReportTest, OutlineNestsBranchesAssetsAndComponents)
     EXPECT_EQ(g.title, QStringLiteral("Kho tài sản"));
 }
 
+// A branch's assets come in Vietnamese order ("đ" between "d" and "e"), on every backend.
+TEST_P(SummaryReportTest, AssetsOfABranchComeInVietnameseOrder)
+{
+    addAsset({QStringLiteral("X1"), QStringLiteral("Máy tính xách tay"), a11});
+    addAsset({QStringLiteral("X2"), QStringLiteral("Máy tính để bàn"), a11});
+    addAsset({QStringLiteral("X3"), QStringLiteral("Đèn chiếu"), a11});
+    addAsset({QStringLiteral("X4"), QStringLiteral("Ghế"), a11});
+    open().load();
+    QStringList codes;
+    for (const QString &code : shownColumn(grid(), W::ColCode)) {
+        if (!code.isEmpty())
+            codes << code;
+    }
+    EXPECT_EQ(codes, (QStringList{"1. X3", "2. X4", "3. X2", "4. X1"}));
+}
+
 TEST_P(SummaryReportTest, InStoreLeavesOutWhatIsAllAllocatedAndNumbersWithoutGaps)
 {
     addAsset({QStringLiteral("X1"), QStringLiteral("A máy chiếu"), a, 2});
