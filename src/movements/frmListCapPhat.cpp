@@ -31,7 +31,7 @@ const ColumnSpec Columns[] = {
     {.key = "tt", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 30},
     {.key = "SoCT", .caption = "Số CT ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 90},
     {.key = "NgayCT", .caption = "Ngày CT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 85},
-    {.key = "MaDV", .caption = "Đơn vị", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 260},
+    {.key = "MaDV", .caption = "Đơn vị", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 440},
     {.key = "MaCN", .caption = "Cá nhân", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 170},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 220},
 };
