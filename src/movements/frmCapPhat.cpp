@@ -51,7 +51,7 @@ const ColumnSpec Columns[] = {
     {.key = "ConLai", .caption = "% Còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Percent},
     {.key = "GiatriConLai", .caption = "Giá trị còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .kind = ValueKind::Amount},
     {.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 90, .back = EditableBack},
-    {.key = "MucDich", .caption = "Mục đích", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
+    {.key = "MucDich", .caption = "Mục đích", .type = SheetType::Text, .align = SheetAlign::Left, .width = 160, .back = EditableBack},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
 };
 // clang-format on
