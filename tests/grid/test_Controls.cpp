@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QFormLayout>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -135,6 +136,21 @@ TEST(zxLich, TypedDatesAreTakenOnReturnOrLeavingAndImpossibleOnesRefusedByTheBox
     EXPECT_FALSE(box->calendar()->isVisible());
     EXPECT_EQ(box->dateText(), "01/03/2024");
     ASSERT_EQ(picked.count(), 3);
+}
+
+// A caption longer than the panel is shown whole: the tree scrolls sideways instead of cutting it.
+TEST(zxTreeView, ALongCaptionIsNotCutInANarrowTree)
+{
+    zxTreeView tree;
+    tree.resize(150, 200);
+    const QString caption = QStringLiteral("Kho Khoa Công nghệ thông tin (1 234)");
+    QTreeWidgetItem *root = tree.addNode(nullptr, 0, "1", "Kho tài sản");
+    QTreeWidgetItem *node = tree.addNode(root, 0, "2", caption);
+    tree.setNodeExpanded(root);
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_GE(tree.visualItemRect(node).width(), tree.fontMetrics().horizontalAdvance(caption));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(zxTreeView, NodesAreFoundByKeyAndIndexAndKeepTheirHiddenValues)
