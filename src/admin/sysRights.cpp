@@ -1,5 +1,7 @@
 #include "sysRights.h"
 
+#include <QScrollBar>
+
 #include "RightsStore.h"
 
 #include "grid/zxSheet.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace qlts {
 
@@ -104,8 +107,10 @@ void sysRights::load()
     zxSheet &g = *m_grid;
     g.setRedraw(false);
     g.clear(true);
-    const int width = qMax(100, (g.width() * g.twipsPerPixel() - 1200) / g.twipsPerPixel());
-    g.addColumn(QStringLiteral("menu"), QStringLiteral("Chức năng"), 5, SheetAlign::Left, -1, width, true, 0, {}, 102,
+    // The functions take what the dialog leaves beside the ticks (the grid itself may not be laid
+    // out yet when the dialog has not been shown).
+    const int functionWidth = qMax(240, width() - 55 - 2 * g.verticalScrollBar()->sizeHint().width() - 40);
+    g.addColumn(QStringLiteral("menu"), QStringLiteral("Chức năng"), 5, SheetAlign::Left, -1, functionWidth, true, 0, {}, 102,
                 SheetType::ReadOnlyText);
     g.addColumn(QStringLiteral("value"), QStringLiteral("Quyền"), 5, SheetAlign::Center, -1, 55, true, 0, {}, 102,
                 SheetType::Check);

@@ -90,7 +90,7 @@ frmLichSu::frmLichSu(QWidget *parent) : QDialog(parent)
     m_disposal = section(QStringLiteral("Thanh lý tài sản"), QStringLiteral("disposal"));
     layout->addWidget(stack, 1);
     setupGrids();
-    resize(900, 640);
+    resize(1120, 640);
 }
 
 frmLichSu *frmLichSu::openWindow()
@@ -138,10 +138,10 @@ void frmLichSu::setupGrids()
     };
     setup(*m_usage, QStringLiteral("udesd"), QStringLiteral("Quá trình sử dụng"), [&](zxSheet &g) {
         col(g, "tt", "TT", SheetType::Ordinal, 30, C);
-        col(g, "NgayCT", "Ngày/Số CT", SheetType::ReadOnlyText, 60);
-        col(g, "Loai", "Loại", SheetType::ReadOnlyText, 60);
-        col(g, "DV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 100);
-        col(g, "CN", "Cá nhân", SheetType::ReadOnlyText, 100);
+        col(g, "NgayCT", "Ngày/Số CT", SheetType::ReadOnlyText, 185);
+        col(g, "Loai", "Loại", SheetType::ReadOnlyText, 75);
+        col(g, "DV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 160);
+        col(g, "CN", "Cá nhân", SheetType::ReadOnlyText, 150);
         col(g, "SoLuong", "Số lượng", SheetType::Number, 50, R, quantity);
         col(g, "ConLai", "% Còn lại", SheetType::ReadOnlyNumber, 60, R, percent);
         col(g, "GiatriConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, 60, R, money);
@@ -151,7 +151,7 @@ void frmLichSu::setupGrids()
     });
     setup(*m_repairs, QStringLiteral("udesua"), QStringLiteral("Quá trình bảo hành - sửa chữa"), [&](zxSheet &g) {
         col(g, "tt", "TT", SheetType::Ordinal, 30, C);
-        col(g, "NgayCT", "Ngày", SheetType::ReadOnlyText, 60);
+        col(g, "NgayCT", "Ngày", SheetType::ReadOnlyText, 85);
         col(g, "MaDV", "Đơn vị sử dụng", SheetType::ReadOnlyText, 150);
         col(g, "MaCN", "Cá nhân", SheetType::ReadOnlyText, 100);
         col(g, "LyDo", "Lý do", SheetType::ReadOnlyText, 100);

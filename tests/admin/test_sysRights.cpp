@@ -91,6 +91,16 @@ protected:
     sysRights w;
 };
 
+// Opened before it was ever shown, the dialog gives its function names the width beside the ticks:
+// "Danh mục địa phương" and the indented "Cập nhật thông tin" are not cut.
+TEST_P(RightsWindowTest, FunctionNamesAreNotCut)
+{
+    int widest = 0;
+    for (int r = 1; r <= g().rows(); ++r)
+        widest = qMax(widest, g().fontMetrics().horizontalAdvance(g().cellText(r, 1)) + 40); // indent and margins
+    EXPECT_GE(g().columnWidth(1), widest);
+}
+
 TEST_P(RightsWindowTest, ListsTheFunctionsWithTheirRightsAndThePersonsMarks)
 {
     EXPECT_EQ(w.windowTitle(), "Phân quyền truy cập");

@@ -104,6 +104,17 @@ TEST_P(HistoryTest, ShowsUsageRepairsAndTheFirstDisposal)
     EXPECT_EQ(disposal.rows(), 0);
 }
 
+// The dates with their voucher numbers, and the kinds, are shown whole.
+TEST_P(HistoryTest, DatesWithTheirVoucherNumbersAreNotCut)
+{
+    addVoucher(QStringLiteral("287/CP2026"), QDate(2026, 11, 5), true, QStringLiteral("A01"));
+    frmLichSu *w = frmLichSu::showFor(QStringLiteral("A01"));
+    zxSheet &usage = *w->usageGrid();
+    ASSERT_EQ(usage.cellText(1, 2), QStringLiteral("05/11/2026 (287/CP2026)"));
+    for (int col : {2, 3})
+        EXPECT_GE(usage.columnWidth(col), usage.fontMetrics().horizontalAdvance(usage.cellText(1, col)) + 8) << col;
+}
+
 TEST_P(HistoryTest, TheYearBoxLimitsOnlyTheDisposalGrid)
 {
     addVoucher(QStringLiteral("1/CP"), QDate(2021, 5, 10), true, QStringLiteral("A01"));

@@ -256,6 +256,12 @@ QList<Shot> shots()
     return {
         {"main-window", onNode(TreeMode::Store, "zxlist")},
         {"register", onNode(TreeMode::Store, "zxlist")},
+        {"history",
+         []() -> QWidget * {
+             openFilledNode(TreeMode::Store, "zxlist");
+             chooseFirstRow();
+             return openOwned([] { clickListTool(QStringLiteral("ls")); });
+         }},
         {"print-preview",
          [] {
              openFilledNode(TreeMode::Store, "zxlist");
@@ -273,6 +279,15 @@ QList<Shot> shots()
         {"staff-list", onNode(TreeMode::Staff, "zxlist")},
         {"localities", ownWindow("sys_dp")},
         {"users", command("sys_user")},
+        // The rights dialog runs its own event loop: it is asked for on the next turn, and the
+        // picture finds it when it shows.
+        {"rights",
+         []() -> QWidget * {
+             dispatch(QStringLiteral("sys_user"));
+             chooseFirstRow();
+             QTimer::singleShot(0, [] { clickListTool(QStringLiteral("sysaccount")); });
+             return nullptr;
+         }},
         {"activity-log", command("sys_gs")},
         {"options", ownWindow("sys_option")},
         {"about", ownWindow("help_about")},
