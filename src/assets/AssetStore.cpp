@@ -275,14 +275,14 @@ Result<int> countAssets(Database &db, const AssetView &view)
     return countOf(db, QStringLiteral("select count(*) from udeVatTu where ") + where, params);
 }
 
-Result<QSqlQuery> readAssets(Database &db, const AssetView &view, const QStringList &fields)
+Result<RowCursor> readAssets(Database &db, const AssetView &view, const QStringList &fields)
 {
     QVariantList params;
     const QString where = viewCondition(db, view, params);
-    return db.query(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
-                        + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by ")
-                        + db.dialect().orderByName(QStringLiteral("TenVT")),
-                    params);
+    return db.cursor(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
+                         + QStringLiteral(" from udeVatTu where ") + where + QStringLiteral(" order by ")
+                         + db.dialect().orderByName(QStringLiteral("TenVT")),
+                     params);
 }
 
 Result<QHash<QString, QString>> criteriaNames(Database &db)
@@ -304,14 +304,14 @@ Result<QString> assetBranch(Database &db, const QString &code)
     return branch.value().toString();
 }
 
-Result<QSqlQuery> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields)
+Result<RowCursor> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields)
 {
     QVariantList params;
     for (qint64 id : ids)
         params << id;
-    return db.query(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
-                        + QStringLiteral(" from udeVatTu where ID in ") + Database::placeholders(params.size()),
-                    params);
+    return db.cursor(QStringLiteral("select ID, ") + fields.join(QStringLiteral(", "))
+                         + QStringLiteral(" from udeVatTu where ID in ") + Database::placeholders(params.size()),
+                     params);
 }
 
 Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)

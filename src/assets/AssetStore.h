@@ -3,6 +3,7 @@
 #include "data/RowVersion.h"
 #include "platform/Recordset.h"
 #include "platform/Result.h"
+#include "platform/RowCursor.h"
 
 #include <QHash>
 #include <QList>
@@ -42,7 +43,7 @@ bool isCategoryCode(const QString &code);
 Result<int> countAssets(Database &db, const AssetView &view);
 // The view's rows ordered by name: the column ID, then `fields` in their order ("NULL" gives an
 // empty column). `fields` are the register's own column names, never the user's text.
-Result<QSqlQuery> readAssets(Database &db, const AssetView &view, const QStringList &fields);
+Result<RowCursor> readAssets(Database &db, const AssetView &view, const QStringList &fields);
 
 // Criteria code (upper case) -> name, for the list columns.
 Result<QHash<QString, QString>> criteriaNames(Database &db);
@@ -51,7 +52,7 @@ Result<QHash<QString, QString>> criteriaNames(Database &db);
 Result<QString> assetBranch(Database &db, const QString &code);
 
 // The rows `ids` (register ids) with the same columns as readAssets, in no particular order.
-Result<QSqlQuery> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields);
+Result<RowCursor> readAssetRows(Database &db, const QList<qint64> &ids, const QStringList &fields);
 
 // One row to save: its register id (0 for a new row), its code, the fields to write and the row
 // version it was read with.

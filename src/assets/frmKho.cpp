@@ -419,9 +419,11 @@ void frmKho::load()
     Progress progress(count.value(), windowTitle());
     while (q->next()) {
         progress.step();
-        const int r = g->addRow(-1, q->value(ColCode - 1).toString(), q->value(0).toLongLong());
+        const int r = g->addRow(-1, q->text(ColCode - 1), q->integer(0));
         fillRow(r, q.value(), criteria.value());
     }
+    if (Status read = q->status(); !read)
+        showReadError(read.error()); // the rows read so far stay, the message says the list is short
     addTotalRow();
     g->setRedraw(true);
 }
@@ -434,34 +436,33 @@ QStringList frmKho::readFields()
     return fields << rowVersionColumn();
 }
 
-void frmKho::fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &criteria)
+void frmKho::fillRow(int r, const RowCursor &q, const QHash<QString, QString> &criteria)
 {
     zxSheet *g = grid();
     for (int i = 1; i < ColumnCount; ++i) {
         const ColumnSpec &c = Columns[i];
         const int col = i + 1;
-        const QVariant v = q.value(i);
         switch (storeOf(c)) {
         case Store::None:
             break;
         case Store::List: {
-            const QString code = v.toString();
+            const QString code = q.text(i);
             g->setCellText(r, col, criteria.value(code.toUpper()));
             g->setCellTag(r, col, code);
             break;
         }
         case Store::Date:
-            g->setCellText(r, col, formatDate(storedDate(v)));
+            g->setCellText(r, col, formatDate(q.date(i)));
             break;
         case Store::Number:
-            g->setCellText(r, col, numberText(v));
+            g->setCellText(r, col, q.isNull(i) ? QString() : QString::number(q.number(i), 'g', 15));
             break;
         case Store::Text:
-            g->setCellText(r, col, v.toString());
+            g->setCellText(r, col, q.text(i));
         }
     }
-    m_versions.insert(q.value(0).toLongLong(), q.value(ColumnCount).toLongLong());
-    m_readQuantities.insert(q.value(0).toLongLong(), q.value(ColQuantity - 1).toDouble());
+    m_versions.insert(q.integer(0), q.integer(ColumnCount));
+    m_readQuantities.insert(q.integer(0), q.number(ColQuantity - 1));
     updateAmount(r);
 }
 
@@ -649,9 +650,14 @@ void frmKho::reloadRows(const QList<int> &rows)
     }
     g->setRedraw(false);
     while (q->next()) {
-        const int r = rowOfId.take(q->value(0).toLongLong());
+        const int r = rowOfId.take(q->integer(0));
         fillRow(r, q.value(), criteria.value());
         g->setRowChanged(r, false);
+    }
+    if (Status read = q->status(); !read) {
+        g->setRedraw(true);
+        showReadError(read.error());
+        return;
     }
     // What is left was deleted by the other seat: it leaves the list, from the bottom up.
     QList<int> gone = rowOfId.values();

@@ -138,7 +138,7 @@ private:
     // The register columns the list reads, in grid order, then the row version.
     static QStringList readFields();
     // Fills grid row `r` from a row read with readFields and keeps its version.
-    void fillRow(int r, const QSqlQuery &q, const QHash<QString, QString> &criteria);
+    void fillRow(int r, const RowCursor &q, const QHash<QString, QString> &criteria);
     // Tells which rows another seat changed since they were read and, when the user wants it,
     // reads them again (dropping what was typed on them).
     void offerToReload(const QList<int> &rows);

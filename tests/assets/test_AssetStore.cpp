@@ -6,7 +6,7 @@ namespace qlts::test {
 
 namespace {
 
-QStringList codesOf(Result<QSqlQuery> q)
+QStringList codesOf(Result<RowCursor> q)
 {
     QStringList out;
     if (!q) {
@@ -14,7 +14,8 @@ QStringList codesOf(Result<QSqlQuery> q)
         return out;
     }
     while (q->next())
-        out << q->value(1).toString();
+        out << q->text(1);
+    EXPECT_TRUE(q->status().ok());
     return out;
 }
 
