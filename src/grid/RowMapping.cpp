@@ -1,5 +1,6 @@
 #include "RowMapping.h"
 
+#include "SheetData.h"
 #include "platform/Dates.h"
 
 namespace qlts {
@@ -12,6 +13,13 @@ QString mappedNumberText(double value)
 QString mappedNumberText(const std::optional<double> &value)
 {
     return value ? mappedNumberText(*value) : QString();
+}
+
+std::optional<double> mappedOptionalNumber(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return parseNumber(text);
 }
 
 QString mappedDateText(const QDate &date)

@@ -15,16 +15,21 @@ class SheetData;
 
 // What a column of a listing shows of its record: the cell's text and, for a code list, the code
 // kept as the cell's tag. A column with neither is the window's own (an ordinal, a count, a sum).
+//
+// A column the clerk edits may also say how its cell goes back into the record (`read`), so that
+// the window takes a row back to a record in the same one place.
 template <class Record>
 struct MappedColumn {
     using Show = std::function<QString(const Record &)>;
-    MappedColumn(const ColumnSpec &spec, Show text = nullptr, Show tag = nullptr)
-        : spec(spec), text(std::move(text)), tag(std::move(tag))
+    using Read = std::function<void(Record &, const SheetData &, int row, int col)>;
+    MappedColumn(const ColumnSpec &spec, Show text = nullptr, Show tag = nullptr, Read read = nullptr)
+        : spec(spec), text(std::move(text)), tag(std::move(tag)), read(std::move(read))
     {
     }
     ColumnSpec spec;
     Show text;
     Show tag;
+    Read read;
 };
 
 // The text a number shows before the column's mask: as many digits as it has, none of them lost.
@@ -54,8 +59,34 @@ std::function<QString(const Record &)> fieldText(QDate Record::*field)
     return [field](const Record &r) { return mappedDateText(r.*field); };
 }
 
+// Writers of one field of a record from its cell, for MappedColumn::read: the cell's text, its
+// number, its number or nothing when it is empty, or its tag (the code of a code list).
+std::optional<double> mappedOptionalNumber(const QString &text);
+template <class Record>
+typename MappedColumn<Record>::Read cellText(QString Record::*field)
+{
+    return [field](Record &r, const SheetData &grid, int row, int col) { r.*field = grid.cellText(row, col); };
+}
+template <class Record>
+typename MappedColumn<Record>::Read cellText(double Record::*field)
+{
+    return [field](Record &r, const SheetData &grid, int row, int col) { r.*field = grid.cellValue(row, col); };
+}
+template <class Record>
+typename MappedColumn<Record>::Read cellText(std::optional<double> Record::*field)
+{
+    return [field](Record &r, const SheetData &grid, int row, int col) {
+        r.*field = mappedOptionalNumber(grid.cellText(row, col));
+    };
+}
+template <class Record>
+typename MappedColumn<Record>::Read cellTag(QString Record::*field)
+{
+    return [field](Record &r, const SheetData &grid, int row, int col) { r.*field = grid.cellTag(row, col); };
+}
+
 // A listing's columns, declared once, each bound to what it shows of the record: the mapping adds
-// the columns to a grid and writes a record into a row. Columns are numbered from 1, in the order
+// the columns to a grid, writes a record into a row and takes a row back to a record. Columns are numbered from 1, in the order
 // declared.
 template <class Record>
 class RowMapping {
@@ -77,8 +108,7 @@ public:
 
     // Writes what each bound column shows of `record` into row `row`; the window's own columns
     // are left as they are.
-    template <class Grid>
-    void fill(Grid &grid, int row, const Record &record) const
+    void fill(SheetData &grid, int row, const Record &record) const
     {
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const MappedColumn<Record> &c = m_columns[i];
@@ -88,6 +118,16 @@ public:
             if (c.tag)
                 grid.setCellTag(row, col, c.tag(record));
         }
+    }
+
+    // The record row `row` stands for: `record` with what each column that reads back wrote into it.
+    Record record(const SheetData &grid, int row, Record record = {}) const
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].read)
+                m_columns[i].read(record, grid, row, int(i) + 1);
+        }
+        return record;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "assets/Depreciation.h"
 #include "data/ActivityLog.h"
 #include "data/Lookups.h"
+#include "grid/RowMapping.h"
 #include "grid/SheetData.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
@@ -40,21 +41,37 @@ namespace {
 
 constexpr int EditableBack = 7593215;
 
-// One column a line. The unit of measure is shown, not chosen: the register decides it.
-// clang-format off
-const ColumnSpec Columns[] = {
-    {.key = "tt", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 30},
-    {.key = "MaVt", .caption = "Mã ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 80},
-    {.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 220},
-    {.key = "DVT", .caption = "ĐVT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 50},
-    {.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Integer, .back = EditableBack},
-    {.key = "ConLai", .caption = "% Còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Percent},
-    {.key = "GiatriConLai", .caption = "Giá trị còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .kind = ValueKind::Amount},
-    {.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 90, .back = EditableBack},
-    {.key = "MucDich", .caption = "Mục đích", .type = SheetType::Text, .align = SheetAlign::Left, .width = 160, .back = EditableBack},
-    {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
-};
-// clang-format on
+// One column a line, and what it shows of the line and takes back from the row. The unit of
+// measure is shown, not chosen: the register decides it.
+const RowMapping<VoucherLine> &lineMapping()
+{
+    using L = VoucherLine;
+    const auto criteria = [](QString L::*code) { return [code](const L &l) { return criteriaName(l.*code); }; };
+    // clang-format off
+    static const RowMapping<L> mapping({
+        {{.key = "tt", .caption = "TT", .type = SheetType::Ordinal, .align = SheetAlign::Center, .width = 30}},
+        {{.key = "MaVt", .caption = "Mã ", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 80},
+         fieldText(&L::asset), nullptr, cellText(&L::asset)},
+        {{.key = "TenVT", .caption = "Tên tài sản", .type = SheetType::ReadOnlyText, .align = SheetAlign::Left, .width = 220},
+         fieldText(&L::name)},
+        {{.key = "DVT", .caption = "ĐVT", .type = SheetType::ReadOnlyText, .align = SheetAlign::Center, .width = 50, .kind = ValueKind::CodeList},
+         criteria(&L::unitOfMeasure), fieldText(&L::unitOfMeasure)},
+        {{.key = "SoLuong", .caption = "Số lượng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Integer, .back = EditableBack},
+         fieldText(&L::quantity), nullptr, cellText(&L::quantity)},
+        {{.key = "ConLai", .caption = "% Còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 65, .kind = ValueKind::Percent},
+         fieldText(&L::remainingPercent), nullptr, cellText(&L::remainingPercent)},
+        {{.key = "GiatriConLai", .caption = "Giá trị còn lại", .type = SheetType::ReadOnlyNumber, .align = SheetAlign::Right, .width = 100, .kind = ValueKind::Amount},
+         fieldText(&L::remainingValue), nullptr, cellText(&L::remainingValue)},
+        {{.key = "TinhTrang", .caption = "Tình trạng", .type = SheetType::List, .align = SheetAlign::Center, .width = 90, .kind = ValueKind::CodeList, .back = EditableBack},
+         criteria(&L::condition), fieldText(&L::condition), cellTag(&L::condition)},
+        {{.key = "MucDich", .caption = "Mục đích", .type = SheetType::Text, .align = SheetAlign::Left, .width = 160, .back = EditableBack},
+         fieldText(&L::purpose), nullptr, cellText(&L::purpose)},
+        {{.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 120, .back = EditableBack},
+         fieldText(&L::note), nullptr, cellText(&L::note)},
+    });
+    // clang-format on
+    return mapping;
+}
 
 const QString AllocationHeading = QStringLiteral("THÔNG TIN CẤP PHÁT THIẾT BỊ");
 const QString RecallHeading = QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ");
@@ -62,13 +79,6 @@ const QString RecallHeading = QStringLiteral("THÔNG TIN THU HỒI THIẾT BỊ"
 QString optionalText(const std::optional<double> &value)
 {
     return value ? numberText(*value) : QString();
-}
-
-std::optional<double> optionalValue(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return parseNumber(text);
 }
 
 } // namespace
@@ -162,7 +172,7 @@ void frmCapPhat::buildGrid()
 {
     auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
     m_grid = addLinesGrid(this, layout, m_conditions);
-    addColumns(*m_grid, Columns);
+    lineMapping().addColumns(*m_grid);
     connect(m_grid, &zxSheet::afterEdit, this, &frmCapPhat::onAfterEdit);
     connect(m_grid, &zxSheet::validateText, this, refuseTypedNumber(*m_grid, ColQuantity, [this](int row, double quantity) {
                 return typedQuantityProblem(row, quantity, m_grid->cellText(row, ColUnit));
@@ -532,17 +542,7 @@ void frmCapPhat::showVoucher(const Voucher &v)
     m_grid->clear();
     for (const VoucherLine &l : v.lines) {
         const int r = m_grid->addRow(-1, l.asset, l.id);
-        m_grid->setCellText(r, ColCode, l.asset);
-        m_grid->setCellText(r, ColName, l.name);
-        m_grid->setCellText(r, ColUnit, criteriaName(l.unitOfMeasure));
-        m_grid->setCellTag(r, ColUnit, l.unitOfMeasure);
-        m_grid->setCellText(r, ColQuantity, numberText(l.quantity));
-        m_grid->setCellText(r, ColPercent, optionalText(l.remainingPercent));
-        m_grid->setCellText(r, ColValue, optionalText(l.remainingValue));
-        m_grid->setCellText(r, ColCondition, criteriaName(l.condition));
-        m_grid->setCellTag(r, ColCondition, l.condition);
-        m_grid->setCellText(r, ColPurpose, l.purpose);
-        m_grid->setCellText(r, ColNote, l.note);
+        lineMapping().fill(*m_grid, r, l);
         m_stored[l.asset] += l.quantity;
     }
     m_grid->setRedraw(true);
@@ -564,17 +564,10 @@ Voucher frmCapPhat::voucherFromWindow() const
     v.person = m_personCode;
     v.note = m_note->text();
     for (int r = 1; r <= m_grid->rows(); ++r) {
-        VoucherLine l;
+        VoucherLine l = lineMapping().record(*m_grid, r);
         l.id = m_grid->rowData(r);
-        l.asset = m_grid->cellText(r, ColCode);
         if (l.asset.isEmpty())
             l.asset = m_grid->rowKey(r);
-        l.quantity = m_grid->cellValue(r, ColQuantity);
-        l.remainingPercent = optionalValue(m_grid->cellText(r, ColPercent));
-        l.remainingValue = optionalValue(m_grid->cellText(r, ColValue));
-        l.condition = m_grid->cellTag(r, ColCondition);
-        l.purpose = m_grid->cellText(r, ColPurpose);
-        l.note = m_grid->cellText(r, ColNote);
         v.lines.append(l);
     }
     return v;

@@ -1,3 +1,4 @@
+#include "grid/RowMapping.h"
 #include "grid/SheetOption.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
@@ -342,3 +343,54 @@ TEST_P(ChooserTest, AFailedWriteIsShownAndNothingIsClaimedStored)
 
 QLTS_ON_ALL_BACKENDS(GridHelpers);
 QLTS_ON_ALL_BACKENDS(ChooserTest);
+
+namespace {
+
+struct Line {
+    QString code;
+    QString unit; // a code, shown by its name
+    double quantity = 0;
+    std::optional<double> left;
+    QDate date;
+};
+
+} // namespace
+
+// A record goes into a row as the columns declare it (texts, a code's name with the code as tag,
+// numbers with every digit, an empty cell for no value, dates as dd/MM/yyyy) and comes back whole
+// from the columns that read back.
+TEST(RowMappingTest, ARecordGoesIntoARowAndComesBack)
+{
+    TestSession t; // the masks are the session's
+    const RowMapping<Line> mapping({
+        {{"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 30}},
+        {{"code", "Mã", SheetType::Text, SheetAlign::Left, 80}, fieldText(&Line::code), nullptr, cellText(&Line::code)},
+        {{"unit", "ĐVT", SheetType::List, SheetAlign::Left, 60, ValueKind::CodeList},
+         [](const Line &l) { return l.unit == QLatin1String("DV01") ? QStringLiteral("Cái") : QString(); },
+         fieldText(&Line::unit), cellTag(&Line::unit)},
+        {{"qty", "Số lượng", SheetType::Number, SheetAlign::Right, 60, ValueKind::Integer}, fieldText(&Line::quantity),
+         nullptr, cellText(&Line::quantity)},
+        {{"left", "Còn lại", SheetType::Number, SheetAlign::Right, 60, ValueKind::Amount}, fieldText(&Line::left),
+         nullptr, cellText(&Line::left)},
+        {{"date", "Ngày", SheetType::Date, SheetAlign::Center, 80, ValueKind::Date}, fieldText(&Line::date)},
+    });
+    zxSheet grid;
+    mapping.addColumns(grid);
+    ASSERT_EQ(grid.columns(), 6);
+    EXPECT_EQ(grid.columnHeader(3), QStringLiteral("ĐVT"));
+    const Line in{QStringLiteral("TS01"), QStringLiteral("DV01"), 1234567.25, std::nullopt, QDate(2024, 3, 5)};
+    const int r = grid.addRow();
+    mapping.fill(grid, r, in);
+    EXPECT_EQ((QStringList{grid.cellText(r, 2), grid.cellText(r, 3), grid.cellTag(r, 3), grid.cellText(r, 4),
+                           grid.cellText(r, 5), grid.cellText(r, 6)}),
+              (QStringList{"TS01", "Cái", "DV01", "1234567.25", "", "05/03/2024"}));
+    EXPECT_EQ(grid.cellFormattedText(r, 4), QStringLiteral("1 234 567")); // shown through the quantity mask
+
+    grid.setCellText(r, 5, QStringLiteral("900"));
+    const Line out = mapping.record(grid, r);
+    EXPECT_EQ(out.code, in.code);
+    EXPECT_EQ(out.unit, in.unit);
+    EXPECT_EQ(out.quantity, in.quantity);
+    EXPECT_EQ(out.left, std::optional<double>(900));
+    EXPECT_FALSE(out.date.isValid()); // the date column does not read back
+}
