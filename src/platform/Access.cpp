@@ -187,6 +187,36 @@ bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params)
     return readInto(*s.db, rs, sql, params, QStringLiteral("getrecord"));
 }
 
+Database *openedDatabase()
+{
+    Session &s = Session::current();
+    if (!s.db && !openConnection())
+        return nullptr;
+    return s.db.get();
+}
+
+Result<Database *> trainingDatabase(bool creditBased)
+{
+    auto &db = trainingDb(creditBased);
+    if (!db && !trainingDbTried(creditBased)) {
+        // The catalogue lives in the configuration store of the main database.
+        Database *main = openedDatabase();
+        if (!main)
+            return nullptr; // openConnection has told why
+        auto catalogue = main->scalar(QStringLiteral("select VarValue from Config where VarName = ?"),
+                                      {trainingDatabaseKey(creditBased)});
+        if (!catalogue)
+            return catalogue.error();
+        openTrainingDatabase(creditBased, catalogue->toString());
+    }
+    return db.get();
+}
+
+QString trainingReadOperation(bool creditBased)
+{
+    return creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che");
+}
+
 bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params)
 {
     return getrecordTraining(true, rs, sql, params);

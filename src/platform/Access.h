@@ -26,6 +26,10 @@ bool openConnection();
 // missing database is a failure, never an empty or zero answer.
 Result<Database *> mainDatabase();
 
+// The main connection of the current session, opened first when there is none (as a window's
+// first read always did); null when it cannot be opened, after the driver's text was shown.
+Database *openedDatabase();
+
 // Reads a statement into `rs` on the main connection (opened first when there is none). On failure
 // shows "Không đọc được dữ liệu  (<text> - <number>)-getrecord" and returns false; `rs` is then
 // empty, so callers may go on reading it.
@@ -39,6 +43,12 @@ void showReadError(const Error &error, const QString &operation = QStringLiteral
 // recordset.
 // The configuration key naming the credit-based (or year-based) training database.
 QString trainingDatabaseKey(bool creditBased);
+// The training database, opened from its catalogue the first time it is asked for; null when the
+// school has none or it did not open (told once, in a plain box with the driver's text). A failed
+// read of the catalogue is an error: it must not pass for a school without that database.
+Result<Database *> trainingDatabase(bool creditBased);
+// The operation a failed read on a training database is shown with.
+QString trainingReadOperation(bool creditBased);
 bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params = {});
 bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params = {});
 // Opens (again) one training database; an empty catalogue closes it and returns false quietly.
