@@ -120,10 +120,11 @@ Result<Recordset> readStudents(Database &db, const QString &unit)
     return Recordset::read(db, QStringLiteral("select * from udeHoSoSV where MaDV = ? order by stt, ID"), {unit});
 }
 
-bool readClassStudents(Recordset &rs, bool creditBased, const QString &classCode)
+Result<Recordset> readClassStudents(Database &trainingDb, const QString &classCode)
 {
-    QString sql = QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt, ID");
-    return creditBased ? getrecordTinChi(rs, sql, {classCode}) : getrecordNienChe(rs, sql, {classCode});
+    return Recordset::read(trainingDb,
+                           QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt, ID"),
+                           {classCode});
 }
 
 Result<QHash<QString, QString>> majorNames(Database &db)

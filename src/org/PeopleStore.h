@@ -42,10 +42,9 @@ Result<Recordset> readStaff(Database &db, const QString &unit);
 // The students of unit `unit` in their order, or every student by the sort key of the name when
 // `unit` is empty.
 Result<Recordset> readStudents(Database &db, const QString &unit);
-// The students of a class (the first 10 characters of their code) from the year-based or the
-// credit-based training database, in their order. Without that database the list is empty; a
-// failed read has been shown. False when the read failed.
-bool readClassStudents(Recordset &rs, bool creditBased, const QString &classCode);
+// The students of a class (the first 10 characters of their code) on a training database (see
+// trainingDatabase), in their order.
+Result<Recordset> readClassStudents(Database &trainingDb, const QString &classCode);
 
 // Major code -> name (the description after it when there is one), for the "MNG" columns.
 Result<QHash<QString, QString>> majorNames(Database &db);
