@@ -53,8 +53,6 @@ QString trainingDatabaseKey(bool creditBased)
 
 namespace {
 
-const QString kEmptyStatement = QStringLiteral("select id from udehososv where Id=0");
-
 HelperService &helper()
 {
     return *Session::current().helper;
@@ -86,42 +84,10 @@ void plainMessage(const QString &text)
     helper().showMessage(text, QString(), StylePlain, true);
 }
 
-bool readInto(Database &db, Recordset &rs, const QString &sql, const QVariantList &params, const QString &operation)
-{
-    Status s = rs.open(db, sql, params);
-    if (s)
-        return true;
-    rs.close();
-    showReadError(s.error(), operation);
-    return false;
-}
-
 std::unique_ptr<Database> &trainingDb(bool creditBased)
 {
     Session &s = Session::current();
     return creditBased ? s.tinChiDb : s.nienCheDb;
-}
-
-bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVariantList &params)
-{
-    auto &db = trainingDb(creditBased);
-    if (!db && !trainingDbTried(creditBased)) {
-        // The catalogue lives in the configuration store of the main database. A failed read of it
-        // is shown and ends the read here: it must not pass for a school without that database.
-        Recordset config;
-        if (!getrecord(config, QStringLiteral("select VarValue from Config where VarName = ?"),
-                       {trainingDatabaseKey(creditBased)})) {
-            rs.close();
-            return false;
-        }
-        openTrainingDatabase(creditBased, config.empty() ? QString() : config.text(QStringLiteral("VarValue")));
-    }
-    if (!db) {
-        sql = kEmptyStatement;
-        return getrecord(rs, sql);
-    }
-    return readInto(*db, rs, sql, params,
-                    creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che"));
 }
 
 } // namespace
@@ -177,16 +143,6 @@ bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *fai
     return true;
 }
 
-bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params)
-{
-    Session &s = Session::current();
-    if (!s.db && !openConnection()) {
-        rs.close();
-        return false;
-    }
-    return readInto(*s.db, rs, sql, params, QStringLiteral("getrecord"));
-}
-
 Database *openedDatabase()
 {
     Session &s = Session::current();
@@ -217,16 +173,6 @@ QString trainingReadOperation(bool creditBased)
     return creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che");
 }
 
-bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params)
-{
-    return getrecordTraining(true, rs, sql, params);
-}
-
-bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params)
-{
-    return getrecordTraining(false, rs, sql, params);
-}
-
 void showReadError(const Error &error, const QString &operation)
 {
     showError(QStringLiteral("Không đọc được dữ liệu  (") + error.text + QStringLiteral(" - ") + error.number
@@ -235,10 +181,10 @@ void showReadError(const Error &error, const QString &operation)
 
 bool dbquery(const QString &sql, const QVariantList &params)
 {
-    Session &s = Session::current();
-    if (!s.db && !openConnection())
+    Database *db = openedDatabase();
+    if (!db)
         return false;
-    auto r = s.db->exec(sql, params);
+    auto r = db->exec(sql, params);
     if (!r) {
         showError(r.error().line(QStringLiteral("dbquery")));
         return false;
