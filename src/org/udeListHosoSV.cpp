@@ -117,7 +117,7 @@ void udeListHosoSV::load()
 
 void udeListHosoSV::loadClass(bool creditBased)
 {
-    Recordset students; // without the training database the list is empty
+    PeopleRows students; // without the training database the list is empty
     auto db = trainingDatabase(creditBased);
     if (!db) {
         showReadError(db.error());
