@@ -136,8 +136,8 @@ QString numberProblem(const NumberLimit &limit, double value)
     if (value < 0)
         return QStringLiteral("không được nhỏ hơn 0");
     if (value > limit.maximum)
-        return QStringLiteral("không được lớn hơn ") + formatWithMask(QString::number(limit.maximum, 'f', 0),
-                                                                        QStringLiteral("### ### ### ###"));
+        return QStringLiteral("không được lớn hơn ")
+            + formatWithMask(QString::number(limit.maximum, 'f', 0), QStringLiteral("### ### ### ###"));
     if (limit.whole && value != std::floor(value))
         return QStringLiteral("phải là số nguyên");
     return {};
@@ -409,9 +409,20 @@ Result<AssetUse> deleteAsset(Database &db, qint64 id, const QString &code)
     return use;
 }
 
-Result<Recordset> assetRecord(Database &db, const QString &code)
+Result<std::optional<AssetFacts>> assetFacts(Database &db, const QString &code)
 {
-    return Recordset::read(db, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code});
+    auto found = db.rows(QStringLiteral("select TenVT, SoHieu, DonViCC, GiaGoc, KhauHao, NgayMua, NgaySD"
+                                        " from udeVatTu where MaVt = ?"),
+                         {code}, [](const QSqlQuery &q) {
+                             return AssetFacts{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                               q.value(3).toDouble(), q.value(4).toDouble(), storedDate(q.value(5)),
+                                               storedDate(q.value(6))};
+                         });
+    if (!found)
+        return found.error();
+    if (found->isEmpty())
+        return std::optional<AssetFacts>();
+    return std::optional<AssetFacts>(found->first());
 }
 
 Result<Recordset> usageRows(Database &db, const QString &code)

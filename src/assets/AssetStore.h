@@ -5,6 +5,7 @@
 #include "platform/Result.h"
 #include "platform/RowCursor.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -123,8 +124,20 @@ struct AssetUse {
 // and disposal saves take first, so that no line can be saved for the asset in between.
 Result<AssetUse> deleteAsset(Database &db, qint64 id, const QString &code);
 
+// What the history, repair and depreciation windows show of an asset's register row.
+struct AssetFacts {
+    QString name; // TenVT
+    QString serial; // SoHieu
+    QString supplier; // DonViCC
+    double cost = 0; // GiaGoc
+    double monthlyRate = 0; // KhauHao, percent of the cost a month
+    QDate bought; // NgayMua
+    QDate inUse; // NgaySD
+};
+// The asset with code `code`, or none when the register has no such asset.
+Result<std::optional<AssetFacts>> assetFacts(Database &db, const QString &code);
+
 // The history of one asset.
-Result<Recordset> assetRecord(Database &db, const QString &code);
 // Voucher lines that allocated or recalled it, with their voucher heads, oldest first.
 Result<Recordset> usageRows(Database &db, const QString &code);
 // Repairs made while it was held (with the holder of the voucher they name) and in the store.

@@ -1,6 +1,7 @@
 #include "AssetWindows.h"
 
 #include "frmKho.h"
+#include "platform/Access.h"
 #include "shell/CommandCenter.h"
 #include "shell/WindowRegistry.h"
 #include "shell/zxMain.h"
@@ -28,6 +29,19 @@ zxMain *mainFrame()
 {
     const CommandCenter *center = CommandCenter::instance();
     return center ? qobject_cast<zxMain *>(center->frame()) : nullptr;
+}
+
+std::optional<AssetFacts> shownAssetFacts(const QString &code)
+{
+    Database *db = openedDatabase();
+    if (!db)
+        return std::nullopt;
+    auto facts = assetFacts(*db, code);
+    if (!facts) {
+        showReadError(facts.error());
+        return std::nullopt;
+    }
+    return facts.value();
 }
 
 QLabel *assetHeading()

@@ -1,5 +1,6 @@
 #include "Depreciation.h"
 
+#include "AssetWindows.h"
 #include "data/ConfigStore.h"
 #include "grid/SheetData.h"
 #include "platform/Access.h"
@@ -57,14 +58,10 @@ Remaining remainingValue(double monthlyRate, double cost, const QDate &start, co
 
 Remaining remainingValue(const QString &assetCode, const QDate &on)
 {
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select KhauHao, GiaGoc, NgayMua, NgaySD from udeVatTu where MaVt = ?"),
-                   {assetCode})
-        || rs.eof())
+    const std::optional<AssetFacts> asset = shownAssetFacts(assetCode);
+    if (!asset)
         return {};
-    rs.moveFirst();
-    const QDate start = depreciationStart(rs.date(QStringLiteral("NgayMua")), rs.date(QStringLiteral("NgaySD")));
-    return remainingValue(rs.number(QStringLiteral("KhauHao")), rs.number(QStringLiteral("GiaGoc")), start, on);
+    return remainingValue(asset->monthlyRate, asset->cost, depreciationStart(asset->bought, asset->inUse), on);
 }
 
 QString formatAmount(double amount)

@@ -1,12 +1,12 @@
 #include "StoreBranchPrompt.h"
 
+#include "data/OrgStore.h"
 #include "platform/Access.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -18,35 +18,17 @@ constexpr int StoreUnitKind = 1; // udeTochuc.loai of the store's units
 
 QList<StoreBranch> storeBranches()
 {
-    Recordset rs;
-    QList<StoreBranch> top;
-    QMultiHash<int, StoreBranch> children;
-    if (getrecord(rs, QStringLiteral("select id, macha, tendv, luu, loai from udeTochuc order by stt, id"))) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const StoreBranch b{rs.integer(QStringLiteral("id")), rs.text(QStringLiteral("tendv")),
-                                rs.integer(QStringLiteral("macha"))};
-            if (b.parentId == 0) {
-                if (rs.integer(QStringLiteral("loai")) == StoreUnitKind && rs.integer(QStringLiteral("luu")) == 0)
-                    top.append(b);
-            } else {
-                children.insert(b.parentId, b);
-            }
-        }
+    Database *db = openedDatabase();
+    if (!db)
+        return {};
+    auto units = readTreeUnits(*db);
+    if (!units) {
+        showReadError(units.error());
+        return {};
     }
     QList<StoreBranch> out;
-    QSet<int> placed; // a parent chain that loops is listed once
-    std::function<void(const StoreBranch &)> add = [&](const StoreBranch &b) {
-        if (placed.contains(b.id))
-            return;
-        placed.insert(b.id);
-        out.append(b);
-        QList<StoreBranch> under = children.values(b.id);
-        std::reverse(under.begin(), under.end()); // QMultiHash gives the last inserted first
-        for (const StoreBranch &child : under)
-            add(child);
-    };
-    for (const StoreBranch &b : top)
-        add(b);
+    for (const TreeUnit &unit : unitsInTreeOrder(units.value(), StoreUnitKind))
+        out.append({unit.id, unit.name, unit.parentId});
     return out;
 }
 

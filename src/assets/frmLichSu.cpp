@@ -184,13 +184,11 @@ void frmLichSu::vatTu(const QString &code)
     m_serial->clear();
     m_purchase->clear();
     m_supplier->clear();
-    Recordset rs = readShown(assetRecord(db(), code));
-    if (!rs.eof()) {
-        rs.moveFirst();
-        m_heading->setText(rs.text(QStringLiteral("TenVT")).toUpper());
-        m_serial->setText(rs.text(QStringLiteral("SoHieu")));
-        m_purchase->setText(HelperService::formatDate(rs.date(QStringLiteral("NgayMua"))));
-        m_supplier->setText(rs.text(QStringLiteral("DonViCC")));
+    if (const std::optional<AssetFacts> asset = shownAssetFacts(code)) {
+        m_heading->setText(asset->name.toUpper());
+        m_serial->setText(asset->serial);
+        m_purchase->setText(HelperService::formatDate(asset->bought));
+        m_supplier->setText(asset->supplier);
     }
     fillUsage();
     fillRepairs();

@@ -1,5 +1,6 @@
 #include "kybTinhKhauHao.h"
 
+#include "AssetWindows.h"
 #include "Depreciation.h"
 #include "data/ConfigStore.h"
 #include "grid/SheetData.h"
@@ -128,21 +129,19 @@ void kybTinhKhauHao::vatTu(const QString &code)
     m_found = false;
     m_costValue = 0;
     m_startDate = {};
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select * from udeVatTu where MaVt = ?"), {code}) || rs.eof())
+    const std::optional<AssetFacts> asset = shownAssetFacts(code);
+    if (!asset)
         return;
-    rs.moveFirst();
     m_found = true;
-    m_costValue = rs.number(QStringLiteral("GiaGoc"));
-    m_heading->setText(rs.text(QStringLiteral("TenVT")).toUpper());
-    m_serial->setText(rs.text(QStringLiteral("SoHieu")));
-    m_supplier->setText(rs.text(QStringLiteral("DonViCC")));
+    m_costValue = asset->cost;
+    m_heading->setText(asset->name.toUpper());
+    m_serial->setText(asset->serial);
+    m_supplier->setText(asset->supplier);
     const QString setting = configGet(QStringLiteral("khauhao"), QStringLiteral("0"));
     const bool byInUse = setting != QLatin1String("0");
     m_startCaption->setText(byInUse ? QStringLiteral("Ngày sử dụng:") : QStringLiteral("Ngày mua:"));
-    m_start->setText(
-        HelperService::formatDate(rs.date(byInUse ? QStringLiteral("NgaySD") : QStringLiteral("NgayMua"))));
-    m_startDate = depreciationStart(rs.date(QStringLiteral("NgayMua")), rs.date(QStringLiteral("NgaySD")), setting);
+    m_start->setText(HelperService::formatDate(byInUse ? asset->inUse : asset->bought));
+    m_startDate = depreciationStart(asset->bought, asset->inUse, setting);
 }
 
 void kybTinhKhauHao::tinhKhauHao()

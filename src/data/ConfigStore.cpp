@@ -7,28 +7,37 @@ namespace qlts {
 
 QString configGet(const QString &key, const QString &defaultValue)
 {
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select VarValue from Config where VarName = ?"), {key}) || rs.empty())
+    Database *db = openedDatabase();
+    if (!db)
         return defaultValue;
-    return rs.text(QStringLiteral("VarValue"));
+    auto values = db->rows(QStringLiteral("select VarValue from Config where VarName = ?"), {key},
+                           [](const QSqlQuery &q) { return q.value(0).toString(); });
+    if (!values) {
+        showReadError(values.error());
+        return defaultValue;
+    }
+    return values->isEmpty() ? defaultValue : values->first();
 }
 
 QHash<QString, QString> configGetMany(const QStringList &keys)
 {
     QHash<QString, QString> values;
-    if (keys.isEmpty())
+    Database *db = keys.isEmpty() ? nullptr : openedDatabase();
+    if (!db)
         return values;
     QVariantList params;
     for (const QString &key : keys)
         params << key;
-    Recordset rs;
-    if (!getrecord(rs,
-                   QStringLiteral("select VarName, VarValue from Config where VarName in ")
-                       + Database::placeholders(params.size()),
-                   params))
+    auto rows =
+        db->rows(QStringLiteral("select VarName, VarValue from Config where VarName in ")
+                     + Database::placeholders(params.size()),
+                 params, [](const QSqlQuery &q) { return std::pair(q.value(0).toString(), q.value(1).toString()); });
+    if (!rows) {
+        showReadError(rows.error());
         return values;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        values.insert(rs.text(QStringLiteral("VarName")).toLower(), rs.text(QStringLiteral("VarValue")));
+    }
+    for (const auto &[key, value] : rows.value())
+        values.insert(key.toLower(), value);
     return values;
 }
 

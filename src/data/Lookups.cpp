@@ -28,17 +28,23 @@ Database *mainDb()
     return Session::current().db.get();
 }
 
-QString nameOnTrainingDb(bool creditBased, const QString &sql, const QVariantList &params, const QString &field)
+// The first column of the first row read on a training database; empty without that database. A
+// failed read is shown.
+QString nameOnTrainingDb(bool creditBased, const QString &sql, const QVariantList &params)
 {
-    Recordset rs;
-    QString statement = sql;
-    if (creditBased)
-        getrecordTinChi(rs, statement, params);
-    else
-        getrecordNienChe(rs, statement, params);
-    if (statement != sql || rs.empty())
+    auto db = trainingDatabase(creditBased);
+    if (!db) {
+        showReadError(db.error());
         return {};
-    return rs.text(field);
+    }
+    if (!db.value())
+        return {};
+    auto name = db.value()->scalar(sql, params);
+    if (!name) {
+        showReadError(name.error(), trainingReadOperation(creditBased));
+        return {};
+    }
+    return name->toString();
 }
 
 const QString kStudentByCode = QStringLiteral("select HoTen from udeHoSoSV where MaHS = ?");
@@ -100,24 +106,24 @@ QString studentName(const QString &code)
 
 QString studentNameNienChe(const QString &code)
 {
-    return nameOnTrainingDb(false, kStudentByCode, {code}, QStringLiteral("HoTen"));
+    return nameOnTrainingDb(false, kStudentByCode, {code});
 }
 
 QString studentNameTinChi(const QString &code)
 {
-    return nameOnTrainingDb(true, kStudentByCode, {code}, QStringLiteral("HoTen"));
+    return nameOnTrainingDb(true, kStudentByCode, {code});
 }
 
 QString classNameNienChe(const QString &code)
 {
-    return nameOnTrainingDb(false, kClassByCode, {code.left(10)}, QStringLiteral("Tenlop"));
+    return nameOnTrainingDb(false, kClassByCode, {code.left(10)});
 }
 
 QString classNameTinChi(const QString &code)
 {
     if (code.size() < 10)
         return {};
-    return nameOnTrainingDb(true, kClassByCode, {code.left(10)}, QStringLiteral("Tenlop"));
+    return nameOnTrainingDb(true, kClassByCode, {code.left(10)});
 }
 
 QString holderText(int kind, const QString &unit)
@@ -187,18 +193,30 @@ QString localityText(const QString &code)
 
 QList<ListItem> criteriaItems(const QString &group, int *defaultIndex)
 {
-    QList<ListItem> items;
     if (defaultIndex)
         *defaultIndex = -1;
-    Recordset rs;
-    getrecord(rs,
-              QStringLiteral("select ma, ten, trongso, defa from udeTieuThuc"
-                             " where substring(ma, 1, 2) = ? and len(ma) > 2 order by ten"),
-              {group});
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        items.append(
-            {rs.text(QStringLiteral("ten")), rs.text(QStringLiteral("ma")), rs.number(QStringLiteral("trongso"))});
-        if (defaultIndex && rs.flag(QStringLiteral("defa")))
+    Database *db = openedDatabase();
+    if (!db)
+        return {};
+    struct Item {
+        ListItem item;
+        bool isDefault;
+    };
+    auto rows = db->rows(
+        QStringLiteral("select ma, ten, trongso, defa from udeTieuThuc"
+                       " where substring(ma, 1, 2) = ? and len(ma) > 2 order by ")
+            + db->dialect().orderByName(QStringLiteral("ten")),
+        {group}, [](const QSqlQuery &q) {
+            return Item{{q.value(1).toString(), q.value(0).toString(), q.value(2).toDouble()}, q.value(3).toInt() != 0};
+        });
+    if (!rows) {
+        showReadError(rows.error());
+        return {};
+    }
+    QList<ListItem> items;
+    for (const Item &row : rows.value()) {
+        items.append(row.item);
+        if (defaultIndex && row.isDefault)
             *defaultIndex = int(items.size()) - 1;
     }
     return items;
@@ -206,23 +224,26 @@ QList<ListItem> criteriaItems(const QString &group, int *defaultIndex)
 
 QList<ListItem> localityItems()
 {
-    QList<ListItem> items;
-    Recordset rs;
-    getrecord(rs,
-              QStringLiteral("SELECT Xa.MaDP, Tinh.TenDP AS TenTinh, Huyen.TenDP AS TenHuyen, Xa.TenDP AS TenXa"
-                             " FROM udeDiaphuong Xa"
-                             " LEFT OUTER JOIN udeDiaphuong Huyen ON substring(Xa.MaDP, 1, 4) = Huyen.MaDP"
-                             " LEFT OUTER JOIN udeDiaphuong Tinh ON substring(Huyen.MaDP, 1, 2) = Tinh.MaDP"
-                             " ORDER BY Xa.MaDP"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString code = rs.text(QStringLiteral("MaDP"));
-        const bool province = code.size() == 2;
-        const QString name = province ? rs.text(QStringLiteral("TenTinh"))
-            : code.size() == 4        ? rs.text(QStringLiteral("TenHuyen"))
-                                      : rs.text(QStringLiteral("TenXa"));
-        items.append({code + QStringLiteral(" - ") + name, code, 0, province ? 0 : 8, province});
+    Database *db = openedDatabase();
+    if (!db)
+        return {};
+    auto items =
+        db->rows(QStringLiteral("SELECT Xa.MaDP, Tinh.TenDP AS TenTinh, Huyen.TenDP AS TenHuyen, Xa.TenDP AS TenXa"
+                                " FROM udeDiaphuong Xa"
+                                " LEFT OUTER JOIN udeDiaphuong Huyen ON substring(Xa.MaDP, 1, 4) = Huyen.MaDP"
+                                " LEFT OUTER JOIN udeDiaphuong Tinh ON substring(Huyen.MaDP, 1, 2) = Tinh.MaDP"
+                                " ORDER BY Xa.MaDP"),
+                 {}, [](const QSqlQuery &q) {
+                     const QString code = q.value(0).toString();
+                     const bool province = code.size() == 2;
+                     const QString name = q.value(province ? 1 : code.size() == 4 ? 2 : 3).toString();
+                     return ListItem{code + QStringLiteral(" - ") + name, code, 0, province ? 0 : 8, province};
+                 });
+    if (!items) {
+        showReadError(items.error());
+        return {};
     }
-    return items;
+    return items.value();
 }
 
 namespace {

@@ -6,6 +6,11 @@
 #include "platform/TreeMode.h"
 
 #include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 namespace qlts {
 
@@ -171,6 +176,58 @@ Status moveIntoUnit(Database &db, Session::MoveKind kind, const QStringList &cod
         }
         return {};
     });
+}
+
+Result<QList<TreeUnit>> readTreeUnits(Database &db)
+{
+    return db.rows(QStringLiteral("select id, macha, tendv, luu, loai from udeTochuc order by stt, id"), {},
+                   [](const QSqlQuery &q) {
+                       return TreeUnit{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                                       q.value(3).toInt(), q.value(4).toInt()};
+                   });
+}
+
+QList<TreeUnit> unitsInTreeOrder(const QList<TreeUnit> &units, int kind)
+{
+    QList<TreeUnit> top;
+    QMultiHash<int, TreeUnit> children;
+    for (const TreeUnit &unit : units) {
+        if (unit.parentId != 0)
+            children.insert(unit.parentId, unit);
+        else if (unit.kind == kind && unit.flag == 0)
+            top.append(unit);
+    }
+    QList<TreeUnit> out;
+    QSet<int> placed;
+    std::function<void(TreeUnit, int)> add = [&](TreeUnit unit, int rootId) {
+        if (placed.contains(unit.id))
+            return;
+        placed.insert(unit.id);
+        unit.rootId = rootId;
+        out.append(unit);
+        QList<TreeUnit> under = children.values(unit.id);
+        std::reverse(under.begin(), under.end()); // QMultiHash gives the last inserted first
+        for (const TreeUnit &child : under)
+            add(child, rootId);
+    };
+    for (const TreeUnit &unit : top)
+        add(unit, unit.id);
+    return out;
+}
+
+Result<QHash<QString, int>> assetCounts(Database &db, AssetCountKey key)
+{
+    const QString sql = key == AssetCountKey::Unit
+        ? QStringLiteral("select MaDV, count(Id) from udeVatTu where (MaCT = '' or MaCT is null) group by MaDV")
+        : QStringLiteral("select MaLoai, count(Id) from udeVatTu group by MaLoai");
+    auto rows = db.rows(
+        sql, {}, [](const QSqlQuery &q) { return std::pair(q.value(0).toString().trimmed(), q.value(1).toInt()); });
+    if (!rows)
+        return rows.error();
+    QHash<QString, int> counts;
+    for (const auto &[code, count] : rows.value())
+        counts[code] += count; // codes that differ only in spaces count together
+    return counts;
 }
 
 Result<Recordset> unitRecord(Database &db, int id)

@@ -4,6 +4,7 @@
 #include "platform/Result.h"
 #include "platform/Session.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,27 @@ Status setUnitParent(Database &db, int id, int parentId);
 
 // Moves assets (asset codes) or staff members (staff codes) into unit `unitId`, in one transaction.
 Status moveIntoUnit(Database &db, Session::MoveKind kind, const QStringList &codes, int unitId);
+
+// A unit of the organization trees, as the trees and the branch lists show it.
+struct TreeUnit {
+    int id = 0;
+    int parentId = 0; // macha, 0 at the top
+    QString name;
+    int flag = 0; // luu: a top-level unit with a flag is kept out of the trees
+    int kind = 0; // loai: which tree
+    int rootId = 0; // the top-level unit it hangs under, set by unitsInTreeOrder
+};
+// Every unit, in the trees' order (stt, id).
+Result<QList<TreeUnit>> readTreeUnits(Database &db);
+// The units of one tree, parents before their children: each unflagged top-level unit of `kind`,
+// then everything under it depth first, whatever the kind and flag of the units below. A damaged
+// parent chain that loops is listed once.
+QList<TreeUnit> unitsInTreeOrder(const QList<TreeUnit> &units, int kind);
+
+// Asset counts per store unit (udeVatTu.MaDV, components left out) or per category (MaLoai,
+// components counted), the key trimmed, in one statement.
+enum class AssetCountKey { Unit, Category };
+Result<QHash<QString, int>> assetCounts(Database &db, AssetCountKey key);
 
 // The unit's own row.
 Result<Recordset> unitRecord(Database &db, int id);

@@ -1,7 +1,6 @@
 #include "FieldDictionaryStore.h"
 
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 #include <QStringList>
 
@@ -28,25 +27,21 @@ Result<QList<DictionaryTab>> dictionaryTabs(Database &db, bool students)
 
 Result<QList<DictionaryField>> dictionaryFields(Database &db, const QString &table)
 {
-    auto read = Recordset::read(
-        db, QStringLiteral("select * from udeSysFields where hidden = 0 and tab = ? order by stt"), {table});
-    if (!read)
-        return read.error();
-    Recordset &rs = read.value();
-    QList<DictionaryField> out;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        DictionaryField f;
-        f.table = table;
-        f.field = rs.text(QStringLiteral("TenField"));
-        f.caption = rs.text(QStringLiteral("TenGoi"));
-        f.extra = rs.text(QStringLiteral("bosung"));
-        f.kind = rs.text(QStringLiteral("kieu"));
-        for (int i = 0; i < DictionaryFlagCount; ++i)
-            f.flags[i] = rs.flag(flagColumns().at(i));
-        f.order = rs.integer(QStringLiteral("stt"));
-        out.append(f);
-    }
-    return out;
+    return db.rows(QStringLiteral("select TenField, TenGoi, bosung, kieu, stt, ")
+                       + flagColumns().join(QStringLiteral(", "))
+                       + QStringLiteral(" from udeSysFields where hidden = 0 and tab = ? order by stt"),
+                   {table}, [&table](const QSqlQuery &q) {
+                       DictionaryField f;
+                       f.table = table;
+                       f.field = q.value(0).toString();
+                       f.caption = q.value(1).toString();
+                       f.extra = q.value(2).toString();
+                       f.kind = q.value(3).toString();
+                       f.order = q.value(4).toInt();
+                       for (int i = 0; i < DictionaryFlagCount; ++i)
+                           f.flags[i] = q.value(5 + i).toDouble() != 0.0; // a bit column, or true/false
+                       return f;
+                   });
 }
 
 Status saveDictionaryFields(Database &db, const QList<DictionaryField> &fields)

@@ -153,15 +153,11 @@ void frmbaoHanh::vatTu(const QString &asset, const QString &holder, const QStrin
     m_voucherId = voucherId;
     m_personCode = person;
     m_code->setText(asset);
-    auto found = assetRecord(db(), asset);
-    if (!found) {
-        showReadError(found.error());
-    } else if (Recordset &rs = found.value(); !rs.eof()) {
-        rs.moveFirst();
-        m_heading->setText(rs.text(QStringLiteral("TenVT")).toUpper());
-        m_serial->setText(rs.text(QStringLiteral("SoHieu")));
-        m_purchased->setText(formatDate(rs.date(QStringLiteral("NgayMua"))));
-        m_supplier->setText(rs.text(QStringLiteral("DonViCC")));
+    if (const std::optional<AssetFacts> found = shownAssetFacts(asset)) {
+        m_heading->setText(found->name.toUpper());
+        m_serial->setText(found->serial);
+        m_purchased->setText(formatDate(found->bought));
+        m_supplier->setText(found->supplier);
     }
     // A repair in the store names no holder: the register hands over unit 0 and person "0".
     const bool inStore = holder.isEmpty() || holder == QLatin1String("0");

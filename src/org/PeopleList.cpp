@@ -144,7 +144,7 @@ QString PeopleList::cellValueText(const QVariant &value, const QString &tag, con
     return *it;
 }
 
-void PeopleList::fillRows(Recordset &rs, int ordinal)
+void PeopleList::fillRows(const PeopleRows &people, int ordinal)
 {
     zxSheet *g = grid();
     m_versions.clear();
@@ -156,27 +156,36 @@ void PeopleList::fillRows(Recordset &rs, int ordinal)
         if (majors)
             m_majors = majors.value();
     }
-    Progress progress(rs.count(), QStringLiteral("Danh sách"));
+    const int idColumn = people.columnIndex(QStringLiteral("ID"));
+    const int codeColumn = people.columnIndex(QStringLiteral("MaHS"));
+    const int versionColumn = people.columnIndex(rowVersionColumn());
+    const int orderColumn = people.columnIndex(QStringLiteral("stt"));
+    auto at = [](const QVector<QVariant> &row, int column) { return column >= 0 ? row[column] : QVariant(); };
+    Progress progress(int(people.rows.size()), QStringLiteral("Danh sách"));
     g->setRedraw(false);
     g->clear();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    // Grid column -> record column, for the grid's columns the records hold.
+    QList<QPair<int, int>> shown;
+    for (int c = FirstDataColumn; c <= g->columns(); ++c) {
+        const int column = people.columnIndex(g->columnKey(c));
+        if (column >= 0)
+            shown.append({c, column});
+    }
+    for (const QVector<QVariant> &person : people.rows) {
         progress.step();
-        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
-        const int r = g->addRow(-1, rs.text(QStringLiteral("MaHS")), id);
+        const qint64 id = at(person, idColumn).toLongLong();
+        const int r = g->addRow(-1, at(person, codeColumn).toString(), id);
         if (ordinal)
             g->setCellText(r, ordinal, QString::number(r));
-        for (int c = FirstDataColumn; c <= g->columns(); ++c) {
-            const QString key = g->columnKey(c);
-            if (!rs.hasField(key))
-                continue;
+        for (const auto &[c, column] : shown) {
             const QString tag = g->columnTag(c);
-            const QVariant value = rs.value(key);
-            g->setCellText(r, c, cellValueText(value, tag, key));
+            const QVariant &value = person[column];
+            g->setCellText(r, c, cellValueText(value, tag, g->columnKey(c)));
             if (!isNumberKind(tag))
                 g->setCellTag(r, c, value.toString());
         }
-        m_versions.insert(id, rs.value(rowVersionColumn()).toLongLong());
-        m_positions.insert(id, rs.integer(QStringLiteral("stt")));
+        m_versions.insert(id, at(person, versionColumn).toLongLong());
+        m_positions.insert(id, at(person, orderColumn).toInt());
     }
     g->setRedraw(true);
 }

@@ -44,7 +44,7 @@ protected:
     // the ones named in `except`.
     void buildGrid(const std::function<void(zxSheet &)> &fixed, const QStringList &except);
     // Fills the grid from the records read; column `ordinal` (0: none) gets the row number.
-    void fillRows(Recordset &rs, int ordinal);
+    void fillRows(const PeopleRows &people, int ordinal);
     // Saves the rows to write: the changed ones and the ones that moved in the list. `unit` is the
     // unit the list shows (empty: the records keep theirs). False when the save stopped.
     bool saveRows(const QString &unit);

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 namespace qlts {
 
@@ -104,26 +105,58 @@ Result<CheckedFields> checkedDictionaryFields(Database &db, PeopleKind kind)
     return out;
 }
 
-Result<Recordset> readStaff(Database &db, const QString &unit)
+int PeopleRows::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+Result<PeopleRows> readPeople(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    auto q = db.query(sql, params);
+    if (!q)
+        return q.error();
+    PeopleRows out;
+    const QSqlRecord record = q->record();
+    for (int i = 0; i < record.count(); ++i)
+        out.columns.append(record.fieldName(i));
+    while (q->next()) {
+        QVector<QVariant> row(out.columns.size());
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = q->value(i);
+        out.rows.append(std::move(row));
+    }
+    return out;
+}
+
+} // namespace
+
+Result<PeopleRows> readStaff(Database &db, const QString &unit)
 {
     if (unit == QLatin1String("~"))
-        return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaHS <> ? order by stt, ID"),
-                               {ReservedStaffCode});
-    return Recordset::read(db, QStringLiteral("select * from udeHoSoGV where MaDV = ? and MaHS <> ? order by stt, ID"),
-                           {unit, ReservedStaffCode});
+        return readPeople(db, QStringLiteral("select * from udeHoSoGV where MaHS <> ? order by stt, ID"),
+                          {ReservedStaffCode});
+    return readPeople(db, QStringLiteral("select * from udeHoSoGV where MaDV = ? and MaHS <> ? order by stt, ID"),
+                      {unit, ReservedStaffCode});
 }
 
-Result<Recordset> readStudents(Database &db, const QString &unit)
+Result<PeopleRows> readStudents(Database &db, const QString &unit)
 {
     if (unit.isEmpty())
-        return Recordset::read(db, QStringLiteral("select * from udeHoSoSV order by TenViet"));
-    return Recordset::read(db, QStringLiteral("select * from udeHoSoSV where MaDV = ? order by stt, ID"), {unit});
+        return readPeople(db, QStringLiteral("select * from udeHoSoSV order by TenViet"));
+    return readPeople(db, QStringLiteral("select * from udeHoSoSV where MaDV = ? order by stt, ID"), {unit});
 }
 
-bool readClassStudents(Recordset &rs, bool creditBased, const QString &classCode)
+Result<PeopleRows> readClassStudents(Database &trainingDb, const QString &classCode)
 {
-    QString sql = QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt, ID");
-    return creditBased ? getrecordTinChi(rs, sql, {classCode}) : getrecordNienChe(rs, sql, {classCode});
+    return readPeople(trainingDb,
+                      QStringLiteral("select * from udeHoSoSV where substring(MaHS, 1, 10) = ? order by stt, ID"),
+                      {classCode});
 }
 
 Result<QHash<QString, QString>> majorNames(Database &db)

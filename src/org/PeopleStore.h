@@ -2,7 +2,6 @@
 
 #include "data/RowVersion.h"
 #include "grid/FieldDictionaryStore.h"
-#include "platform/Recordset.h"
 #include "platform/Result.h"
 
 #include <QHash>
@@ -10,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 namespace qlts {
 
@@ -37,15 +37,23 @@ struct CheckedFields {
 };
 Result<CheckedFields> checkedDictionaryFields(Database &db, PeopleKind kind);
 
+// People's records as the lists show them: every column of the table, the names as the table spells
+// them, and the rows' values in that order.
+struct PeopleRows {
+    QStringList columns;
+    QList<QVector<QVariant>> rows;
+    // The column's position, its name compared without regard to case; -1 when there is none.
+    int columnIndex(const QString &name) const;
+};
+
 // The staff of unit `unit` (a udeTochuc id as text), or of every unit for "~", in their order.
-Result<Recordset> readStaff(Database &db, const QString &unit);
+Result<PeopleRows> readStaff(Database &db, const QString &unit);
 // The students of unit `unit` in their order, or every student by the sort key of the name when
 // `unit` is empty.
-Result<Recordset> readStudents(Database &db, const QString &unit);
-// The students of a class (the first 10 characters of their code) from the year-based or the
-// credit-based training database, in their order. Without that database the list is empty; a
-// failed read has been shown. False when the read failed.
-bool readClassStudents(Recordset &rs, bool creditBased, const QString &classCode);
+Result<PeopleRows> readStudents(Database &db, const QString &unit);
+// The students of a class (the first 10 characters of their code) on a training database (see
+// trainingDatabase), in their order.
+Result<PeopleRows> readClassStudents(Database &trainingDb, const QString &classCode);
 
 // Major code -> name (the description after it when there is one), for the "MNG" columns.
 Result<QHash<QString, QString>> majorNames(Database &db);

@@ -102,9 +102,7 @@ void udeListHosoSV::load()
     }
     if (isClassTree(m_mode)) {
         g->setEditable(false);
-        Recordset rs;
-        readClassStudents(rs, m_mode == TreeMode::CreditClass, m_boPhan);
-        fillRows(rs, 1);
+        loadClass(m_mode == TreeMode::CreditClass);
         return;
     }
     g->setEditable(rights() & RightEdit);
@@ -115,6 +113,22 @@ void udeListHosoSV::load()
         return;
     }
     fillRows(read.value(), 1);
+}
+
+void udeListHosoSV::loadClass(bool creditBased)
+{
+    PeopleRows students; // without the training database the list is empty
+    auto db = trainingDatabase(creditBased);
+    if (!db) {
+        showReadError(db.error());
+    } else if (db.value()) {
+        auto read = readClassStudents(*db.value(), m_boPhan);
+        if (read)
+            students = std::move(read.value());
+        else
+            showReadError(read.error(), trainingReadOperation(creditBased));
+    }
+    fillRows(students, 1);
 }
 
 QVariantMap udeListHosoSV::insertDefaults()

@@ -31,6 +31,8 @@ protected:
     QString voucherHolder() const override { return m_boPhan; }
 
 private:
+    // The class's students from the year-based or the credit-based training database.
+    void loadClass(bool creditBased);
     // A birth date is a date or a year.
     void checkBirthDate(int row, int col, const QString &text, QString &newText);
 

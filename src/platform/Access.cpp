@@ -53,8 +53,6 @@ QString trainingDatabaseKey(bool creditBased)
 
 namespace {
 
-const QString kEmptyStatement = QStringLiteral("select id from udehososv where Id=0");
-
 HelperService &helper()
 {
     return *Session::current().helper;
@@ -86,42 +84,10 @@ void plainMessage(const QString &text)
     helper().showMessage(text, QString(), StylePlain, true);
 }
 
-bool readInto(Database &db, Recordset &rs, const QString &sql, const QVariantList &params, const QString &operation)
-{
-    Status s = rs.open(db, sql, params);
-    if (s)
-        return true;
-    rs.close();
-    showReadError(s.error(), operation);
-    return false;
-}
-
 std::unique_ptr<Database> &trainingDb(bool creditBased)
 {
     Session &s = Session::current();
     return creditBased ? s.tinChiDb : s.nienCheDb;
-}
-
-bool getrecordTraining(bool creditBased, Recordset &rs, QString &sql, const QVariantList &params)
-{
-    auto &db = trainingDb(creditBased);
-    if (!db && !trainingDbTried(creditBased)) {
-        // The catalogue lives in the configuration store of the main database. A failed read of it
-        // is shown and ends the read here: it must not pass for a school without that database.
-        Recordset config;
-        if (!getrecord(config, QStringLiteral("select VarValue from Config where VarName = ?"),
-                       {trainingDatabaseKey(creditBased)})) {
-            rs.close();
-            return false;
-        }
-        openTrainingDatabase(creditBased, config.empty() ? QString() : config.text(QStringLiteral("VarValue")));
-    }
-    if (!db) {
-        sql = kEmptyStatement;
-        return getrecord(rs, sql);
-    }
-    return readInto(*db, rs, sql, params,
-                    creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che"));
 }
 
 } // namespace
@@ -177,24 +143,34 @@ bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *fai
     return true;
 }
 
-bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params)
+Database *openedDatabase()
 {
     Session &s = Session::current();
-    if (!s.db && !openConnection()) {
-        rs.close();
-        return false;
+    if (!s.db && !openConnection())
+        return nullptr;
+    return s.db.get();
+}
+
+Result<Database *> trainingDatabase(bool creditBased)
+{
+    auto &db = trainingDb(creditBased);
+    if (!db && !trainingDbTried(creditBased)) {
+        // The catalogue lives in the configuration store of the main database.
+        Database *main = openedDatabase();
+        if (!main)
+            return nullptr; // openConnection has told why
+        auto catalogue = main->scalar(QStringLiteral("select VarValue from Config where VarName = ?"),
+                                      {trainingDatabaseKey(creditBased)});
+        if (!catalogue)
+            return catalogue.error();
+        openTrainingDatabase(creditBased, catalogue->toString());
     }
-    return readInto(*s.db, rs, sql, params, QStringLiteral("getrecord"));
+    return db.get();
 }
 
-bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params)
+QString trainingReadOperation(bool creditBased)
 {
-    return getrecordTraining(true, rs, sql, params);
-}
-
-bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params)
-{
-    return getrecordTraining(false, rs, sql, params);
+    return creditBased ? QStringLiteral("getrecord_tin chi") : QStringLiteral("getrecord_Nien che");
 }
 
 void showReadError(const Error &error, const QString &operation)
@@ -205,10 +181,10 @@ void showReadError(const Error &error, const QString &operation)
 
 bool dbquery(const QString &sql, const QVariantList &params)
 {
-    Session &s = Session::current();
-    if (!s.db && !openConnection())
+    Database *db = openedDatabase();
+    if (!db)
         return false;
-    auto r = s.db->exec(sql, params);
+    auto r = db->exec(sql, params);
     if (!r) {
         showError(r.error().line(QStringLiteral("dbquery")));
         return false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Connection.h"
-#include "Recordset.h"
 #include "Result.h"
 
 #include <QString>
@@ -11,8 +10,8 @@ namespace qlts {
 
 class Database;
 
-// The access layer every window uses: the main connection of the current session, reading into a
-// recordset, running a statement, and the message operations with the common caption.
+// The access layer every window uses: the main connection of the current session, the training
+// databases, running a statement, and the message operations with the common caption.
 // Statements carry `?` for each value; the values travel in `params`.
 
 // The connection settings with the embedded database file resolved against the program folder.
@@ -26,21 +25,21 @@ bool openConnection();
 // missing database is a failure, never an empty or zero answer.
 Result<Database *> mainDatabase();
 
-// Reads a statement into `rs` on the main connection (opened first when there is none). On failure
-// shows "Không đọc được dữ liệu  (<text> - <number>)-getrecord" and returns false; `rs` is then
-// empty, so callers may go on reading it.
-bool getrecord(Recordset &rs, const QString &sql, const QVariantList &params = {});
-// Shows a failed read as getrecord does: "Không đọc được dữ liệu  (<text> - <number>)-<operation>".
+// The main connection of the current session, opened first when there is none (as a window's
+// first read always did); null when it cannot be opened, after the driver's text was shown.
+Database *openedDatabase();
+// Shows a failed read: "Không đọc được dữ liệu  (<text> - <number>)-<operation>".
 void showReadError(const Error &error, const QString &operation = QStringLiteral("getrecord"));
 
-// The same on the optional training databases named by the configuration keys "tinchi" and
-// "nienche". When that database cannot be opened, the statement is replaced by
-// "select id from udehososv where Id=0" and read on the main connection, giving an empty
-// recordset.
+// The optional training databases named by the configuration keys "tinchi" and "nienche".
 // The configuration key naming the credit-based (or year-based) training database.
 QString trainingDatabaseKey(bool creditBased);
-bool getrecordTinChi(Recordset &rs, QString &sql, const QVariantList &params = {});
-bool getrecordNienChe(Recordset &rs, QString &sql, const QVariantList &params = {});
+// The training database, opened from its catalogue the first time it is asked for; null when the
+// school has none or it did not open (told once, in a plain box with the driver's text). A failed
+// read of the catalogue is an error: it must not pass for a school without that database.
+Result<Database *> trainingDatabase(bool creditBased);
+// The operation a failed read on a training database is shown with.
+QString trainingReadOperation(bool creditBased);
 // Opens (again) one training database; an empty catalogue closes it and returns false quietly.
 // A failure is shown, or, when `failure` is given, handed back there for the caller to word.
 bool openTrainingDatabase(bool creditBased, const QString &catalogue, Error *failure = nullptr);

@@ -27,6 +27,15 @@ Status setPasswordHash(Database &db, const QString &account, const QString &hash
     return {};
 }
 
+Result<int> functionRights(Database &db, const QString &staffCode, const QString &menuKey)
+{
+    auto rights = db.scalar(QStringLiteral("select quyen from udeRights where (upper(mahs)=?) and (menukey=?)"),
+                            {staffCode.toUpper(), menuKey});
+    if (!rights)
+        return rights.error();
+    return rights->toInt();
+}
+
 Status resetAccountPassword(Session &session, const QString &account, const QString &password)
 {
     const QString name = account.trimmed().toUpper();

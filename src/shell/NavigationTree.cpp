@@ -1,18 +1,14 @@
 #include "NavigationTree.h"
 
+#include "data/Lookups.h"
+#include "data/OrgStore.h"
 #include "platform/Access.h"
-#include "platform/Recordset.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
-#include <QMultiHash>
-#include <QSet>
 #include <QStyle>
-
-#include <algorithm>
-#include <functional>
 
 namespace qlts {
 
@@ -43,24 +39,15 @@ const QIcon &openIcon()
     return icon;
 }
 
-struct UnitRow {
-    int id;
-    QString name;
-};
-
-// Asset counts per value of one column of udeVatTu, in one pass.
-QHash<QString, int> assetCounts(const QString &column, bool leaveOutComponents)
+// Asset counts per tree node; none after showing why they could not be read.
+QHash<QString, int> shownAssetCounts(Database &db, AssetCountKey key)
 {
-    QHash<QString, int> counts;
-    Recordset rs;
-    const QString where = leaveOutComponents ? QStringLiteral(" where (MaCT = '' or MaCT is null)") : QString();
-    if (!getrecord(rs,
-                   QStringLiteral("select ") + column + QStringLiteral(" as k, COUNT(Id) as SL from udeVatTu") + where
-                       + QStringLiteral(" group by ") + column))
-        return counts;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        counts[rs.text(QStringLiteral("k")).trimmed()] += rs.integer(QStringLiteral("SL"));
-    return counts;
+    auto counts = assetCounts(db, key);
+    if (!counts) {
+        showReadError(counts.error());
+        return {};
+    }
+    return counts.value();
 }
 
 QString withCount(const QString &name, int count)
@@ -68,23 +55,17 @@ QString withCount(const QString &name, int count)
     return name + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
 }
 
-void addCategoryBranch(NavigationTree &tree)
+void addCategoryBranch(NavigationTree &tree, Database &db)
 {
     QTreeWidgetItem *root = tree.addRoot(QStringLiteral("^LO"), QStringLiteral("Loại vật tư"));
-    const QHash<QString, int> counts = assetCounts(QStringLiteral("MaLoai"), false);
+    const QHash<QString, int> counts = shownAssetCounts(db, AssetCountKey::Category);
     QTreeWidgetItem *none = tree.addNode(root, 0, QStringLiteral("LO"),
                                          QStringLiteral("*Chưa phân loại (") + QString::number(counts.value(QString()))
                                              + QStringLiteral(")"));
     none->setIcon(0, closedIcon());
-    Recordset rs;
-    if (!getrecord(rs,
-                   QStringLiteral("select * from udeTieuthuc where substring(ma, 1, 2) = 'LO' and len(ma) > 2 "
-                                  "order by ten")))
-        return;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString code = rs.text(QStringLiteral("ma")).trimmed();
-        QTreeWidgetItem *node =
-            tree.addNode(root, 0, code, withCount(rs.text(QStringLiteral("ten")), counts.value(code)));
+    for (const ListItem &category : criteriaItems(QStringLiteral("LO"))) {
+        const QString code = category.key.trimmed();
+        QTreeWidgetItem *node = tree.addNode(root, 0, code, withCount(category.text, counts.value(code)));
         node->setIcon(0, closedIcon());
     }
 }
@@ -144,8 +125,11 @@ void NavigationTree::refreshAssetCounts()
 {
     if (m_mode != TreeMode::Store)
         return;
-    const QHash<QString, int> byBranch = assetCounts(QStringLiteral("MaDV"), true);
-    const QHash<QString, int> byCategory = assetCounts(QStringLiteral("MaLoai"), false);
+    Database *db = openedDatabase();
+    if (!db)
+        return;
+    const QHash<QString, int> byBranch = shownAssetCounts(*db, AssetCountKey::Unit);
+    const QHash<QString, int> byCategory = shownAssetCounts(*db, AssetCountKey::Category);
     for (int i = 0; i < nodeCount(); ++i) {
         QTreeWidgetItem *node = nodeAt(i);
         if (isRoot(node))
@@ -298,44 +282,26 @@ void loadOrganizationTree(NavigationTree &tree)
     tree.clear();
     QTreeWidgetItem *root = tree.addRoot(QStringLiteral("^"), rootCaption(tree.mode()));
 
-    // Every unit in one read; children hang under their parent whatever their kind and flag.
-    Recordset rs;
-    QMultiHash<int, UnitRow> children;
-    QList<UnitRow> top;
-    if (getrecord(rs, QStringLiteral("select id, macha, tendv, stt, luu, loai from udeTochuc order by stt, id"))) {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const UnitRow row{rs.integer(QStringLiteral("id")), rs.text(QStringLiteral("tendv"))};
-            const int parent = rs.integer(QStringLiteral("macha"));
-            if (parent == 0) {
-                if (rs.integer(QStringLiteral("loai")) == tree.unitKind() && rs.integer(QStringLiteral("luu")) == 0)
-                    top.append(row);
-            } else {
-                children.insert(parent, row);
-            }
-        }
+    Database *db = openedDatabase();
+    if (!db) {
+        tree.setUpdatesEnabled(true);
+        return;
     }
-    const QHash<QString, int> counts = store ? assetCounts(QStringLiteral("MaDV"), true) : QHash<QString, int>();
-
-    QSet<int> placed; // a damaged parent chain that loops is shown once, not forever
-    std::function<void(QTreeWidgetItem *, const UnitRow &, int)> add = [&](QTreeWidgetItem *parent, const UnitRow &row,
-                                                                           int rootId) {
-        if (placed.contains(row.id))
-            return;
-        placed.insert(row.id);
-        const QString key = store ? storeUnitKey(rootId, row.id) : QString::number(row.id);
-        const QString caption = store ? withCount(row.name, counts.value(QString::number(row.id))) : row.name;
-        QTreeWidgetItem *node = tree.addUnit(parent, key, caption, row.id);
-        QList<UnitRow> under = children.values(row.id);
-        std::reverse(under.begin(), under.end()); // QMultiHash gives the last inserted first
-        for (const UnitRow &child : under)
-            add(node, child, rootId);
-    };
-    for (const UnitRow &row : top)
-        add(root, row, row.id);
+    // Every unit in one read; children hang under their parent whatever their kind and flag.
+    auto units = readTreeUnits(*db);
+    if (!units)
+        showReadError(units.error());
+    const QHash<QString, int> counts = store ? shownAssetCounts(*db, AssetCountKey::Unit) : QHash<QString, int>();
+    QHash<int, QTreeWidgetItem *> nodes;
+    for (const TreeUnit &unit : unitsInTreeOrder(units ? units.value() : QList<TreeUnit>(), tree.unitKind())) {
+        const QString key = store ? storeUnitKey(unit.rootId, unit.id) : QString::number(unit.id);
+        const QString caption = store ? withCount(unit.name, counts.value(QString::number(unit.id))) : unit.name;
+        nodes.insert(unit.id, tree.addUnit(nodes.value(unit.parentId, root), key, caption, unit.id));
+    }
 
     tree.setNodeExpanded(root);
     if (store)
-        addCategoryBranch(tree);
+        addCategoryBranch(tree, *db);
     tree.setUpdatesEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "Rights.h"
 
+#include "AccountStore.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Session.h"
@@ -14,12 +15,15 @@ int userRights(const QString &menuKey)
     const Session &s = Session::current();
     if (s.isAdmin || s.user.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0)
         return RightsAll;
-    Recordset rs;
-    if (!getrecord(rs, QStringLiteral("select quyen from udeRights where (upper(mahs)=?) and (menukey=?)"),
-                   {s.staffCode.toUpper(), menuKey})
-        || rs.eof())
+    Database *db = openedDatabase();
+    if (!db)
         return 0;
-    return rs.value(QStringLiteral("quyen")).toInt();
+    auto rights = functionRights(*db, s.staffCode, menuKey);
+    if (!rights) {
+        showReadError(rights.error());
+        return 0;
+    }
+    return rights.value();
 }
 
 void applyRights(QWidget *dialog, int rights)

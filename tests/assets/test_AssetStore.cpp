@@ -185,6 +185,29 @@ TEST_P(AssetStoreTest, HistoryReadsTheAssetsVoucherLinesRepairsAndDisposals)
     }
 }
 
+TEST_P(AssetStoreTest, AnAssetsFactsAreReadByItsCodeWhateverItsCase)
+{
+    addAsset(QStringLiteral("A01"), QStringLiteral("Máy chiếu"), branch1, {}, {}, 12000000, "2023-05-01");
+    t->exec(QStringLiteral("UPDATE udeVatTu SET SoHieu = 'SN-77', DonViCC = 'Công ty Ánh Dương', KhauHao = 2.5,"
+                           " NgaySD = ? WHERE MaVt = 'A01'"),
+            {QDate(2023, 6, 15)});
+    auto facts = assetFacts(t->db(), QStringLiteral("a01"));
+    ASSERT_TRUE(facts) << facts.error().text.toStdString();
+    ASSERT_TRUE(facts->has_value());
+    const AssetFacts &a = **facts;
+    EXPECT_EQ(a.name, QStringLiteral("Máy chiếu"));
+    EXPECT_EQ(a.serial, QStringLiteral("SN-77"));
+    EXPECT_EQ(a.supplier, QStringLiteral("Công ty Ánh Dương"));
+    EXPECT_DOUBLE_EQ(a.cost, 12000000);
+    EXPECT_DOUBLE_EQ(a.monthlyRate, 2.5);
+    EXPECT_EQ(a.bought, QDate(2023, 5, 1));
+    EXPECT_EQ(a.inUse, QDate(2023, 6, 15));
+
+    auto none = assetFacts(t->db(), QStringLiteral("B99"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->has_value());
+}
+
 QLTS_ON_ALL_BACKENDS(AssetStoreTest);
 
 } // namespace qlts::test

@@ -74,6 +74,57 @@ TEST_P(OrgStoreTest, SavingAUnitBeforeASiblingRenumbersTheSiblings)
     EXPECT_FALSE(kept.value());
 }
 
+TEST_P(OrgStoreTest, ATreeListsItsUnflaggedTopUnitsEachFollowedByEverythingUnderIt)
+{
+    t->exec(QStringLiteral("DELETE FROM udeTochuc"));
+    const int store = add(0, QStringLiteral("Kho chính"), 1);
+    const int shelf = add(store, QStringLiteral("Kệ 1"), 1);
+    const int bin = add(shelf, QStringLiteral("Ngăn A"), 2); // below a store unit, whatever its kind
+    const int other = add(0, QStringLiteral("Kho phụ"), 1);
+    add(0, QStringLiteral("Kho cũ"), 1, 1); // flagged: kept out
+    add(0, QStringLiteral("Khoa Toán"), 2);
+    const int first = add(other, QStringLiteral("Kệ A"), 1);
+    const int moved = add(store, QStringLiteral("Kệ B"), 1);
+    ASSERT_TRUE(setUnitParent(t->db(), moved, first)); // a child listed after its parent, not by number
+
+    auto units = readTreeUnits(t->db());
+    ASSERT_TRUE(units) << units.error().text.toStdString();
+    EXPECT_EQ(units->size(), 8);
+    QStringList listed;
+    for (const TreeUnit &u : unitsInTreeOrder(units.value(), 1))
+        listed << QStringLiteral("%1<%2@%3").arg(u.name).arg(u.parentId).arg(u.rootId);
+    const QStringList expected = {
+        QStringLiteral("Kho chính<0@%1").arg(store),
+        QStringLiteral("Kệ 1<%1@%1").arg(store),
+        QStringLiteral("Ngăn A<%1@%2").arg(shelf).arg(store),
+        QStringLiteral("Kho phụ<0@%1").arg(other),
+        QStringLiteral("Kệ A<%1@%1").arg(other),
+        QStringLiteral("Kệ B<%1@%2").arg(first).arg(other),
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_NE(bin, 0);
+}
+
+TEST_P(OrgStoreTest, AssetsAreCountedPerUnitWithoutComponentsAndPerCategoryWithThem)
+{
+    t->exec(QStringLiteral("DELETE FROM udeVatTu"));
+    const char *rows[][4] = {
+        {"A01", "7", "LO01", ""},    {"A02", "7", "LO01", ""}, {"A03", "8", "LO02", ""},
+        {"A04", "7", "LO01", "A01"}, {"A05", "8", "", ""},
+    };
+    for (const auto &r : rows)
+        t->exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, MaDV, MaLoai, MaCT) VALUES (?, ?, ?, ?)"),
+                {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
+                 QString::fromLatin1(r[3])});
+    auto byUnit = assetCounts(t->db(), AssetCountKey::Unit);
+    ASSERT_TRUE(byUnit) << byUnit.error().text.toStdString();
+    EXPECT_EQ(byUnit.value(), (QHash<QString, int>{{QStringLiteral("7"), 2}, {QStringLiteral("8"), 2}}));
+    auto byCategory = assetCounts(t->db(), AssetCountKey::Category);
+    ASSERT_TRUE(byCategory) << byCategory.error().text.toStdString();
+    EXPECT_EQ(byCategory.value(),
+              (QHash<QString, int>{{QStringLiteral("LO01"), 3}, {QStringLiteral("LO02"), 1}, {QString(), 1}}));
+}
+
 QLTS_ON_ALL_BACKENDS(OrgStoreTest);
 
 } // namespace qlts::test

@@ -6,6 +6,7 @@
 #include "data/Quantities.h"
 #include "platform/Access.h"
 #include "platform/Dialect.h"
+#include "platform/Recordset.h"
 
 using namespace qlts;
 using namespace qlts::test;
@@ -39,7 +40,7 @@ TEST_P(AccessTest, HostileTextRoundTripsUnchanged)
     EXPECT_EQ(configGet(nasty), nasty);
 
     Recordset rs;
-    ASSERT_TRUE(getrecord(rs, QStringLiteral("select * from udeVatTu where MaVt = ?"), {nasty}));
+    ASSERT_TRUE(rs.open(t->db(), QStringLiteral("select * from udeVatTu where MaVt = ?"), {nasty}).ok());
     EXPECT_TRUE(rs.empty());
     rs.addNew();
     rs.setValue(QStringLiteral("MaVt"), nasty);
@@ -48,7 +49,7 @@ TEST_P(AccessTest, HostileTextRoundTripsUnchanged)
     EXPECT_GT(rs.integer(QStringLiteral("ID")), 0);
 
     Recordset back;
-    ASSERT_TRUE(getrecord(back, QStringLiteral("select * from udeVatTu where MaVt = ?"), {nasty}));
+    ASSERT_TRUE(back.open(t->db(), QStringLiteral("select * from udeVatTu where MaVt = ?"), {nasty}).ok());
     ASSERT_EQ(back.count(), 1);
     EXPECT_EQ(back.text(QStringLiteral("tenvt")), nasty);
     // Names compare without regard to case, as they always have.
@@ -60,7 +61,7 @@ TEST_P(AccessTest, HostileTextRoundTripsUnchanged)
 TEST_P(AccessTest, RecordsetUpdatesChangedFieldsByKeyAndDeletes)
 {
     Recordset rs;
-    ASSERT_TRUE(getrecord(rs, QStringLiteral("select * from udeVatTu")));
+    ASSERT_TRUE(rs.open(t->db(), QStringLiteral("select * from udeVatTu")).ok());
     rs.addNew();
     rs.setValue(QStringLiteral("MaVt"), QStringLiteral("A01"));
     rs.setValue(QStringLiteral("SoLuong"), 3);
@@ -70,7 +71,8 @@ TEST_P(AccessTest, RecordsetUpdatesChangedFieldsByKeyAndDeletes)
     ASSERT_TRUE(rs.update().ok());
 
     Recordset back;
-    getrecord(back, QStringLiteral("select * from udeVatTu where MaVt = ?"), {QStringLiteral("A01")});
+    ASSERT_TRUE(
+        back.open(t->db(), QStringLiteral("select * from udeVatTu where MaVt = ?"), {QStringLiteral("A01")}).ok());
     ASSERT_EQ(back.count(), 1);
     EXPECT_DOUBLE_EQ(back.number(QStringLiteral("SoLuong")), 7.5);
     EXPECT_EQ(back.date(QStringLiteral("NgayMua")), QDate(2024, 3, 5));
@@ -82,7 +84,8 @@ TEST_P(AccessTest, RecordsetUpdatesChangedFieldsByKeyAndDeletes)
 TEST_P(AccessTest, TableKeyedByCodeUpdatesInPlace)
 {
     Recordset rs;
-    getrecord(rs, QStringLiteral("select * from InMaVach where MaVT = ?"), {QStringLiteral("A01")});
+    ASSERT_TRUE(
+        rs.open(t->db(), QStringLiteral("select * from InMaVach where MaVT = ?"), {QStringLiteral("A01")}).ok());
     rs.addNew();
     rs.setValue(QStringLiteral("MaVT"), QStringLiteral("A01"));
     rs.setValue(QStringLiteral("SoLuong"), 2);
@@ -92,12 +95,10 @@ TEST_P(AccessTest, TableKeyedByCodeUpdatesInPlace)
     EXPECT_EQ(t->scalar(QStringLiteral("select SoLuong from InMaVach where MaVT = 'A01'")).toInt(), 4);
 }
 
-TEST_P(AccessTest, FailedReadShowsGetrecordLineAndLeavesRecordsetEmpty)
+TEST_P(AccessTest, FailedReadShowsGetrecordLineAndGivesNothing)
 {
-    Recordset rs;
-    EXPECT_FALSE(getrecord(rs, QStringLiteral("select * from khongcobang")));
-    EXPECT_TRUE(rs.empty());
-    EXPECT_TRUE(rs.eof());
+    t->exec(QStringLiteral("ALTER TABLE udeTieuThuc RENAME TO udeTieuThucCu"));
+    EXPECT_TRUE(criteriaItems(QStringLiteral("LO")).isEmpty());
     ASSERT_EQ(t->messages->shown.size(), 1);
     EXPECT_TRUE(t->messages->last().startsWith(QStringLiteral("Không đọc được dữ liệu  (")));
     EXPECT_TRUE(t->messages->last().endsWith(QStringLiteral(")-getrecord")));
@@ -149,22 +150,23 @@ TEST_P(AccessTest, LogRowKeepsDayFirstTimestampAndUser)
 {
     writeLog(QStringLiteral("Đăng nhập chương trình"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     Recordset rs;
-    getrecord(rs, QStringLiteral("select * from udeGiamSat where Ngay like ?"), {QStringLiteral("05/03/2024%")});
+    ASSERT_TRUE(
+        rs.open(t->db(), QStringLiteral("select * from udeGiamSat where Ngay like ?"), {QStringLiteral("05/03/2024%")})
+            .ok());
     ASSERT_EQ(rs.count(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("Ngay")), QStringLiteral("05/03/2024 14:07:09"));
     EXPECT_EQ(rs.text(QStringLiteral("NoiDung")), QStringLiteral("Đăng nhập chương trình"));
     EXPECT_EQ(rs.text(QStringLiteral("NguoiDung")), QStringLiteral("ADMIN"));
 }
 
-TEST_P(AccessTest, UnopenableTrainingDatabaseGivesEmptyRecordset)
+TEST_P(AccessTest, UnopenableTrainingDatabaseIsToldOnceAndReadsAsNone)
 {
     ASSERT_TRUE(configSet(QStringLiteral("tinchi"), QStringLiteral("khong_co_csdl_nay")).ok());
     t->messages->clear();
-    Recordset rs;
-    QString sql = QStringLiteral("select * from udeLop");
-    getrecordTinChi(rs, sql);
-    EXPECT_EQ(sql, QStringLiteral("select id from udehososv where Id=0"));
-    EXPECT_TRUE(rs.empty());
+    auto db = trainingDatabase(true);
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.value(), nullptr);
+    EXPECT_EQ(studentNameTinChi(QStringLiteral("SV01")), QString());
     EXPECT_EQ(t->messages->shown.size(), 1); // the driver's own text, in a plain box
     EXPECT_EQ(t->messages->shown.first().style, int(StylePlain));
 }
@@ -239,7 +241,7 @@ TEST(RecordsetDates, StoredTextReadsAsDateOrNothing)
         t.exec(QStringLiteral("DELETE FROM udeVatTu"));
         t.exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, NgayMua) VALUES ('A', ?)"), {QString::fromLatin1(c.stored)});
         Recordset rs;
-        getrecord(rs, QStringLiteral("select NgayMua from udeVatTu"));
+        ASSERT_TRUE(rs.open(t.db(), QStringLiteral("select NgayMua from udeVatTu")).ok());
         EXPECT_EQ(rs.dateTime(QStringLiteral("NgayMua")), c.expected) << c.stored;
         EXPECT_EQ(rs.date(QStringLiteral("NgayMua")), c.expected.date()) << c.stored;
     }
@@ -248,11 +250,8 @@ TEST(RecordsetDates, StoredTextReadsAsDateOrNothing)
 TEST_P(AccessTest, UnreadableCatalogueOfATrainingDatabaseIsShownNotTakenForNone)
 {
     t->exec(QStringLiteral("ALTER TABLE Config RENAME TO ConfigCu"));
-    Recordset rs;
-    QString sql = QStringLiteral("select * from udeLop");
-    EXPECT_FALSE(getrecordNienChe(rs, sql));
-    EXPECT_EQ(sql, QStringLiteral("select * from udeLop"));
-    EXPECT_TRUE(rs.empty());
+    EXPECT_FALSE(trainingDatabase(false).ok());
+    EXPECT_EQ(classNameNienChe(QStringLiteral("K10A")), QString());
     ASSERT_EQ(t->messages->shown.size(), 1);
     const QString shown = t->messages->last();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Không đọc được dữ liệu  ("))
