@@ -106,7 +106,7 @@ RowMapping<HolderLine> holderLineMapping(HolderListing listing, const HolderLine
          [shown](const HolderLine &l) { return mappedNumberText(shown.quantity ? shown.quantity(l) : l.quantity); }},
         {{"ConLai", "% còn lại", readOnlyNumber, SheetAlign::Right, 60, ValueKind::Percent, ComputedBack},
          fieldText(&HolderLine::remainingPercent)},
-        {{"GiatriConLai", "Giá trị còn lại", readOnlyNumber, SheetAlign::Right, 100, ValueKind::Amount, ComputedBack},
+        {{"GiatriConLai", "Giá trị còn lại", readOnlyNumber, SheetAlign::Right, 120, ValueKind::Amount, ComputedBack},
          fieldText(&HolderLine::remainingValue)},
         {{"TinhTrang", "Tình trạng", holdings ? SheetType::ReadOnlyText : SheetType::List,
           holdings ? SheetAlign::Left : SheetAlign::Center, 60, ValueKind::CodeList},
