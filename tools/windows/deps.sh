@@ -69,6 +69,7 @@ EOF
 # Qt: only the modules the program uses, as DLLs. Debian's own Qt 6.4.2 (same version) supplies
 # the host tools (moc, rcc, uic). The bundled third-party code Debian keeps (zlib, libpng,
 # libjpeg, pcre2, freetype, harfbuzz, double-conversion) is used; SQLite is the cached one.
+# Pen tablets are left out: Debian's source drops the Wintab header the Windows plugin needs.
 build_qt() {
   local b=$cache/build/qt
   idle cmake -S "$1" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -83,7 +84,7 @@ build_qt() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_printsupport=ON -DFEATURE_testlib=ON -DFEATURE_network=ON -DFEATURE_widgets=ON \
-    -DFEATURE_gui=ON -DFEATURE_freetype=ON -DFEATURE_fontconfig=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_gui=ON -DFEATURE_freetype=ON -DFEATURE_fontconfig=OFF -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF \
     >"$b.configure.log" 2>&1 || { tail -40 "$b.configure.log"; return 1; }
   idle cmake --build "$b" -j"$jobs" >"$b.build.log" 2>&1 || { tail -40 "$b.build.log"; return 1; }
   idle cmake --install "$b" >"$b.install.log" 2>&1
