@@ -600,8 +600,10 @@ Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category
 
 Result<QList<PickerItem>> disposalPicker(Database &db, qint64 branch)
 {
-    return stockPicker(db, QStringLiteral("MaDV = ? AND (MaCT IS NULL OR MaCT = '')"), QString::number(branch),
-                       [](double) { return true; });
+    const auto any = [](double) { return true; };
+    if (branch == 0)
+        return stockPicker(db, QStringLiteral("(MaCT IS NULL OR MaCT = '')"), {}, any);
+    return stockPicker(db, QStringLiteral("MaDV = ? AND (MaCT IS NULL OR MaCT = '')"), QString::number(branch), any);
 }
 
 Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const QString &person)

@@ -101,8 +101,8 @@ Result<QList<PickerItem>> allocationPicker(Database &db, const QString &category
 // What the holder (or one person of it) holds, each asset once, by name: the quantity is what a
 // recall line of the holder (and person) may take back.
 Result<QList<PickerItem>> recallPicker(Database &db, const QString &unit, const QString &person);
-// Every top-level asset registered in a store branch, whatever the store still holds of it, by
-// name: the disposal's save says when a quantity is more than the store holds.
+// Every top-level asset registered in a store branch (0: in any branch), whatever the store still
+// holds of it, by name: the disposal's save says when a quantity is more than the store holds.
 Result<QList<PickerItem>> disposalPicker(Database &db, qint64 branch);
 
 // True when some voucher line of the holder (and of the person, when given) names the asset:

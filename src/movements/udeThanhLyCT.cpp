@@ -105,6 +105,14 @@ void udeThanhLyCT::buildHead()
     connect(m_add, &QPushButton::clicked, this, &udeThanhLyCT::addLines);
     // Enter in the picker is a click on "Thêm", logged as one.
     connect(m_checkList, &AssetPicker::picked, m_add, &QPushButton::click);
+    // Typing before a branch was chosen searches every branch of the store.
+    connect(m_checkList->filterBox(), &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (!m_branch->text().isEmpty() || typed.trimmed().isEmpty())
+            return;
+        m_branch->setText(QStringLiteral("Tất cả"));
+        fillCheckList(0);
+        m_checkList->filterBox()->setText(typed);
+    });
     auto *pickRow = new QHBoxLayout;
     pickRow->addWidget(m_checkList, 1);
     pickRow->addWidget(m_add, 0, Qt::AlignTop);

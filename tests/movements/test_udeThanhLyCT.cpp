@@ -192,6 +192,19 @@ TEST_P(DisposalWindowTest, AddingNeedsATickAndAnAssetOnlyOnce)
     EXPECT_TRUE(w->checkList()->checkedCodes().isEmpty());
 }
 
+// Typing before a branch is chosen searches the assets of every branch; the typed text stays.
+TEST_P(DisposalWindowTest, TypingBeforeABranchSearchesEveryBranch)
+{
+    auto w = open();
+    QLineEdit *edit = w->checkList()->filterBox();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ti v"));
+    EXPECT_EQ(w->branchBox()->text(), QStringLiteral("Tất cả"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ti v"));
+    ASSERT_EQ(w->checkList()->model()->rowCount(), 1);
+    EXPECT_EQ(w->checkList()->model()->item(0).code, QStringLiteral("TV"));
+}
+
 TEST_P(DisposalWindowTest, DeletingAStoredLineAsksRemovesItAndUpdatesTheTotal)
 {
     const Disposal d = storedVoucher();
