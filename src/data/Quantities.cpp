@@ -61,25 +61,48 @@ QString wholeQuantityProblem(double quantity, const QString &unitName)
     return QStringLiteral("phải là số nguyên (đơn vị tính <<") + unitName.simplified() + QStringLiteral(">>)");
 }
 
-Result<QHash<QString, QString>> assetUnitNames(Database &db, const QStringList &assets)
+namespace {
+
+// The unit names of what `keys` name, by key, from `selectKeyAndName` followed by "IN (…)" run over
+// the keys a few hundred at a time; `keyAt` reads a row's key from its first column.
+template <class Key>
+Result<QHash<Key, QString>> unitNamesByKey(Database &db, const QString &selectKeyAndName, const QList<Key> &keys,
+                                           Key (*keyAt)(const RowCursor &))
 {
-    QHash<QString, QString> names;
-    const QStringList codes(QSet<QString>(assets.cbegin(), assets.cend()).values());
-    constexpr qsizetype Chunk = 500;
-    for (qsizetype from = 0; from < codes.size(); from += Chunk) {
-        const QStringList part = codes.mid(from, Chunk);
-        auto rows = db.cursor(QStringLiteral("SELECT vt.MaVt, tt.ten FROM udeVatTu vt"
-                                             " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE vt.MaVt IN ")
-                                  + Database::placeholders(part.size()),
+    QHash<Key, QString> names;
+    constexpr qsizetype Chunk = 500; // well under every backend's limit of bound values
+    for (qsizetype from = 0; from < keys.size(); from += Chunk) {
+        const QList<Key> part = keys.mid(from, Chunk);
+        auto rows = db.cursor(selectKeyAndName + Database::placeholders(part.size()),
                               QVariantList(part.cbegin(), part.cend()));
         if (!rows)
             return rows.error();
         while (rows.value().next())
-            names.insert(rows.value().text(0), rows.value().text(1));
+            names.insert(keyAt(rows.value()), rows.value().text(1));
         if (Status s = rows.value().status(); !s)
             return s.error();
     }
     return names;
+}
+
+} // namespace
+
+Result<QHash<QString, QString>> assetUnitNames(Database &db, const QStringList &assets)
+{
+    return unitNamesByKey<QString>(db,
+                                   QStringLiteral("SELECT vt.MaVt, tt.ten FROM udeVatTu vt"
+                                                  " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE vt.MaVt IN "),
+                                   QSet<QString>(assets.cbegin(), assets.cend()).values(),
+                                   [](const RowCursor &row) { return row.text(0); });
+}
+
+Result<QHash<qint64, QString>> lineUnitNames(Database &db, const QList<qint64> &lineIds)
+{
+    return unitNamesByKey<qint64>(db,
+                                  QStringLiteral("SELECT ct.ID, tt.ten FROM udeCapPhatCT ct"
+                                                 " INNER JOIN udeVatTu vt ON vt.MaVt = ct.MaVT"
+                                                 " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE ct.ID IN "),
+                                  lineIds, [](const RowCursor &row) { return row.integer(0); });
 }
 
 Result<double> heldQuantity(const QString &asset, const QString &unit, const QString &person)

@@ -84,6 +84,8 @@ bool isCountedUnit(const QString &unitName);
 QString wholeQuantityProblem(double quantity, const QString &unitName);
 // The unit names (criteria of the register's DVT) of `assets` that the register knows, by code.
 Result<QHash<QString, QString>> assetUnitNames(Database &db, const QStringList &assets);
+// The same for the assets of voucher lines, by line id (udeCapPhatCT.ID).
+Result<QHash<qint64, QString>> lineUnitNames(Database &db, const QList<qint64> &lineIds);
 
 // Puts an asset into the label queue (one row per asset; queuing again replaces the values).
 // A quantity of 0 queues one label.

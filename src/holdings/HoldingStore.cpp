@@ -77,32 +77,6 @@ QString countProblem(int line, double counted, const QString &unitName)
     return QStringLiteral("Dòng %1: số lượng kiểm kho ").arg(line) + problem + QStringLiteral(".");
 }
 
-namespace {
-
-// The unit names of the assets of voucher lines `lineIds`, by line id.
-Result<QHash<qint64, QString>> lineUnitNames(Database &db, const QList<qint64> &lineIds)
-{
-    QHash<qint64, QString> names;
-    constexpr qsizetype Chunk = 500;
-    for (qsizetype from = 0; from < lineIds.size(); from += Chunk) {
-        const QList<qint64> part = lineIds.mid(from, Chunk);
-        auto rows = db.cursor(QStringLiteral("SELECT ct.ID, tt.ten FROM udeCapPhatCT ct"
-                                             " INNER JOIN udeVatTu vt ON vt.MaVt = ct.MaVT"
-                                             " INNER JOIN udeTieuThuc tt ON tt.ma = vt.DVT WHERE ct.ID IN ")
-                                  + Database::placeholders(part.size()),
-                              QVariantList(part.cbegin(), part.cend()));
-        if (!rows)
-            return rows.error();
-        while (rows.value().next())
-            names.insert(rows.value().integer(0), rows.value().text(1));
-        if (Status s = rows.value().status(); !s)
-            return s.error();
-    }
-    return names;
-}
-
-} // namespace
-
 Result<QList<qint64>> storeStockCounts(Database &db, const QList<StockCount> &counts)
 {
     QList<qint64> changedElsewhere;
