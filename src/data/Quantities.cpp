@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/TextFold.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>

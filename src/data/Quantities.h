@@ -3,7 +3,6 @@
 #include "platform/Result.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 namespace qlts {

@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -47,8 +47,6 @@ const QList<ListWindow::Command> &commandTable()
     return table;
 }
 
-
-
 Database *databaseOfTree(TreeMode mode)
 {
     Session &s = Session::current();

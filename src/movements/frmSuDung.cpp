@@ -34,7 +34,6 @@ const QList<ListWindow::Command> &commandTable()
     return table;
 }
 
-
 // The holder's caption spans the columns from the asset code up to the quantity, which, with the
 // remaining value, holds the holder's sums.
 constexpr int CaptionSpan = frmSuDung::ColQuantity - frmSuDung::ColCode;
@@ -43,7 +42,6 @@ QString holderKey(int kind, const QString &holder)
 {
     return QString::number(kind) + QLatin1Char('\t') + holder.toUpper();
 }
-
 
 } // namespace
 
