@@ -11,7 +11,7 @@ namespace kybbench {
 using qlts::residentMiB;
 
 KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill",
-                  "100 000 register rows into a zxSheet, vs reading them from the database alone")
+                  "100 000 register rows into a zxSheet (numbers and dates as values), vs reading them from the database alone")
 {
     qlts::Database &db = context.large();
     const QString sql = registerStatement(db, 100000);
@@ -19,6 +19,7 @@ KYB_BENCH_MEASURE(gridFillMeasure, "grid-fill",
         context.time(context.engine() + QStringLiteral(" read"), [&] { keep(double(readRegisterRows(db, sql))); });
     qlts::zxSheet grid;
     addRegisterColumns(grid);
+    typeRegisterColumns(grid);
     int filled = 0;
     const double before = residentMiB();
     const Timing fill = context.time(QStringLiteral("zxSheet"), [&] { filled = fillRegisterGrid(grid, db, sql); });

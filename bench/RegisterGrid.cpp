@@ -2,6 +2,7 @@
 
 #include "grid/zxSheet.h"
 #include "platform/Database.h"
+#include "platform/Dates.h"
 
 #include <QSqlQuery>
 
@@ -47,13 +48,32 @@ QString registerStatement(qlts::Database &db, int limit, const QString &where)
 
 int fillRegisterGrid(qlts::zxSheet &grid, qlts::Database &db, const QString &sql, const QVariantList &params)
 {
+    // Each field as its column keeps it: numbers and dates as values where the column is typed,
+    // as the register's row mapping writes them, else the text.
+    std::vector<int> types(kFieldCount);
+    for (int c = 0; c < kFieldCount; ++c)
+        types[size_t(c)] = grid.columnType(c + 2);
     grid.setRedraw(false);
     grid.clear();
     auto q = db.query(sql, params);
     while (q && q->next()) {
-        const int row = grid.addRow(-1, q->value(0).toString());
-        for (int c = 0; c < kFieldCount; ++c)
-            grid.setCellText(row, c + 2, q->value(c).toString());
+        const QString code = q->value(0).toString();
+        const int row = grid.addRow(-1, code);
+        grid.setCellText(row, 2, code);
+        for (int c = 1; c < kFieldCount; ++c) {
+            const QVariant value = q->value(c);
+            switch (types[size_t(c)]) {
+            case qlts::SheetType::Number:
+                grid.setCellValue(row, c + 2,
+                                  value.isNull() ? qlts::SheetValue() : qlts::SheetValue::number(value.toDouble()));
+                break;
+            case qlts::SheetType::Date:
+                grid.setCellValue(row, c + 2, qlts::SheetValue::date(qlts::storedDate(value)));
+                break;
+            default:
+                grid.setCellText(row, c + 2, value.toString());
+            }
+        }
     }
     grid.setRedraw(true);
     return grid.rows();

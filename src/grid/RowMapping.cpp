@@ -7,7 +7,7 @@ namespace qlts {
 
 QString mappedNumberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return numberText(value);
 }
 
 QString mappedNumberText(const std::optional<double> &value)
@@ -24,7 +24,7 @@ std::optional<double> mappedOptionalNumber(const QString &text)
 
 QString mappedDateText(const QDate &date)
 {
-    return formatDate(date);
+    return dateText(date);
 }
 
 } // namespace qlts

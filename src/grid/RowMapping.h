@@ -13,14 +13,14 @@ namespace qlts {
 
 class SheetData;
 
-// What a column of a listing shows of its record: the cell's text and, for a code list, the code
-// kept as the cell's tag. A column with neither is the window's own (an ordinal, a count, a sum).
+// What a column of a listing shows of its record: the cell's content (a text, or a number or a date
+// the grid keeps as itself) and, for a code list, the code kept as the cell's tag. A column with neither is the window's own (an ordinal, a count, a sum).
 //
 // A column the clerk edits may also say how its cell goes back into the record (`read`), so that
 // the window takes a row back to a record in the same one place.
 template <class Record>
 struct MappedColumn {
-    using Show = std::function<QString(const Record &)>;
+    using Show = std::function<SheetValue(const Record &)>;
     using Read = std::function<void(Record &, const SheetData &, int row, int col)>;
     MappedColumn(const ColumnSpec &spec, Show text = nullptr, Show tag = nullptr, Read read = nullptr)
         : spec(spec), text(std::move(text)), tag(std::move(tag)), read(std::move(read))
@@ -37,26 +37,27 @@ QString mappedNumberText(double value);
 QString mappedNumberText(const std::optional<double> &value); // "" for no value
 QString mappedDateText(const QDate &date); // dd/MM/yyyy, "" for no date
 
-// Readers of one field of a record, for MappedColumn::text.
+// Readers of one field of a record, for MappedColumn::text: a text as it is, a number or a date as
+// a value (empty when there is none).
 template <class Record>
-std::function<QString(const Record &)> fieldText(QString Record::*field)
+std::function<SheetValue(const Record &)> fieldText(QString Record::*field)
 {
-    return [field](const Record &r) { return r.*field; };
+    return [field](const Record &r) { return SheetValue(r.*field); };
 }
 template <class Record>
-std::function<QString(const Record &)> fieldText(double Record::*field)
+std::function<SheetValue(const Record &)> fieldText(double Record::*field)
 {
-    return [field](const Record &r) { return mappedNumberText(r.*field); };
+    return [field](const Record &r) { return SheetValue::number(r.*field); };
 }
 template <class Record>
-std::function<QString(const Record &)> fieldText(std::optional<double> Record::*field)
+std::function<SheetValue(const Record &)> fieldText(std::optional<double> Record::*field)
 {
-    return [field](const Record &r) { return mappedNumberText(r.*field); };
+    return [field](const Record &r) { return SheetValue::number(r.*field); };
 }
 template <class Record>
-std::function<QString(const Record &)> fieldText(QDate Record::*field)
+std::function<SheetValue(const Record &)> fieldText(QDate Record::*field)
 {
-    return [field](const Record &r) { return mappedDateText(r.*field); };
+    return [field](const Record &r) { return SheetValue::date(r.*field); };
 }
 
 // Writers of one field of a record from its cell, for MappedColumn::read: the cell's text, its
@@ -76,7 +77,9 @@ template <class Record>
 typename MappedColumn<Record>::Read cellText(std::optional<double> Record::*field)
 {
     return [field](Record &r, const SheetData &grid, int row, int col) {
-        r.*field = mappedOptionalNumber(grid.cellText(row, col));
+        const SheetValue value = grid.cellContent(row, col);
+        r.*field = value.kind() == SheetValue::Number ? std::optional<double>(value.number())
+                                                      : mappedOptionalNumber(value.text());
     };
 }
 template <class Record>
@@ -114,9 +117,9 @@ public:
             const MappedColumn<Record> &c = m_columns[i];
             const int col = int(i) + 1;
             if (c.text)
-                grid.setCellText(row, col, c.text(record));
+                grid.setCellValue(row, col, c.text(record));
             if (c.tag)
-                grid.setCellTag(row, col, c.tag(record));
+                grid.setCellTag(row, col, c.tag(record).text());
         }
     }
 

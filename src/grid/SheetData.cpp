@@ -12,130 +12,6 @@
 
 namespace qlts {
 
-QColor colorFromLong(int value)
-{
-    if (value < 0)
-        return {};
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int colorToLong(const QColor &color)
-{
-    if (!color.isValid())
-        return -1;
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
-Qt::Alignment alignmentFromFlags(int flags)
-{
-    Qt::Alignment result;
-    switch (flags & 3) {
-    case 1:
-        result = Qt::AlignHCenter;
-        break;
-    case 2:
-        result = Qt::AlignRight;
-        break;
-    default:
-        result = Qt::AlignLeft;
-        break;
-    }
-    if (flags & 4)
-        result |= Qt::AlignVCenter;
-    else if (flags & 8)
-        result |= Qt::AlignBottom;
-    else if (flags & 0x20) // single line without a vertical flag: top
-        result |= Qt::AlignTop;
-    else
-        result |= Qt::AlignVCenter;
-    return result;
-}
-
-double parseNumber(const QString &text, bool *ok)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    bool good = false;
-    double value = t.toDouble(&good);
-    if (!good && t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.'))) {
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        value = t.toDouble(&good);
-    }
-    if (!good && t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char(','));
-        value = t.toDouble(&good);
-    }
-    if (ok)
-        *ok = good;
-    return good ? value : 0.0;
-}
-
-// Number masks are made of digit places ('#' optional, '0' always written), one grouping
-// character between places (space or comma) and an optional '.' before the decimal places.
-bool isNumberMask(const QString &mask)
-{
-    const bool digits = mask.contains(QLatin1Char('#')) || mask.contains(QLatin1Char('0'));
-    const bool bothGroupings = mask.contains(QLatin1Char(' ')) && mask.contains(QLatin1Char(','));
-    const bool onlyMaskCharacters = std::all_of(mask.cbegin(), mask.cend(), [](QChar c) {
-        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(' ') || c == QLatin1Char(',')
-            || c == QLatin1Char('.');
-    });
-    return digits && !bothGroupings && onlyMaskCharacters && mask.count(QLatin1Char('.')) <= 1;
-}
-
-QString formatWithMask(const QString &text, const QString &mask)
-{
-    if (mask.isEmpty() || text.isEmpty())
-        return text;
-    bool ok = false;
-    const double value = parseNumber(text, &ok);
-    if (!ok)
-        return text;
-    const int dot = mask.indexOf(QLatin1Char('.'));
-    const QString intMask = dot < 0 ? mask : mask.left(dot);
-    const QString fracMask = dot < 0 ? QString() : mask.mid(dot + 1);
-    const int decimals = int(fracMask.count(QLatin1Char('#')) + fracMask.count(QLatin1Char('0')));
-    const int minDecimals = int(fracMask.count(QLatin1Char('0')));
-    QChar group;
-    for (QChar ch : intMask) {
-        if (ch == QLatin1Char(' ') || ch == QLatin1Char(',')) {
-            group = ch;
-            break;
-        }
-    }
-    const bool forcedZero = intMask.contains(QLatin1Char('0'));
-
-    const double scaled = std::round(std::fabs(value) * std::pow(10.0, decimals));
-    if (scaled == 0 && !forcedZero && minDecimals == 0)
-        return {};
-    QString digits = QString::number(scaled, 'f', 0);
-    while (digits.size() <= decimals)
-        digits.prepend(QLatin1Char('0'));
-    QString intPart = digits.left(digits.size() - decimals);
-    QString fracPart = digits.right(decimals);
-    while (fracPart.size() > minDecimals && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    if (intPart == QLatin1String("0") && !forcedZero && !fracPart.isEmpty())
-        intPart.clear();
-    if (!group.isNull()) {
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, group);
-    }
-    QString result = intPart;
-    if (!fracPart.isEmpty())
-        result += QLatin1Char('.') + fracPart;
-    if (value < 0)
-        result.prepend(QLatin1Char('-'));
-    return result;
-}
-
-QString formatDateText(const QString &text)
-{
-    const QDate date = parseDate(text);
-    return date.isValid() ? formatDate(date) : text;
-}
-
 namespace {
 
 bool isNumberType(int type)
@@ -232,10 +108,7 @@ int SheetData::addColumn(const QString &key, const QString &caption, int style, 
     c.fontIndex = font ? fontIndex(*font) : -1;
     m_columns.push_back(std::move(c));
     m_order.append(columns());
-    for (Row &r : m_rows) {
-        if (r.source < 0)
-            r.cells.resize(m_columns.size());
-    }
+    m_recentTexts.resize(m_columns.size());
     structureChanged();
     return columns();
 }
@@ -419,7 +292,7 @@ int SheetData::addRow(int before, const QString &key, qint64 data, bool flag, in
     r.back = backColor;
     r.fore = foreColor;
     r.font = font ? fontIndex(*font) : -1;
-    r.cells.resize(m_columns.size());
+    r.cells.grow(columns());
     int at = rows() + 1;
     if (before >= 1 && before <= rows())
         at = before;
@@ -432,7 +305,7 @@ int SheetData::addPendingRow(int source, qint64 data, int indent)
 {
     Row &r = m_rows.emplace_back();
     r.data = data;
-    r.indent = indent;
+    r.indent = qint16(std::clamp(indent, 0, 1000));
     r.source = source;
     structureChanged();
     return rows();
@@ -443,7 +316,7 @@ void SheetData::fillRow(int row)
     Row &r = m_rows[row - 1];
     const int source = r.source;
     r.source = -1;
-    r.cells.resize(m_columns.size());
+    r.cells.grow(columns());
     if (!m_filler)
         return;
     const bool wasFilling = m_filling;
@@ -488,10 +361,13 @@ void SheetData::clear(bool columnsToo)
 {
     m_rows.clear();
     m_filler = nullptr;
+    for (auto &recent : m_recentTexts)
+        recent.fill(QString());
     m_hiddenCount = m_collapsedCount = m_selectedCount = 0;
     m_anyMerge = m_anyHeight = false;
     if (columnsToo) {
         m_columns.clear();
+        m_recentTexts.clear();
         m_order.clear();
         m_sortKeys.clear();
     }
@@ -574,7 +450,7 @@ void SheetData::setRowHeight(int row, int height)
 {
     if (!validRow(row))
         return;
-    m_rows[row - 1].height = height == m_defaultRowHeight ? -1 : height;
+    m_rows[row - 1].height = height == m_defaultRowHeight ? qint16(-1) : qint16(std::clamp(height, -1, 10000));
     m_anyHeight = m_anyHeight || m_rows[row - 1].height > 0;
     structureChanged();
 }
@@ -589,22 +465,46 @@ void SheetData::setDefaultRowHeight(int height)
 
 // ---- cells ---------------------------------------------------------------------------------
 
-const QString *SheetData::cellAt(int row, int col) const
+const SheetRowCells *SheetData::rowCells(int row, int col) const
 {
     if (!validCell(row, col))
         return nullptr;
     fillPending(row);
-    const Row &r = m_rows[row - 1];
-    return col <= int(r.cells.size()) ? &r.cells[col - 1] : nullptr;
+    const SheetRowCells &cells = m_rows[row - 1].cells;
+    return col <= cells.size() ? &cells : nullptr;
 }
 
-QString &SheetData::cellRef(int row, int col)
+// Numbers and dates written as the plain text a value shows (numberText, dateText) are kept as
+// values: what the cell reads back is the same text, and totals, sorting and saving need not
+// parse it again. Short texts a column repeats (units, categories, places) share one copy.
+void SheetData::storeText(int row, int col, const QString &text)
 {
     fillPending(row);
-    Row &r = m_rows[row - 1];
-    if (int(r.cells.size()) < col)
-        r.cells.resize(m_columns.size());
-    return r.cells[col - 1];
+    SheetRowCells &cells = m_rows[row - 1].cells;
+    cells.grow(columns());
+    const int type = m_columns[col - 1].type;
+    if (!text.isEmpty()) {
+        if (isNumberType(type)) {
+            if (const std::optional<double> value = numberOfPlainText(text)) {
+                cells.setValue(col - 1, SheetValue::number(*value));
+                return;
+            }
+        } else if (type == SheetType::Date) {
+            const QDate date = dateOfPlainText(text);
+            if (date.isValid()) {
+                cells.setValue(col - 1, SheetValue::date(date));
+                return;
+            }
+        } else if (text.size() <= 64) {
+            QString &recent = m_recentTexts[size_t(col - 1)][qHash(text) % RecentTexts];
+            if (recent == text) {
+                cells.setText(col - 1, recent);
+                return;
+            }
+            recent = text;
+        }
+    }
+    cells.setText(col - 1, text);
 }
 
 const SheetData::CellExtra *SheetData::extraAt(int row, int col) const
@@ -637,26 +537,63 @@ SheetData::CellExtra &SheetData::extraRef(int row, int col)
 
 QString SheetData::cellText(int row, int col) const
 {
-    const QString *c = cellAt(row, col);
-    if (columnType(col) == SheetType::Ordinal && (!c || c->isEmpty())) {
+    const SheetRowCells *cells = rowCells(row, col);
+    if (cells && cells->holdsValue(col - 1))
+        return cells->value(col - 1).text();
+    const QString text = cells ? cells->text(col - 1) : QString();
+    if (text.isEmpty() && columnType(col) == SheetType::Ordinal) {
         if (!validRow(row) || (m_keepLastRow && row == rows()))
             return {};
         return QString::number(row);
     }
-    return c ? *c : QString();
+    return text;
 }
 
 void SheetData::setCellText(int row, int col, const QString &text)
 {
     if (!validCell(row, col))
         return;
-    cellRef(row, col) = text;
+    storeText(row, col, text);
+    cellChangedAt(row, col);
+}
+
+SheetValue SheetData::cellContent(int row, int col) const
+{
+    const SheetRowCells *cells = rowCells(row, col);
+    if (cells && cells->holdsValue(col - 1))
+        return cells->value(col - 1);
+    return SheetValue(cellText(row, col));
+}
+
+void SheetData::setCellValue(int row, int col, const SheetValue &value)
+{
+    if (!validCell(row, col))
+        return;
+    if (value.kind() == SheetValue::Number || value.kind() == SheetValue::Date) {
+        fillPending(row);
+        SheetRowCells &cells = m_rows[row - 1].cells;
+        cells.grow(columns());
+        cells.setValue(col - 1, value);
+    } else {
+        storeText(row, col, value.text());
+    }
     cellChangedAt(row, col);
 }
 
 double SheetData::cellValue(int row, int col) const
 {
+    const SheetRowCells *cells = rowCells(row, col);
+    if (cells && cells->holdsValue(col - 1))
+        return cells->holdsDate(col - 1) ? 0.0 : cells->number(col - 1);
     return parseNumber(cellText(row, col));
+}
+
+QDate SheetData::cellDate(int row, int col) const
+{
+    const SheetRowCells *cells = rowCells(row, col);
+    if (cells && cells->holdsDate(col - 1))
+        return QDate::fromJulianDay(qint64(cells->number(col - 1)));
+    return parseDate(cellText(row, col));
 }
 
 QString SheetData::cellDisplayText(int row, int col) const
@@ -712,9 +649,10 @@ int SheetData::cellIndent(int row, int) const
 
 void SheetData::setCellIndent(int row, int, int indent)
 {
+    indent = std::clamp(indent, 0, 1000);
     if (!validRow(row) || m_rows[row - 1].indent == indent)
         return;
-    m_rows[row - 1].indent = indent;
+    m_rows[row - 1].indent = qint16(indent);
     if (m_outline)
         structureChanged();
     else
@@ -728,8 +666,14 @@ QString SheetData::cellFormattedText(int row, int col) const
     const CellExtra *x = extraAt(row, col);
     if (x && x->hasDisplay)
         return x->display;
-    const QString text = cellText(row, col);
     const SheetColumn &c = m_columns[col - 1];
+    const SheetRowCells *cells = rowCells(row, col);
+    if (cells && cells->holdsValue(col - 1)) {
+        if (cells->holdsDate(col - 1))
+            return dateText(QDate::fromJulianDay(qint64(cells->number(col - 1))));
+        return formatNumber(cells->number(col - 1), c.type == SheetType::Date ? QString() : c.mask);
+    }
+    const QString text = cellText(row, col);
     if (c.type == SheetType::Date)
         return formatDateText(text);
     if (!c.mask.isEmpty())
@@ -851,7 +795,7 @@ void SheetData::setCell(int row, int col, const QString &text, int align, int, i
 {
     if (!validCell(row, col))
         return;
-    cellRef(row, col) = text;
+    storeText(row, col, text);
     CellExtra &x = extraRef(row, col);
     x.align = align;
     x.back = backColor;
@@ -1008,21 +952,20 @@ void SheetData::sort()
         else if (isNumberType(type) || type == SheetType::Date)
             key.kind = KeyColumn::Numbers;
         for (int r = 1; r <= last; ++r) {
-            const QString text = cellText(r, k.col);
             switch (key.kind) {
             case KeyColumn::Tags:
                 key.tags.push_back(cellTag(r, k.col));
                 break;
             case KeyColumn::Numbers:
                 if (type == SheetType::Date) {
-                    const QDate d = parseDate(text);
+                    const QDate d = cellDate(r, k.col);
                     key.numbers.push_back(d.isValid() ? double(d.toJulianDay()) : -1e300);
                 } else {
-                    key.numbers.push_back(parseNumber(text));
+                    key.numbers.push_back(cellValue(r, k.col));
                 }
                 break;
             case KeyColumn::Texts:
-                key.texts.push_back(vietnameseSortKey(text));
+                key.texts.push_back(vietnameseSortKey(cellText(r, k.col)));
                 break;
             }
         }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CellFormat.h"
+#include "SheetCells.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,24 +39,6 @@ enum : int { Left = 264228, Center = 264229, Right = 264230, Vertical = 6 };
 
 // Comparison kind that orders rows by the hidden tag texts of the sort column.
 constexpr int SortByTag = 900;
-
-// The number mask of quantities and money.
-inline const QString NumberMask = QStringLiteral("### ### ### ###");
-
-// Colours travel as the long values the windows use: red in the low byte, blue in the high byte;
-// -1 means "default".
-QColor colorFromLong(int value);
-int colorToLong(const QColor &color);
-// Horizontal and vertical placement from text-drawing flags.
-Qt::Alignment alignmentFromFlags(int flags);
-
-// Formatting of shown values.
-QString formatWithMask(const QString &text, const QString &mask);
-// Whether formatWithMask can show numbers through `mask`: digit places ('#', '0'), one kind of
-// grouping (space or comma) and at most one '.', nothing else.
-bool isNumberMask(const QString &mask);
-QString formatDateText(const QString &text); // ISO or dd/mm/yyyy in, dd/mm/yyyy out
-double parseNumber(const QString &text, bool *ok = nullptr);
 
 struct SheetColumn {
     QString key;
@@ -184,9 +170,15 @@ public:
     void setDefaultRowHeight(int height);
 
     // Cells
+    // A cell holds a text, or a number or a date kept as itself (setCellValue, or its plain text
+    // written to a number or date column). cellText gives a number's or a date's plain text
+    // (numberText, dateText), cellFormattedText what the column shows of it.
     QString cellText(int row, int col) const;
     void setCellText(int row, int col, const QString &text);
-    double cellValue(int row, int col) const;
+    SheetValue cellContent(int row, int col) const;
+    void setCellValue(int row, int col, const SheetValue &value);
+    double cellValue(int row, int col) const; // a number, or the number its text reads as; 0 for a date
+    QDate cellDate(int row, int col) const; // a date, or the date its text reads as
     QString cellDisplayText(int row, int col) const;
     void setCellDisplayText(int row, int col, const QString &text);
     QString cellTag(int row, int col) const;
@@ -291,24 +283,24 @@ private:
         int merge = 0;
         bool hasDisplay = false;
     };
-    // A row keeps one text per column; the few cells with more than a text keep it in the row's
-    // short list of extras.
+    // A row keeps one text or value per column; the few cells with more than that keep it in the
+    // row's short list of extras.
     struct Row {
         QString key;
         qint64 data = 0;
-        std::vector<QString> cells;
+        SheetRowCells cells;
         std::unique_ptr<std::vector<std::pair<int, CellExtra>>> extras; // column (from 1), extra
-        int indent = 0;
         int back = -1;
         int fore = -1;
         int font = -1;
-        int height = -1;
         int source = -1; // a pending row's item for the filler; -1 once filled
-        bool changed = false;
-        bool selected = false;
-        bool visible = true;
-        bool collapsed = false;
-        bool flag = true;
+        qint16 indent = 0;
+        qint16 height = -1;
+        bool changed : 1 = false;
+        bool selected : 1 = false;
+        bool visible : 1 = true;
+        bool collapsed : 1 = false;
+        bool flag : 1 = true;
     };
     struct SortKey {
         int col = 0;
@@ -325,13 +317,15 @@ private:
             const_cast<SheetData *>(this)->fillRow(row);
     }
     void fillRow(int row);
-    const QString *cellAt(int row, int col) const;
-    QString &cellRef(int row, int col);
+    const SheetRowCells *rowCells(int row, int col) const; // null when the row has no such cell yet
+    void storeText(int row, int col, const QString &text);
     CellExtra &extraRef(int row, int col);
     const CellExtra *extraAt(int row, int col) const;
 
     std::vector<Row> m_rows;
     std::vector<SheetColumn> m_columns;
+    static constexpr size_t RecentTexts = 128;
+    std::vector<std::array<QString, RecentTexts>> m_recentTexts; // per column, for storeText
     QVector<int> m_order;
     QVector<QFont> m_fonts;
     QVector<SortKey> m_sortKeys;

@@ -106,11 +106,6 @@ int addTotalRow(zxSheet &grid, int captionCol)
     return r;
 }
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 // ---- dictionary columns ------------------------------------------------------------------------
 
 bool columnForFieldKind(const QString &kind, bool staffList, int &type, int &align)

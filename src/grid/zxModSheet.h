@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellFormat.h"
 #include "FieldDictionaryStore.h"
 
 #include <QFont>
@@ -80,8 +81,6 @@ template <int N> void addColumns(zxSheet &grid, const ColumnSpec (&columns)[N])
 // The total row that ends a list: bold, back colour 12632256, "Tổng cộng:" in `captionCol`; its
 // number, for the sums the window writes into it.
 int addTotalRow(zxSheet &grid, int captionCol);
-// A number as a cell holds it: no grouping (the column's mask groups it), no trailing zeros.
-QString numberText(double value);
 
 // ---- columns from the field dictionary ---------------------------------------------------------
 

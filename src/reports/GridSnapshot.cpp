@@ -67,7 +67,13 @@ GridSnapshot GridSnapshot::fromSheet(const SheetData &sheet)
         row.cells.resize(size_t(columns));
         for (int col = 1; col <= columns; ++col) {
             Cell &cell = row.cells[size_t(col - 1)];
-            cell.text = sheet.cellText(r, col);
+            const SheetValue value = sheet.cellContent(r, col);
+            if (value.kind() == SheetValue::Number || value.kind() == SheetValue::Date) {
+                cell.value = value;
+                cell.text = value.text();
+            } else {
+                cell.text = sheet.cellText(r, col);
+            }
             cell.formatted = sheet.cellFormattedText(r, col);
             cell.subText = sheet.cellSubText(r, col);
             cell.backColor = sheet.cellBackColor(r, col);

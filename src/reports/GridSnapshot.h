@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/CellFormat.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -27,6 +29,7 @@ struct GridSnapshot {
     };
     struct Cell {
         QString text; // stored value
+        SheetValue value; // a number or a date the grid keeps as such (its text is `text`), else empty
         QString formatted; // text as shown
         QString subText;
         int backColor = -1; // colour number, -1 default (white)

@@ -102,8 +102,10 @@ CellKind inferredKind(const GridSnapshot::Column &c, const std::vector<const Gri
         const QString text = cell.text.trimmed();
         if (text.isEmpty() || !isRecordCell(*row, cell))
             continue;
-        const bool date = text.size() == 10 && formatDate(parseDate(text)) == text;
-        const bool number = isPlainNumber(text);
+        const SheetValue::Kind held = cell.value.kind();
+        const bool date = held == SheetValue::Date
+            || (held != SheetValue::Number && text.size() == 10 && formatDate(parseDate(text)) == text);
+        const bool number = held == SheetValue::Number || (held != SheetValue::Date && isPlainNumber(text));
         const bool mark = std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetterOrNumber(); });
         dates = dates && date;
         numbers = numbers && (number || mark);
@@ -162,6 +164,10 @@ SheetLayout layoutOf(const GridSnapshot &grid)
 // holds numbers or dates and the cell reads as one, else nothing.
 std::optional<double> numberOf(const OutColumn &column, const GridSnapshot::Cell &cell)
 {
+    if (column.kind == CellKind::Number && cell.value.kind() == SheetValue::Number)
+        return cell.value.number();
+    if (column.kind == CellKind::Date && cell.value.kind() == SheetValue::Date)
+        return double(QDate(1899, 12, 30).daysTo(cell.value.date()));
     if (column.kind == CellKind::Number) {
         if (cell.text.trimmed().isEmpty())
             return std::nullopt;

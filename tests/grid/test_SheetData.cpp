@@ -319,6 +319,111 @@ TEST(SheetData, DatesShowDayMonthYear)
     EXPECT_EQ(formatDateText("not a date"), "not a date");
 }
 
+TEST(SheetData, OnlyTheTextANumberOrDateWouldShowIsTakenForIt)
+{
+    // The plain text of a number or a date is taken for the value only when the value gives that
+    // same text back: anything else stays a text, as typed.
+    struct Case {
+        QString text;
+        bool number;
+    };
+    const QList<Case> numbers = {
+        {"0", true},          {"7", true},         {"-3", true},          {"1500000", true},
+        {"2.5", true},        {"-0.25", true},     {"0.0001", true},      {"123456789012345", true},
+        {"0.00001", false},   {"1234567890123456", false}, {"-0", false}, {"007", false},
+        {"1.50", false},      {"1,5", false},      {"1 500", false},      {"+1", false},
+        {"1e5", false},       {".5", false},       {"5.", false},         {"", false},
+        {"12a", false},       {"--1", false},
+    };
+    for (const Case &c : numbers) {
+        const std::optional<double> v = numberOfPlainText(c.text);
+        EXPECT_EQ(v.has_value(), c.number) << c.text.toStdString();
+        if (v) {
+            EXPECT_EQ(numberText(*v), c.text);
+        }
+    }
+    EXPECT_EQ(dateOfPlainText(u"29/02/2024"), QDate(2024, 2, 29));
+    for (const QString text : {"29/02/2023", "5/3/2024", "2024-03-05", "05/03/0999", "05-03-2024", "aa/bb/cccc"})
+        EXPECT_FALSE(dateOfPlainText(text).isValid()) << text.toStdString();
+    EXPECT_EQ(dateText(QDate(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(dateText(QDate()), "");
+}
+
+TEST(SheetData, NumbersAndDatesAreKeptAsValuesAndReadBackAsTheSameTexts)
+{
+    SheetData s;
+    s.addColumn("Ten", "Tên");
+    s.addColumn("Gia", "Giá", 5, SheetAlign::Right, -1, 90, true, 0, NumberMask, 102, SheetType::Number);
+    s.addColumn("Ngay", "Ngày", 5, SheetAlign::Left, -1, 90, true, 0, {}, 102, SheetType::Date);
+    const int a = s.addRow();
+    const int b = s.addRow();
+    const int c = s.addRow();
+
+    // Written as values.
+    s.setCellValue(a, 2, SheetValue::number(1500000));
+    s.setCellValue(a, 3, SheetValue::date(QDate(2024, 3, 5)));
+    EXPECT_EQ(s.cellText(a, 2), "1500000");
+    EXPECT_EQ(s.cellFormattedText(a, 2), "1 500 000");
+    EXPECT_EQ(s.cellValue(a, 2), 1500000.0);
+    EXPECT_EQ(s.cellText(a, 3), "05/03/2024");
+    EXPECT_EQ(s.cellFormattedText(a, 3), "05/03/2024");
+    EXPECT_EQ(s.cellDate(a, 3), QDate(2024, 3, 5));
+    EXPECT_EQ(s.cellContent(a, 2).kind(), SheetValue::Number);
+    EXPECT_EQ(s.cellContent(a, 3).kind(), SheetValue::Date);
+
+    // Written as their plain texts: kept as values all the same; anything else stays as typed.
+    s.setCellText(b, 2, "2.5");
+    s.setCellText(b, 3, "01/01/2020");
+    EXPECT_EQ(s.cellContent(b, 2).kind(), SheetValue::Number);
+    EXPECT_EQ(s.cellContent(b, 3).kind(), SheetValue::Date);
+    EXPECT_EQ(s.cellText(b, 2), "2.5");
+    s.setCellText(c, 2, "1,5");
+    s.setCellText(c, 3, "2024-03-05");
+    EXPECT_EQ(s.cellContent(c, 2).kind(), SheetValue::Text);
+    EXPECT_EQ(s.cellText(c, 2), "1,5");
+    EXPECT_EQ(s.cellValue(c, 2), 1.5);
+    EXPECT_EQ(s.cellText(c, 3), "2024-03-05");
+    EXPECT_EQ(s.cellFormattedText(c, 3), "05/03/2024");
+    EXPECT_EQ(s.cellDate(c, 3), QDate(2024, 3, 5));
+
+    // A value overwritten by a text, a text column given a number, an empty value.
+    s.setCellText(a, 2, "");
+    EXPECT_EQ(s.cellText(a, 2), "");
+    EXPECT_EQ(s.cellContent(a, 2).kind(), SheetValue::Empty);
+    s.setCellValue(a, 1, SheetValue::number(42));
+    EXPECT_EQ(s.cellText(a, 1), "42");
+    s.setCellValue(a, 3, SheetValue::date(QDate()));
+    EXPECT_EQ(s.cellText(a, 3), "");
+
+    // Values sort as numbers and dates, and travel with their rows.
+    s.setCellValue(a, 3, SheetValue::date(QDate(2025, 1, 1)));
+    s.setSortKeys(1, 3, 1);
+    s.sort();
+    EXPECT_EQ(s.cellText(1, 3), "01/01/2020");
+    EXPECT_EQ(s.cellText(2, 3), "2024-03-05");
+    EXPECT_EQ(s.cellText(3, 3), "01/01/2025");
+    EXPECT_EQ(s.cellText(3, 1), "42");
+}
+
+TEST(SheetData, ValueCellsBeyondTheSixtyFourthColumnKeepTheirTexts)
+{
+    SheetData s;
+    for (int c = 1; c <= 70; ++c)
+        s.addColumn(QString("C%1").arg(c), {}, 5, SheetAlign::Right, -1, 40, true, 0, NumberMask, 102,
+                    SheetType::Number);
+    const int r = s.addRow();
+    for (int c = 1; c <= 70; ++c)
+        s.setCellValue(r, c, SheetValue::number(c * 1000));
+    s.addColumn("Ghi", "Ghi chú"); // the row's cells grow after the values
+    s.setCellText(r, 71, "cuối");
+    for (int c = 1; c <= 70; ++c) {
+        EXPECT_EQ(s.cellText(r, c), QString::number(c * 1000)) << c;
+        EXPECT_EQ(s.cellValue(r, c), c * 1000.0) << c;
+    }
+    EXPECT_EQ(s.cellFormattedText(r, 70), "70 000");
+    EXPECT_EQ(s.cellText(r, 71), "cuối");
+}
+
 TEST(SheetData, OrdinalColumnNumbersRowsButNotTheTotalRow)
 {
     SheetData s;

@@ -182,6 +182,35 @@ TEST_F(SheetExportTest, NumbersAndDatesInTextColumnsAreExportedAsNumbersAndDates
     EXPECT_EQ(x.text(QStringLiteral("D4")), QStringLiteral("-1"));
 }
 
+// Numbers and dates a window wrote as values reach the spreadsheet as themselves, whatever the
+// column's declared kind, and codes written as text beside them stay text.
+TEST_F(SheetExportTest, ValuesWrittenByAWindowAreExportedAsTheValues)
+{
+    SheetData sheet;
+    sheet.addColumn(QStringLiteral("MaVT"), QStringLiteral("Mã tài sản"));
+    sheet.addColumn(QStringLiteral("GiaTri"), QStringLiteral("Giá trị"));
+    sheet.addColumn(QStringLiteral("NgayMua"), QStringLiteral("Ngày mua"));
+    const int a = sheet.addRow();
+    sheet.setCellText(a, 1, QStringLiteral("0012"));
+    sheet.setCellValue(a, 2, SheetValue::number(1234567.5));
+    sheet.setCellValue(a, 3, SheetValue::date(QDate(2024, 3, 15)));
+    const int b = sheet.addRow();
+    sheet.setCellText(b, 1, QStringLiteral("1.10"));
+    sheet.setCellValue(b, 2, SheetValue::number(-3));
+    const QString file = path(QStringLiteral("gia-tri.xlsx"));
+    ASSERT_TRUE(exportSheet(GridSnapshot::fromSheet(sheet), file, SheetFormat::Xlsx).ok());
+    const XlsxContents x = XlsxContents::read(file);
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.text(QStringLiteral("A2")), QStringLiteral("0012"));
+    EXPECT_NE(x.cells.value("A2").type, QStringLiteral("n"));
+    EXPECT_FALSE(x.cells.value("A2").type.isEmpty());
+    EXPECT_EQ(x.text(QStringLiteral("A3")), QStringLiteral("1.10"));
+    EXPECT_EQ(x.text(QStringLiteral("B2")), QStringLiteral("1234567.5"));
+    EXPECT_EQ(x.text(QStringLiteral("B3")), QStringLiteral("-3"));
+    EXPECT_EQ(x.text(QStringLiteral("C2")), QStringLiteral("45366"));
+    EXPECT_EQ(x.styleOf(QStringLiteral("C2")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+}
+
 // A text that a spreadsheet program would run as a formula is written as text; numbers, negative
 // ones too, stay numbers.
 TEST_F(SheetExportTest, CsvWritesFormulaLikeTextsAsText)
