@@ -139,10 +139,22 @@ void GuiMessageService::showStatus(const QString &text)
 
 void GuiMessageService::beginProgress(int total, const QString &caption)
 {
-    const int maximum = qMax(total, 1);
+    m_done = 0;
+    m_total = qMax(total, 1);
+    m_caption = caption;
+    m_text.clear();
+    m_shown = false;
+    m_begun.start();
+    if (m_delayMs <= 0)
+        showProgress();
+}
+
+void GuiMessageService::showProgress()
+{
+    const QString caption = m_text.isEmpty() ? m_caption : m_text;
     if (QProgressBar *bar = m_area.data()) {
-        bar->setRange(0, maximum);
-        bar->setValue(0);
+        bar->setRange(0, m_total);
+        bar->setValue(m_done);
         bar->setFormat(caption.isEmpty() ? QStringLiteral("%p%") : caption + QStringLiteral(" %p%"));
         bar->show();
     } else {
@@ -153,21 +165,26 @@ void GuiMessageService::beginProgress(int total, const QString &caption)
             m_dialog->setAutoClose(false);
             m_dialog->setAutoReset(false);
         }
-        m_dialog->setWindowTitle(caption);
+        m_dialog->setWindowTitle(m_caption);
         m_dialog->setLabelText(caption);
-        m_dialog->setRange(0, maximum);
-        m_dialog->setValue(0);
+        m_dialog->setRange(0, m_total);
+        m_dialog->setValue(m_done);
         m_dialog->show();
     }
-    m_done = 0;
-    m_total = maximum;
-    m_sinceEvents.start();
+    m_shown = true;
     keepWindowAlive();
 }
 
 void GuiMessageService::advanceProgress(const QString &text)
 {
     m_done = qMin(m_done + 1, m_total);
+    if (!m_shown) {
+        if (!text.isEmpty())
+            m_text = text;
+        if (m_begun.isValid() && m_begun.elapsed() >= m_delayMs)
+            showProgress();
+        return;
+    }
     // A listing steps once per row: the bar is told only when its drawing would change (each
     // half percent) or a text comes, as setting it costs more than a row.
     const bool barMoves = qint64(m_done) * ProgressSteps / m_total != qint64(m_done - 1) * ProgressSteps / m_total;
@@ -188,12 +205,16 @@ void GuiMessageService::advanceProgress(const QString &text)
 
 void GuiMessageService::endProgress()
 {
-    if (QProgressBar *bar = m_area.data()) {
-        bar->reset();
-        bar->hide();
+    if (m_shown) {
+        if (QProgressBar *bar = m_area.data()) {
+            bar->reset();
+            bar->hide();
+        }
+        if (m_dialog)
+            m_dialog->hide();
     }
-    if (m_dialog)
-        m_dialog->hide();
+    m_shown = false;
+    m_begun.invalidate();
     m_sinceEvents.invalidate();
 }
 

@@ -32,9 +32,13 @@ public:
 
     // The main window hands over its status-bar progress bar; null goes back to the progress window.
     void setProgressArea(QProgressBar *bar);
+    // The bar (or window) appears only once the work has taken `progressDelayMs`: a listing that
+    // is done sooner is not slowed by drawing it, nor does it flash on screen.
     void beginProgress(int total, const QString &caption) override;
     void advanceProgress(const QString &text) override;
     void endProgress() override;
+    void setProgressDelay(int ms) { m_delayMs = ms; }
+    static constexpr int DefaultProgressDelayMs = 300;
 
     // The main window hands over its status bar for showStatus(); null drops what is said.
     void setStatusArea(QStatusBar *bar);
@@ -43,14 +47,20 @@ public:
 
 private:
     void keepWindowAlive();
+    void showProgress();
 
     QPointer<QProgressBar> m_area;
     QPointer<QProgressDialog> m_dialog;
     QPointer<QStatusBar> m_status;
     QElapsedTimer m_sinceEvents;
     static constexpr int ProgressSteps = 200;
+    QElapsedTimer m_begun;
+    QString m_caption;
+    QString m_text; // the last step's text while the progress is not shown yet
     int m_done = 0;
     int m_total = 1;
+    int m_delayMs = DefaultProgressDelayMs;
+    bool m_shown = false;
 };
 
 } // namespace qlts

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using qlts::GuiMessageService;
@@ -165,6 +166,7 @@ TEST(GuiMessageService, InputBoxLimitsTheLengthAndGivesEmptyWhenCancelled)
 TEST(GuiMessageService, ProgressDrawsInTheHandedOverBar)
 {
     GuiMessageService service;
+    service.setProgressDelay(0);
     QProgressBar bar;
     bar.hide();
     service.setProgressArea(&bar);
@@ -187,6 +189,7 @@ TEST(GuiMessageService, ProgressDrawsInTheHandedOverBar)
 TEST(GuiMessageService, ALongListingMovesTheBarByHalfPercentsNotByRows)
 {
     GuiMessageService service;
+    service.setProgressDelay(0);
     QProgressBar bar;
     service.setProgressArea(&bar);
     int changes = 0;
@@ -203,9 +206,42 @@ TEST(GuiMessageService, ALongListingMovesTheBarByHalfPercentsNotByRows)
     service.endProgress();
 }
 
+// Work done within the delay draws nothing; work that takes longer shows the bar from then on,
+// with the text given meanwhile and the steps already done.
+TEST(GuiMessageService, ProgressAppearsOnlyForWorkThatTakesLongerThanTheDelay)
+{
+    GuiMessageService service;
+    service.setProgressDelay(60);
+    QProgressBar bar;
+    bar.hide();
+    service.setProgressArea(&bar);
+    int changes = 0;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&changes] { ++changes; });
+
+    service.beginProgress(1000, QStringLiteral("Đang tải"));
+    for (int i = 0; i < 1000; ++i)
+        service.advanceProgress(QString());
+    service.endProgress();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(changes, 0);
+
+    service.beginProgress(10, QStringLiteral("Đang tải"));
+    service.advanceProgress(QStringLiteral("Đang lưu"));
+    EXPECT_FALSE(bar.isVisible());
+    QThread::msleep(80);
+    service.advanceProgress(QString());
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.value(), 2);
+    EXPECT_EQ(bar.maximum(), 10);
+    EXPECT_TRUE(bar.format().startsWith(QStringLiteral("Đang lưu")));
+    service.endProgress();
+    EXPECT_FALSE(bar.isVisible());
+}
+
 TEST(GuiMessageService, ProgressWithoutABarUsesAProgressWindow)
 {
     GuiMessageService service;
+    service.setProgressDelay(0);
     service.beginProgress(3, QStringLiteral("Đang tải"));
     QProgressDialog *dialog = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())

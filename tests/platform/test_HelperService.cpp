@@ -1,3 +1,4 @@
+#include "platform/GuiMessageService.h"
 #include "platform/HelperService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Session.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,8 @@ TEST(HelperServiceWindows, ProgressAreaReachesTheOnScreenServiceAndFadeCloseClos
     QProgressBar bar;
     helper.setProgressArea(&bar);
     helper.beginProgress(7);
+    // The bar appears once the work has taken longer than the progress delay.
+    QThread::msleep(qlts::GuiMessageService::DefaultProgressDelayMs + 20);
     helper.advanceProgress();
     EXPECT_EQ(bar.maximum(), 7);
     EXPECT_EQ(bar.value(), 1);
