@@ -502,79 +502,111 @@ void frmKho::updateAmount(int row)
 
 // ---- save ---------------------------------------------------------------------------------------
 
+std::optional<QString> frmKho::branchForNewRows(bool categoryView)
+{
+    // The window's branch, the parent asset's branch for a component, or the branch the user
+    // picks for a category view that has new rows (nothing when the user picks none).
+    if (componentMode()) {
+        auto branch = assetBranch(*Session::current().db, m_parentCode);
+        if (!branch) {
+            showReadError(branch.error());
+            return std::nullopt;
+        }
+        return branch->isEmpty() ? m_vmaDV : branch.value();
+    }
+    if (!categoryView)
+        return m_vmaDV;
+    const zxSheet *g = grid();
+    bool anyNew = false;
+    for (int r = 1, last = lastDataRow(); r <= last && !anyNew; ++r)
+        anyNew = g->rowChanged(r) && g->rowData(r) <= 0;
+    if (!anyNew)
+        return m_vmaDV;
+    const int branch = m_chooseBranch ? m_chooseBranch() : 0;
+    if (branch <= 0)
+        return std::nullopt;
+    return QString::number(branch);
+}
+
+bool frmKho::changedRecords(bool categoryView, const QString &newBranch, QList<int> &rows,
+                            QList<AssetRecord> &records)
+{
+    // Every row is checked before anything is written: the save is all or nothing.
+    const zxSheet *g = grid();
+    const int last = lastDataRow();
+    Progress progress(last, windowTitle());
+    for (int r = 1; r <= last; ++r) {
+        progress.step();
+        if (g->cellText(r, ColCode).trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
+            showError(QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(" không có mã hoặc tên tài sản"));
+            return false;
+        }
+        if (!g->rowChanged(r))
+            continue;
+        QString problem;
+        AssetRecord record = recordOf(r, problem);
+        record.version = m_versions.value(record.id);
+        record.readQuantity = m_readQuantities.value(record.id);
+        if (!problem.isEmpty()) {
+            showError(problem);
+            return false;
+        }
+        const bool isNew = record.id <= 0;
+        if (componentMode()) {
+            record.fields.insert(QStringLiteral("MaCT"), m_parentCode);
+            if (isNew)
+                record.fields.insert(QStringLiteral("MaDV"), newBranch);
+        } else if (!categoryView || isNew) {
+            // A changed row of a category view keeps the branch it is registered in.
+            record.fields.insert(QStringLiteral("MaDV"), newBranch);
+        }
+        rows.append(r);
+        records.append(record);
+    }
+    return true;
+}
+
+void frmKho::showSaved(const AssetSave &saved, const QList<int> &rows, const QList<AssetRecord> &records)
+{
+    zxSheet *g = grid();
+    g->setRedraw(false);
+    QList<int> changedElsewhere;
+    for (int i = 0; i < rows.size(); ++i) {
+        // A row another seat changed keeps what the user typed, still marked as changed.
+        if (saved.changedElsewhere.contains(i)) {
+            changedElsewhere << rows[i];
+            continue;
+        }
+        g->setRowData(rows[i], saved.ids.value(i));
+        g->setRowChanged(rows[i], false);
+        m_versions.insert(saved.ids.value(i), saved.versions.value(i));
+        showStored(rows[i], records[i]);
+    }
+    updateTotals();
+    g->setRedraw(true);
+    refreshTreeCounts();
+    Session::current().helper->showStatus(QStringLiteral("Đã lưu ") + QString::number(rows.size() - changedElsewhere.size())
+                                          + QStringLiteral(" dòng"));
+    if (!changedElsewhere.isEmpty())
+        offerToReload(changedElsewhere);
+}
+
 void frmKho::save()
 {
     if (m_vmaDV.isEmpty() && !componentMode()) {
         showError(QStringLiteral("Không thể lưu, phải chọn nhánh cụ thể"));
         return;
     }
-    zxSheet *g = grid();
-    g->endEdit();
-    const int last = lastDataRow();
+    grid()->endEdit();
     const bool categoryView = !componentMode() && isCategoryCode(m_vmaDV);
-    Database &db = *Session::current().db;
-
-    // Where new rows go: the window's branch, the parent asset's branch for a component, or the
-    // branch the user picks for a category view.
-    QString newBranch = m_vmaDV;
-    if (componentMode()) {
-        auto branch = assetBranch(db, m_parentCode);
-        if (!branch) {
-            showReadError(branch.error());
-            return;
-        }
-        if (!branch->isEmpty())
-            newBranch = branch.value();
-    } else if (categoryView) {
-        bool anyNew = false;
-        for (int r = 1; r <= last && !anyNew; ++r)
-            anyNew = g->rowChanged(r) && g->rowData(r) <= 0;
-        if (anyNew) {
-            const int branch = m_chooseBranch ? m_chooseBranch() : 0;
-            if (branch <= 0)
-                return;
-            newBranch = QString::number(branch);
-        }
-    }
-
-    // Every row is checked before anything is written: the save is all or nothing.
+    const std::optional<QString> newBranch = branchForNewRows(categoryView);
+    if (!newBranch)
+        return;
     QList<int> rows;
     QList<AssetRecord> records;
-    {
-        Progress progress(last, windowTitle());
-        for (int r = 1; r <= last; ++r) {
-            progress.step();
-            if (g->cellText(r, ColCode).trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
-                showError(QStringLiteral("Dòng ") + QString::number(r)
-                          + QStringLiteral(" không có mã hoặc tên tài sản"));
-                return;
-            }
-            if (!g->rowChanged(r))
-                continue;
-            QString problem;
-            AssetRecord record = recordOf(r, problem);
-            record.version = m_versions.value(record.id);
-            record.readQuantity = m_readQuantities.value(record.id);
-            if (!problem.isEmpty()) {
-                showError(problem);
-                return;
-            }
-            const bool isNew = record.id <= 0;
-            if (componentMode()) {
-                record.fields.insert(QStringLiteral("MaCT"), m_parentCode);
-                if (isNew)
-                    record.fields.insert(QStringLiteral("MaDV"), newBranch);
-            } else if (!categoryView || isNew) {
-                // A changed row of a category view keeps the branch it is registered in.
-                record.fields.insert(QStringLiteral("MaDV"), newBranch);
-            }
-            rows.append(r);
-            records.append(record);
-        }
-    }
-    if (records.isEmpty())
+    if (!changedRecords(categoryView, *newBranch, rows, records) || records.isEmpty())
         return;
-    auto saved = saveAssets(db, records);
+    auto saved = saveAssets(*Session::current().db, records);
     if (!saved) {
         // Nothing of this save stays in the database; every row keeps its changes on screen.
         reportFailedBatch(QStringLiteral("save"), saved.error());
@@ -588,26 +620,7 @@ void frmKho::save()
         showError(refusalMessage(*saved->refusal, rows.value(saved->refusal->index)));
         return;
     }
-    g->setRedraw(false);
-    QList<int> changedElsewhere;
-    for (int i = 0; i < rows.size(); ++i) {
-        // A row another seat changed keeps what the user typed, still marked as changed.
-        if (saved->changedElsewhere.contains(i)) {
-            changedElsewhere << rows[i];
-            continue;
-        }
-        g->setRowData(rows[i], saved->ids.value(i));
-        g->setRowChanged(rows[i], false);
-        m_versions.insert(saved->ids.value(i), saved->versions.value(i));
-        showStored(rows[i], records[i]);
-    }
-    updateTotals();
-    g->setRedraw(true);
-    refreshTreeCounts();
-    Session::current().helper->showStatus(QStringLiteral("Đã lưu ") + QString::number(rows.size() - changedElsewhere.size())
-                                          + QStringLiteral(" dòng"));
-    if (!changedElsewhere.isEmpty())
-        offerToReload(changedElsewhere);
+    showSaved(saved.value(), rows, records);
 }
 
 void frmKho::refreshTreeCounts()

@@ -132,7 +132,12 @@ private:
     void updateTotals();
     void updateAmount(int row);
 
+    // Saving: where new rows go (nothing when the user picks no branch), the changed rows as records
+    // (false, with the message shown, when one cannot be stored), and the saved rows on screen.
     void save();
+    std::optional<QString> branchForNewRows(bool categoryView);
+    bool changedRecords(bool categoryView, const QString &newBranch, QList<int> &rows, QList<AssetRecord> &records);
+    void showSaved(const AssetSave &saved, const QList<int> &rows, const QList<AssetRecord> &records);
     // The store tree's "(count)" captions after a save or a removal changed them.
     void refreshTreeCounts();
     // The register columns the list reads, in grid order, then the row version.
