@@ -181,6 +181,20 @@ QString storeStockAllSql(const QString &extraColumns, const QString &registerFil
     return sql;
 }
 
+QString storeStockOfSql(const QString &extraColumns, const QString &registerFilter)
+{
+    // Each asset's sums looked up through the line indexes by its code: for a part of the register
+    // this reads only its own lines, with no aggregate of them all built first.
+    return QStringLiteral("SELECT vt.MaVt, COALESCE(vt.SoLuong, 0),"
+                          " COALESCE((SELECT SUM(d.SoLuong) FROM udeThanhLyCT d WHERE d.MaVT = vt.MaVt), 0),"
+                          " COALESCE((SELECT ")
+        + kSignedSum
+        + QStringLiteral(" FROM udeCapPhatCT ct INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
+                         " WHERE ct.MaVT = vt.MaVt), 0)")
+        + extraColumns + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaVt IS NOT NULL AND (") + registerFilter
+        + QStringLiteral(")");
+}
+
 QString heldQuantityAllSql(bool perPerson)
 {
     const QString person = perPerson ? QStringLiteral("ct.MaCN") : QStringLiteral("''");

@@ -70,6 +70,9 @@ private:
 // register's columns other than MaVt ("MaLoai = ?"), which the statement holds three times, so its
 // values are bound three times over.
 QString storeStockAllSql(const QString &extraColumns = {}, const QString &registerFilter = {});
+// The first statement's rows for the assets `registerFilter` chooses (its values bound once), by
+// looking each one's lines up: quicker than the first when the filter leaves a part of the register.
+QString storeStockOfSql(const QString &extraColumns, const QString &registerFilter);
 // The stock from the parts the first statement gives.
 double stockFromParts(double owned, double disposed, double netHeldOut, bool ownedOnly = false);
 QString heldQuantityAllSql(bool perPerson);

@@ -570,9 +570,9 @@ Result<QList<PickerItem>> stockPicker(Database &db, const QString &filter, const
     const auto units = criteriaNames(db);
     if (!units)
         return units.error();
-    auto q = db.query(storeStockAllSql(QStringLiteral(", vt.TenVT, vt.DVT"), filter) + QStringLiteral(" ORDER BY ")
+    auto q = db.query(storeStockOfSql(QStringLiteral(", vt.TenVT, vt.DVT"), filter) + QStringLiteral(" ORDER BY ")
                           + db.dialect().orderByName(QStringLiteral("vt.TenVT")) + QStringLiteral(", vt.MaVt"),
-                      param.isValid() ? QVariantList{param, param, param} : QVariantList{});
+                      param.isValid() ? QVariantList{param} : QVariantList{});
     if (!q)
         return q.error();
     QList<PickerItem> items;
