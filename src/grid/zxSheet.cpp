@@ -1,5 +1,6 @@
 #include "zxSheet.h"
 
+#include "SheetViewParts.h"
 #include "zxControls.h"
 
 #include "platform/Access.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,18 +17,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <utility>
 
 namespace qlts {
 
 namespace {
-
-constexpr int OutlineBox = 14; // room for the expand box in front of a parent row's first cell
 
 bool isReadOnlyType(int type)
 {
@@ -41,15 +36,8 @@ bool opensDropDown(int type)
     return type == SheetType::Date || type == SheetType::List;
 }
 
-bool leavesCell(const QKeyEvent &key)
-{
-    return isTabKey(key) || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
-
-// Room a header section keeps beside its caption, and a cell beside its text.
-constexpr int CaptionMargin = 8;
+// Room a cell keeps beside its text.
 constexpr int TextMargin = 10;
-constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 // The narrowest width that holds `caption` on two lines broken at a space.
 int twoLineWidth(const QFontMetrics &metrics, const QString &caption)
@@ -63,286 +51,7 @@ int twoLineWidth(const QFontMetrics &metrics, const QString &caption)
     return best;
 }
 
-// Set on a cell editor while the message about the date it holds is shown.
-constexpr char RefusingDate[] = "qlts_refusingDate";
-
 } // namespace
-
-// ---- item model: the shown rows of the sheet -----------------------------------------------
-
-class SheetItemModel : public QAbstractTableModel {
-public:
-    explicit SheetItemModel(zxSheet *sheet) : QAbstractTableModel(sheet), m_sheet(sheet) { }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_sheet->shownCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_sheet->columns(); }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int row = m_sheet->dataRow(index);
-        const int col = index.column() + 1;
-        if (!row)
-            return {};
-        const int type = m_sheet->columnType(col);
-        switch (role) {
-        case Qt::DisplayRole:
-            return type == SheetType::Check ? QVariant() : QVariant(m_sheet->cellFormattedText(row, col));
-        case Qt::EditRole:
-            return m_sheet->cellText(row, col);
-        case Qt::CheckStateRole:
-            if (type != SheetType::Check)
-                return {};
-            return m_sheet->cellText(row, col) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
-        case Qt::TextAlignmentRole:
-            return int(alignmentFromFlags(m_sheet->cellAlign(row, col)));
-        case Qt::BackgroundRole: {
-            const QColor c = colorFromLong(m_sheet->cellBackColor(row, col));
-            return c.isValid() ? QVariant(c) : QVariant();
-        }
-        case Qt::ForegroundRole: {
-            const QColor c = colorFromLong(m_sheet->cellForeColor(row, col));
-            return c.isValid() ? QVariant(c) : QVariant();
-        }
-        case Qt::FontRole: {
-            const QFont f = m_sheet->cellFont(row, col);
-            return f == QFont() ? QVariant() : QVariant(f);
-        }
-        default:
-            return {};
-        }
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole)
-            return false;
-        return m_sheet->editText(m_sheet->dataRow(index), index.column() + 1, value.toString());
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        const int row = m_sheet->dataRow(index);
-        const int col = index.column() + 1;
-        if (row && m_sheet->canEditCell(row, col) && m_sheet->columnType(col) != SheetType::Check)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_sheet->columnHeader(section + 1);
-        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-            return section + 1;
-        return {};
-    }
-
-    void resetAll()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void cellChanged(int row, int col)
-    {
-        const int shown = m_sheet->shownIndexOf(row);
-        if (shown < 0)
-            return;
-        const QModelIndex first = index(shown, col >= 1 ? col - 1 : 0);
-        const QModelIndex last = index(shown, col >= 1 ? col - 1 : columnCount() - 1);
-        emit dataChanged(first, last);
-    }
-    void headerChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
-
-private:
-    zxSheet *m_sheet;
-};
-
-// ---- delegate: check boxes, outline, editors -----------------------------------------------
-
-class SheetDelegate : public QStyledItemDelegate {
-public:
-    explicit SheetDelegate(zxSheet *sheet) : QStyledItemDelegate(sheet), m_sheet(sheet) { }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const int row = m_sheet->dataRow(index);
-        const int col = index.column() + 1;
-        QStyleOptionViewItem opt(option);
-        if (col == 1 && row) {
-            int indent = m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0);
-            const bool box = m_sheet->outlineMode() && m_sheet->hasChildRows(row);
-            if (indent > 0 && !box) {
-                // A row without a box gives up indentation before its text: a line's number at
-                // the third level of a narrow column would otherwise be cut to nothing.
-                const QVariant font = index.data(Qt::FontRole);
-                const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : option.fontMetrics;
-                const QWidget *w = option.widget;
-                const int margin =
-                    ((w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, w)
-                     + 1)
-                    * 2;
-                // A few pixels over the text and its margins: the style rounds the text's room down.
-                const int need = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margin + 4;
-                indent = std::clamp(option.rect.width() - need, 0, indent);
-            }
-            if (indent > 0) {
-                const QVariant back = index.data(Qt::BackgroundRole);
-                if (back.isValid())
-                    painter->fillRect(option.rect, back.value<QColor>());
-                if (box)
-                    paintOutlineBox(painter, option.rect, m_sheet->cellIndent(row, 1), m_sheet->rowCollapsed(row));
-                opt.rect.setLeft(opt.rect.left() + indent);
-            }
-        }
-        if (m_sheet->columnType(col) == SheetType::Check && row) {
-            initStyleOption(&opt, index);
-            opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-            const QWidget *w = option.widget;
-            QStyle *style = w ? w->style() : QApplication::style();
-            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-            QStyleOptionButton box;
-            const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
-            box.rect = QRect(opt.rect.center() - QPoint(r.width() / 2, r.height() / 2), r.size());
-            box.state = QStyle::State_Enabled
-                | (m_sheet->cellText(row, col) == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
-            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
-            return;
-        }
-        QStyledItemDelegate::paint(painter, opt, index);
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        const int col = index.column() + 1;
-        auto *editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        if (m_sheet->columnMaxLength(col) > 0)
-            editor->setMaxLength(m_sheet->columnMaxLength(col));
-        if (m_sheet->columnType(col) == SheetType::Number) {
-            static const QRegularExpression number(QStringLiteral("-?[0-9 ]*([.,][0-9]*)?"));
-            editor->setValidator(new QRegularExpressionValidator(number, editor));
-        } else if (m_sheet->columnType(col) == SheetType::Date) {
-            editor->setMaxLength(10);
-            editor->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
-        }
-        editor->setAlignment(alignmentFromFlags(m_sheet->cellAlign(m_sheet->dataRow(index), col))
-                             & Qt::AlignHorizontal_Mask);
-        return editor;
-    }
-
-    // A date the cell cannot take keeps its editor open when the clerk leaves it with a key.
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *editor = qobject_cast<QLineEdit *>(object);
-        if (editor && m_sheet->columnType(m_sheet->col()) == SheetType::Date) {
-            if (event->type() == QEvent::KeyPress && leavesCell(*static_cast<QKeyEvent *>(event))
-                && m_sheet->refuseTypedDate(*editor))
-                return true;
-            // The message takes the focus for a moment; the editor stays for the correction.
-            if (event->type() == QEvent::FocusOut && editor->property(RefusingDate).toBool())
-                return true;
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override
-    {
-        QRect r = option.rect;
-        const int row = m_sheet->dataRow(index);
-        if (index.column() == 0 && row)
-            r.setLeft(r.left() + m_sheet->cellIndent(row, 1) + (m_sheet->outlineMode() ? OutlineBox : 0));
-        editor->setGeometry(r);
-    }
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
-    {
-        const int row = m_sheet->dataRow(index);
-        const int col = index.column() + 1;
-        if (row && m_sheet->columnType(col) == SheetType::Check && event->type() == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint())) {
-                m_sheet->toggleCheck(row, col);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-
-    static void paintOutlineBox(QPainter *painter, const QRect &cell, int indent, bool collapsed)
-    {
-        const QRect box(cell.left() + indent + 2, cell.center().y() - 4, 9, 9);
-        painter->save();
-        painter->setPen(QColor(128, 128, 128));
-        painter->setBrush(Qt::white);
-        painter->drawRect(box);
-        painter->setPen(Qt::black);
-        painter->drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
-        if (collapsed)
-            painter->drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
-        painter->restore();
-    }
-
-private:
-    zxSheet *m_sheet;
-};
-
-// ---- header: fixed height, vertical captions -----------------------------------------------
-
-class SheetHeader : public QHeaderView {
-public:
-    SheetHeader(zxSheet *sheet) : QHeaderView(Qt::Horizontal, sheet), m_sheet(sheet)
-    {
-        setSectionsMovable(true);
-        setSectionsClickable(true);
-        setHighlightSections(false);
-        setDefaultAlignment(Qt::AlignCenter);
-    }
-
-    QSize sizeHint() const override
-    {
-        QSize s = QHeaderView::sizeHint();
-        s.setHeight(m_sheet->shownHeaderHeight());
-        return s;
-    }
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
-    {
-        const int col = logicalIndex + 1;
-        const bool upright = m_sheet->headerVertical() == 1 || m_sheet->columnAlign(col) == SheetAlign::Vertical;
-        const QString caption = m_sheet->columnHeader(col);
-        if (!upright && fontMetrics().horizontalAdvance(caption) + CaptionMargin <= rect.width()) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
-            return;
-        }
-        // Frame without text, then the caption wrapped, or turned a quarter to the left.
-        QStyleOptionHeader opt;
-        initStyleOption(&opt);
-        opt.rect = rect;
-        opt.section = logicalIndex;
-        painter->save();
-        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-        if (!upright) {
-            painter->setFont(font());
-            painter->setPen(palette().color(QPalette::ButtonText));
-            painter->drawText(rect.adjusted(CaptionMargin / 2, 1, -CaptionMargin / 2, -1), CaptionFlags, caption);
-            painter->restore();
-            return;
-        }
-        painter->translate(rect.left(), rect.bottom());
-        painter->rotate(-90);
-        const QRect turned(0, 0, rect.height(), rect.width());
-        painter->drawText(turned.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
-                          m_sheet->columnHeader(col));
-        painter->restore();
-    }
-
-private:
-    zxSheet *m_sheet;
-};
 
 // ---- the grid --------------------------------------------------------------------------------
 

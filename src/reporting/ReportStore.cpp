@@ -289,12 +289,10 @@ void orderLines(ReportLines &read, std::vector<LineKey> &keys)
     permute(read.lines, at);
 }
 
-} // namespace
-
-Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder order)
+// The heads of the vouchers of that kind, apart from their lines (a voucher has many lines), into
+// `read.heads`; answers each head's place there by the voucher's id.
+Result<QHash<qint64, int>> readHeads(Database &db, bool allocated, ReportLines &read)
 {
-    ReportLines read;
-    // The heads apart: a voucher has many lines.
     QHash<qint64, int> headAt;
     auto h = db.cursor(QStringLiteral("SELECT cp.ID, cp.MaDV, cp.Loai FROM udeCapPhat cp WHERE ")
                        + voucherKindCondition(allocated));
@@ -306,52 +304,62 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
     }
     if (Status done = h->status(); !done)
         return done.error();
+    return headAt;
+}
 
-    // Room for every asset and line at once: growing a list of this size step by step copies it
-    // over and over. Counting costs less than that.
-    auto counts =
-        db.cursor(QStringLiteral("SELECT (SELECT count(*) FROM udeVatTu), (SELECT count(*) FROM udeCapPhatCT)"));
-    if (!counts)
-        return counts.error();
-    qsizetype assetCount = 0, lineCount = 0;
-    if (counts->next()) {
-        assetCount = counts->integer(0);
-        lineCount = counts->integer(1);
+// Every asset of the register with a code, found by the codes the lines write.
+struct CodedAssets {
+    explicit CodedAssets(qsizetype count) : atCode(count)
+    {
+        assets.reserve(count);
+        nameOf.reserve(count);
     }
 
-    // Every asset with a code, found by the lines' codes. Reading the whole register costs less
-    // than asking the database which assets the lines name: that is a join of every line.
-    QList<ReportAsset> registered;
-    registered.reserve(assetCount);
-    CodeTable assetAtCode(assetCount);
+    // The place in `assets` of the asset with that code, -1 when none. A line may write the code in
+    // other letters; the database matches codes with case ignored.
+    int find(QByteArrayView code)
+    {
+        const int exact = atCode.find(code);
+        if (exact >= 0)
+            return exact;
+        if (atFoldedCode.isEmpty()) {
+            for (qsizetype i = 0; i < assets.size(); ++i)
+                atFoldedCode.insert(assets[i].code.toCaseFolded(), int(i));
+        }
+        return atFoldedCode.value(QString::fromUtf8(code).toCaseFolded(), -1);
+    }
+
+    QList<ReportAsset> assets;
+    CodeTable atCode;
     TextNumbers names;
-    std::vector<int> nameOf; // by position in the register
-    nameOf.reserve(assetCount);
+    std::vector<int> nameOf; // by place in `assets`
+    QHash<QString, int> atFoldedCode; // made when a code is first not found as written
+};
+
+// Every asset with a code; `count` is room for the whole register. Reading the whole register
+// costs less than asking the database which assets the lines name: that is a join of every line.
+Result<CodedAssets> readCodedAssets(Database &db, qsizetype count)
+{
+    CodedAssets registered(count);
     auto a =
         db.cursor(QStringLiteral("SELECT ") + kAssetColumns + QStringLiteral(" FROM udeVatTu vt WHERE vt.MaVt <> ''"));
     if (!a)
         return a.error();
     while (a->next()) {
-        assetAtCode.insert(a->utf8(1), int(registered.size()));
-        nameOf.push_back(names.numberOf(a->utf8(2)));
-        registered.append(assetAt(*a, 0));
+        registered.atCode.insert(a->utf8(1), int(registered.assets.size()));
+        registered.nameOf.push_back(registered.names.numberOf(a->utf8(2)));
+        registered.assets.append(assetAt(*a, 0));
     }
     if (Status done = a->status(); !done)
         return done.error();
-    // A line may write the code in other letters; the database matches codes with case ignored.
-    QHash<QString, int> assetAtFoldedCode;
-    const auto assetOfCode = [&](QByteArrayView code) {
-        const int exact = assetAtCode.find(code);
-        if (exact >= 0)
-            return exact;
-        if (assetAtFoldedCode.isEmpty()) {
-            for (qsizetype i = 0; i < registered.size(); ++i)
-                assetAtFoldedCode.insert(registered[i].code.toCaseFolded(), int(i));
-        }
-        return assetAtFoldedCode.value(QString::fromUtf8(code).toCaseFolded(), -1);
-    };
+    return registered;
+}
 
-    read.lines.reserve(lineCount);
+// The lines of the vouchers of that kind into `read.lines`, each naming its asset by its place in
+// `registered` for now, and the persons they name into `read.persons`.
+Status readLines(Database &db, bool allocated, const QHash<qint64, int> &headAt, CodedAssets &registered,
+                 ReportLines &read)
+{
     TextNumbers persons;
     auto q = db.cursor(QStringLiteral("SELECT ct.MaCP, ct.MaVT, ct.SoLuong, ct.GhiChu, ct.ConLai, ct.GiatriConLai,"
                                       " ct.MaCN, ct.ID FROM udeCapPhatCT ct WHERE ct.MaCP IN"
@@ -363,13 +371,13 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
         // An asset or a voucher written between the reads waits for the next load.
         const qint64 voucher = q->integer(0);
         const auto head = headAt.constFind(voucher);
-        const int at = head == headAt.cend() ? -1 : assetOfCode(q->utf8(1));
+        const int at = head == headAt.cend() ? -1 : registered.find(q->utf8(1));
         if (at < 0)
             continue;
         ReportLine &l = read.lines.emplace_back();
         l.voucher = voucher;
         l.head = head.value();
-        l.asset = at; // a place in the register until the assets are chosen below
+        l.asset = at; // a place in the register until the assets are chosen
         l.quantity = q->number(2);
         l.note = q->text(3);
         if (!q->isNull(4))
@@ -380,13 +388,18 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
         l.lineId = q->integer(7);
     }
     if (Status done = q->status(); !done)
-        return done.error();
+        return done;
     read.persons = persons.texts();
+    return {};
+}
 
-    // The assets named on a line, by name with case ignored and then by row id (the order of
-    // names as the database gives it); a name is ranked once, not compared at each step.
-    const std::vector<int> nameRank = caseInsensitiveRanks(names.texts());
-    std::vector<char> named(registered.size(), 0);
+// Moves the assets named on a line into `read.assets`, by name with case ignored and then by row
+// id (the order of names as the database gives it), and points the lines at their places there; a
+// name is ranked once, not compared at each step. Answers the rank of each place's name.
+std::vector<int> takeNamedAssets(CodedAssets &registered, ReportLines &read)
+{
+    const std::vector<int> nameRank = caseInsensitiveRanks(registered.names.texts());
+    std::vector<char> named(registered.assets.size(), 0);
     for (const ReportLine &l : read.lines)
         named[l.asset] = 1;
     struct AssetKey {
@@ -395,23 +408,28 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
         int at;
     };
     std::vector<AssetKey> assetKeys;
-    for (qsizetype i = 0; i < registered.size(); ++i) {
+    for (qsizetype i = 0; i < registered.assets.size(); ++i) {
         if (named[i])
-            assetKeys.push_back({nameRank[nameOf[i]], registered[i].id, int(i)});
+            assetKeys.push_back({nameRank[registered.nameOf[i]], registered.assets[i].id, int(i)});
     }
     std::sort(assetKeys.begin(), assetKeys.end(),
               [](const AssetKey &x, const AssetKey &y) { return std::tie(x.rank, x.id) < std::tie(y.rank, y.id); });
-    std::vector<int> placeOf(registered.size(), -1);
+    std::vector<int> placeOf(registered.assets.size(), -1);
     std::vector<int> rankOfPlace;
     read.assets.reserve(qsizetype(assetKeys.size()));
     for (const AssetKey &k : assetKeys) {
         placeOf[k.at] = int(read.assets.size());
         rankOfPlace.push_back(k.rank);
-        read.assets.append(std::move(registered[k.at]));
+        read.assets.append(std::move(registered.assets[k.at]));
     }
     for (ReportLine &l : read.lines)
         l.asset = placeOf[l.asset];
+    return rankOfPlace;
+}
 
+// Each line's place in `order`; `rankOfPlace` is the rank of the name of each asset of `read`.
+std::vector<LineKey> lineKeys(const ReportLines &read, LineOrder order, const std::vector<int> &rankOfPlace)
+{
     std::vector<LineKey> keys(read.lines.size());
     if (order == LineOrder::ByHolder) {
         QStringList holders;
@@ -432,6 +450,38 @@ Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder orde
             keys[i] = {rankOfPlace[l.asset], 0, l.lineId, int(i)};
         }
     }
+    return keys;
+}
+
+} // namespace
+
+Result<ReportLines> readReportLines(Database &db, bool allocated, LineOrder order)
+{
+    ReportLines read;
+    auto headAt = readHeads(db, allocated, read);
+    if (!headAt)
+        return headAt.error();
+
+    // Room for every asset and line at once: growing a list of this size step by step copies it
+    // over and over. Counting costs less than that.
+    auto counts =
+        db.cursor(QStringLiteral("SELECT (SELECT count(*) FROM udeVatTu), (SELECT count(*) FROM udeCapPhatCT)"));
+    if (!counts)
+        return counts.error();
+    qsizetype assetCount = 0, lineCount = 0;
+    if (counts->next()) {
+        assetCount = counts->integer(0);
+        lineCount = counts->integer(1);
+    }
+
+    auto registered = readCodedAssets(db, assetCount);
+    if (!registered)
+        return registered.error();
+    read.lines.reserve(lineCount);
+    if (Status done = readLines(db, allocated, *headAt, *registered, read); !done)
+        return done.error();
+    const std::vector<int> rankOfPlace = takeNamedAssets(*registered, read);
+    std::vector<LineKey> keys = lineKeys(read, order, rankOfPlace);
     orderLines(read, keys);
     return read;
 }

@@ -95,7 +95,12 @@ private:
     ReportControl &addHeaderField(double left, double width, int pos, const QFont &font, const QString &text);
     void advanceHeader(double by);
     void layoutTable();
+    double takeVisibleColumns();
+    void fitTableToPage(double tableTwips);
+    void fitPaperToTable(double tableTwips);
     void addHeaderCells(double band);
+    void addDetailFields(bool extra, double extraPx);
+    void placeGivenNameField(double columnRight, double rowHeight);
     void takeSnapshot();
     void fetch(bool &endOfData);
     void formatDetail();

@@ -125,59 +125,13 @@ void rptTemplate::layoutTable()
     ReportSection &band = m_report.section(SectionKind::GroupHeader);
     band.repeatOnEveryPage = !m_opt.flag(QStringLiteral("layRep_InlapTieuDe"));
 
-    m_visible.clear();
-    double totalPx = 0;
-    for (const GridSnapshot::Column &c : m_grid.columns)
-        if (c.visible) {
-            m_visible.push_back(&c);
-            totalPx += c.widthPx;
-        }
+    const double columnsPx = takeVisibleColumns();
     const bool extra = m_opt.flag(QStringLiteral("Rep_GhiChu"));
     const double extraPx = extra ? m_opt.number(QStringLiteral("Rep_GhiChuRong")) : 0;
-    totalPx += extraPx;
-
     const double tpp = m_ctx.twipsPerPixel;
-    const double totalTwips = totalPx * tpp;
-    m_fontScale = 1;
-    if (m_opt.flag(QStringLiteral("layRep_VuaTrang"))) {
-        // A table wider than a portrait page turns the page when the user never chose a paper.
-        if (!m_opt.chosen(QStringLiteral("Giay_loai")) && m_paper == QLatin1String("90") && totalTwips > m_width) {
-            m_paper = QStringLiteral("91");
-            applyPaper();
-        }
-        m_scale = totalTwips > 0 ? (m_width - totalTwips) / totalTwips : 0;
-        // The whole table shrinks with its columns, so every text keeps its room; a narrow table
-        // is widened without blowing its fonts up.
-        m_fontScale = std::min(1.0, 1 + m_scale);
-    } else {
-        m_scale = 0;
-        PageSettings &page = m_report.page;
-        const double height = m_report.page.pageHeight();
-        page.paperKind = PageSettings::PaperCustom;
-        if (m_paper == QLatin1String("91")) {
-            page.paperHeight = 11907;
-            page.orientation = Orientation::Landscape;
-        } else if (m_paper == QLatin1String("80")) {
-            page.paperHeight = 23814;
-            page.orientation = Orientation::Portrait;
-        } else if (m_paper == QLatin1String("81")) {
-            page.paperHeight = 16839.9;
-            page.orientation = Orientation::Landscape;
-        } else if (m_paper == QLatin1String("90")) {
-            page.paperHeight = 16839.9;
-            page.orientation = Orientation::Portrait;
-        } else {
-            page.paperHeight = height;
-        }
-        // The content is as wide as the table, or as the heading when the table is narrower; the
-        // margins stay on the paper beside it.
-        m_width = std::max(totalTwips, headingWidth());
-        page.paperWidth = m_width + page.leftMargin + page.rightMargin;
-        m_report.printWidth = m_width;
-    }
+    fitTableToPage((columnsPx + extraPx) * tpp);
 
     m_verticalFont.setPointSizeF(headerFont.pointSizeF() * m_fontScale);
-    const double factor = tpp * (1 + m_scale);
     const double bandHeight = m_fontScale
         * (m_opt.textNumber(QStringLiteral("Rep_TDeHight")) != 0
                ? std::round(m_opt.textNumber(QStringLiteral("Rep_TDeHight")) * kTwipsPerMm)
@@ -185,8 +139,78 @@ void rptTemplate::layoutTable()
     m_report.control(QStringLiteral("F123"))->height = bandHeight;
     band.height = bandHeight;
     addHeaderCells(bandHeight);
+    addDetailFields(extra, extraPx);
+}
 
+// The visible columns, left to right, into m_visible; answers their width in pixels.
+double rptTemplate::takeVisibleColumns()
+{
+    m_visible.clear();
+    double totalPx = 0;
+    for (const GridSnapshot::Column &c : m_grid.columns)
+        if (c.visible) {
+            m_visible.push_back(&c);
+            totalPx += c.widthPx;
+        }
+    return totalPx;
+}
+
+// With "layRep_VuaTrang" the table is scaled to the page's width; otherwise the paper takes the
+// table's width.
+void rptTemplate::fitTableToPage(double tableTwips)
+{
+    m_fontScale = 1;
+    if (m_opt.flag(QStringLiteral("layRep_VuaTrang"))) {
+        // A table wider than a portrait page turns the page when the user never chose a paper.
+        if (!m_opt.chosen(QStringLiteral("Giay_loai")) && m_paper == QLatin1String("90") && tableTwips > m_width) {
+            m_paper = QStringLiteral("91");
+            applyPaper();
+        }
+        m_scale = tableTwips > 0 ? (m_width - tableTwips) / tableTwips : 0;
+        // The whole table shrinks with its columns, so every text keeps its room; a narrow table
+        // is widened without blowing its fonts up.
+        m_fontScale = std::min(1.0, 1 + m_scale);
+    } else {
+        m_scale = 0;
+        fitPaperToTable(tableTwips);
+    }
+}
+
+// Without fitting: the paper of the chosen size (its height and orientation), as wide as the content
+// and the margins.
+void rptTemplate::fitPaperToTable(double tableTwips)
+{
+    PageSettings &page = m_report.page;
+    const double height = m_report.page.pageHeight();
+    page.paperKind = PageSettings::PaperCustom;
+    if (m_paper == QLatin1String("91")) {
+        page.paperHeight = 11907;
+        page.orientation = Orientation::Landscape;
+    } else if (m_paper == QLatin1String("80")) {
+        page.paperHeight = 23814;
+        page.orientation = Orientation::Portrait;
+    } else if (m_paper == QLatin1String("81")) {
+        page.paperHeight = 16839.9;
+        page.orientation = Orientation::Landscape;
+    } else if (m_paper == QLatin1String("90")) {
+        page.paperHeight = 16839.9;
+        page.orientation = Orientation::Portrait;
+    } else {
+        page.paperHeight = height;
+    }
+    // The content is as wide as the table, or as the heading when the table is narrower; the
+    // margins stay on the paper beside it.
+    m_width = std::max(tableTwips, headingWidth());
+    page.paperWidth = m_width + page.leftMargin + page.rightMargin;
+    m_report.printWidth = m_width;
+}
+
+// The detail band: a field for each visible column, then the note column when `extra`, `extraPx`
+// pixels wide.
+void rptTemplate::addDetailFields(bool extra, double extraPx)
+{
     ReportSection &detail = m_report.section(SectionKind::Detail);
+    const double factor = m_ctx.twipsPerPixel * (1 + m_scale);
     const double rowHeight = std::round(m_fontScale * m_opt.textNumber(QStringLiteral("Rep_RowHight")) * kTwipsPerMm);
     m_cells.clear();
     m_nameField = nullptr;
@@ -212,15 +236,7 @@ void rptTemplate::layoutTable()
         m_cells.push_back({&f, int(i), f.width, 0});
         if (col.key.toUpper() == QLatin1String("HOTEN")) {
             m_nameField = &f;
-            ReportControl *name = m_report.control(QStringLiteral("Ften"));
-            name->visible = true;
-            name->align = HAlign::Left;
-            name->valign = VAlign::Middle;
-            name->transparent = true;
-            name->width = m_opt.textNumber(QStringLiteral("layRep_RowTen")) * m_fontScale;
-            name->paddingX *= m_fontScale;
-            name->left = x + f.width - name->width;
-            name->height = rowHeight;
+            placeGivenNameField(x + f.width, rowHeight);
         }
         x += f.width;
     }
@@ -238,6 +254,20 @@ void rptTemplate::layoutTable()
         m_cells.push_back({&f, -1, f.width, 0});
     }
     detail.height = rowHeight;
+}
+
+// The given-name sub-field of the full-name column, at the column's right end `columnRight`.
+void rptTemplate::placeGivenNameField(double columnRight, double rowHeight)
+{
+    ReportControl *name = m_report.control(QStringLiteral("Ften"));
+    name->visible = true;
+    name->align = HAlign::Left;
+    name->valign = VAlign::Middle;
+    name->transparent = true;
+    name->width = m_opt.textNumber(QStringLiteral("layRep_RowTen")) * m_fontScale;
+    name->paddingX *= m_fontScale;
+    name->left = columnRight - name->width;
+    name->height = rowHeight;
 }
 
 void rptTemplate::addHeaderCells(double bandHeight)
