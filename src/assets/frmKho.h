@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSqlQuery>
 #include <functional>
 
 class QFrame;
