@@ -121,6 +121,22 @@ int textFlags(const ReportControl &c)
 
 namespace {
 
+// The width of a text in a font, remembered: a table repeats its names, units and places on
+// every page, and shaping a text is most of what measuring it costs. The metrics objects live as
+// long as the program, so their addresses name the fonts.
+double advance(const QFontMetricsF &fm, const QString &text)
+{
+    static QHash<std::pair<const QFontMetricsF *, QString>, double> widths;
+    const std::pair<const QFontMetricsF *, QString> key(&fm, text);
+    if (const auto it = widths.constFind(key); it != widths.constEnd())
+        return *it;
+    if (widths.size() > 200000)
+        widths.clear();
+    const double width = fm.horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
+
 double innerWidth(const ReportControl &c)
 {
     return std::max(1.0, c.width - 2 * c.paddingX);
@@ -170,7 +186,7 @@ void fitText(ReportControl &c)
         return;
     const double inner = innerWidth(c);
     const QFontMetricsF *fm = &metrics(deviceFont(c.font));
-    if (!c.text.contains(QLatin1Char('\n')) && fm->horizontalAdvance(c.text) <= inner) {
+    if (!c.text.contains(QLatin1Char('\n')) && advance(*fm, c.text) <= inner) {
         c.multiLine = false;
         return;
     }
@@ -200,7 +216,7 @@ double neededHeight(const ReportControl &c)
     if (c.text.isEmpty())
         return lineHeight;
     const double inner = innerWidth(c);
-    if (!c.text.contains(QLatin1Char('\n')) && (!c.multiLine || fm.horizontalAdvance(c.text) <= inner))
+    if (!c.text.contains(QLatin1Char('\n')) && (!c.multiLine || advance(fm, c.text) <= inner))
         return lineHeight;
     const QRectF box = fm.boundingRect(QRectF(0, 0, inner, 1e9), textFlags(c) & ~Qt::AlignVertical_Mask, c.text);
     return std::max(lineHeight, box.height());
