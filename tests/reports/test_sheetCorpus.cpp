@@ -6,10 +6,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <iostream>
@@ -23,6 +25,8 @@ using namespace qlts;
 // and its memory beyond what it started with are measured, and it is killed when it runs too long.
 
 namespace {
+
+#ifndef _WIN32
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool Sanitized = true;
@@ -167,5 +171,16 @@ TEST(SheetCorpus, EveryFileIsReadOrRefusedWithinTheBounds)
                   << outcome.peakBytes / (1024 * 1024) << " MB" << std::endl;
     }
 }
+
+#else
+
+// The corpus is read in child processes bounded with fork and resource limits, which Windows does
+// not have; the reader is the same code there, and Linux runs the corpus.
+TEST(SheetCorpus, EveryFileIsReadOrRefusedWithinTheBounds)
+{
+    GTEST_SKIP() << "the corpus needs fork and resource limits (Linux)";
+}
+
+#endif
 
 } // namespace
