@@ -20,7 +20,9 @@ export WINEPREFIX=${WINEPREFIX:-$cache/wineprefix}
 log() { printf '[%(%H:%M:%S)T] %s\n' -1 "$*" >&2; }
 
 # Heavy steps run at idle priority: the machine is shared with people compiling.
-idle() { nice -n 19 ionice -c3 "$@"; }
+# `idle_command` is the same as a command prefix, for what runs a program itself (timeout).
+idle_command=(nice -n 19 ionice -c3)
+idle() { "${idle_command[@]}" "$@"; }
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

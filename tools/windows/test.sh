@@ -28,7 +28,7 @@ status=0
 printf '%-18s %7s %7s %7s\n' program passed failed skipped
 for name in "${programs[@]}"; do
   log_file=$logs/$name.log
-  (cd "$program_build/tests" && timeout "${KYBZEMO_WINDOWS_TEST_TIMEOUT:-3600}" idle "$wine" "./$name.exe" \
+  (cd "$program_build/tests" && timeout "${KYBZEMO_WINDOWS_TEST_TIMEOUT:-3600}" "${idle_command[@]}" "$wine" "./$name.exe" \
     --gtest_color=no >"$log_file" 2>&1)
   rc=$?
   passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log_file" | tail -1)
