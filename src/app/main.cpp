@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/ProgramWindows.h"
 #include "shell/Startup.h"
 #include "shell/Vietnamese.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("kybzemo"));
     // Scripted tasks run without a window.
     if (qlts::isCommandLineTask(argc, argv)) {
+        qlts::useUtf8Console();
         if (qlts::commandLineTaskNeedsWidgets(argc, argv)) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -33,8 +33,8 @@ TaskRun kybzemo(const QStringList &arguments, const QByteArray &input, const QSt
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(-1);
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(),
-            QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
 }
 
 // The last line of what a task wrote: its own message, after any notice of the toolkit.
