@@ -1,22 +1,33 @@
 #include "XlsxContents.h"
 
+#include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <unzip.h>
 
 namespace qlts::test {
 
 namespace {
 
-// One member of the zip file, through the unzip tool; empty when it is missing.
+// One member of the zip file, through minizip (on every system the tests run on); empty when it is
+// missing.
 QByteArray member(const QString &path, const QString &name)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
-    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
         return {};
-    return unzip.readAllStandardOutput();
+    QByteArray bytes;
+    constexpr int CaseSensitive = 1;
+    if (unzLocateFile(zip, name.toUtf8().constData(), CaseSensitive) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[65536];
+        for (int got; (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return bytes;
 }
 
 QString attr(const QXmlStreamReader &xml, const char *name)
