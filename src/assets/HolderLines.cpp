@@ -103,7 +103,7 @@ RowMapping<HolderLine> holderLineMapping(HolderListing listing, const HolderLine
         {{"SoHieu", "Số hiệu", SheetType::ReadOnlyText, SheetAlign::Left, 80}, fieldText(&HolderLine::serial)},
         {{"XuatXu", "Xuất xứ", SheetType::ReadOnlyText, SheetAlign::Left, 80}, fieldText(&HolderLine::origin)},
         {{"SoLuong", "Số lượng", readOnlyNumber, SheetAlign::Right, 60, ValueKind::Integer, ComputedBack},
-         [shown](const HolderLine &l) { return mappedNumberText(shown.quantity ? shown.quantity(l) : l.quantity); }},
+         [shown](const HolderLine &l) { return SheetValue::number(shown.quantity ? shown.quantity(l) : l.quantity); }},
         {{"ConLai", "% còn lại", readOnlyNumber, SheetAlign::Right, 60, ValueKind::Percent, ComputedBack},
          fieldText(&HolderLine::remainingPercent)},
         {{"GiatriConLai", "Giá trị còn lại", readOnlyNumber, SheetAlign::Right, 120, ValueKind::Amount, ComputedBack},

@@ -14,7 +14,8 @@ namespace qlts {
 class SheetData;
 
 // What a column of a listing shows of its record: the cell's content (a text, or a number or a date
-// the grid keeps as itself) and, for a code list, the code kept as the cell's tag. A column with neither is the window's own (an ordinal, a count, a sum).
+// the grid keeps as itself) and, for a code list, the code kept as the cell's tag. A column with
+// neither is the window's own (an ordinal, a count, a sum).
 //
 // A column the clerk edits may also say how its cell goes back into the record (`read`), so that
 // the window takes a row back to a record in the same one place.
@@ -31,11 +32,6 @@ struct MappedColumn {
     Show tag;
     Read read;
 };
-
-// The text a number shows before the column's mask: as many digits as it has, none of them lost.
-QString mappedNumberText(double value);
-QString mappedNumberText(const std::optional<double> &value); // "" for no value
-QString mappedDateText(const QDate &date); // dd/MM/yyyy, "" for no date
 
 // Readers of one field of a record, for MappedColumn::text: a text as it is, a number or a date as
 // a value (empty when there is none).
