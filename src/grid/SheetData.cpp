@@ -474,14 +474,20 @@ const SheetRowCells *SheetData::rowCells(int row, int col) const
     return col <= cells.size() ? &cells : nullptr;
 }
 
+SheetRowCells &SheetData::writableCells(int row)
+{
+    fillPending(row);
+    SheetRowCells &cells = m_rows[row - 1].cells;
+    cells.grow(columns());
+    return cells;
+}
+
 // Numbers and dates written as the plain text a value shows (numberText, dateText) are kept as
 // values: what the cell reads back is the same text, and totals, sorting and saving need not
 // parse it again. Short texts a column repeats (units, categories, places) share one copy.
 void SheetData::storeText(int row, int col, const QString &text)
 {
-    fillPending(row);
-    SheetRowCells &cells = m_rows[row - 1].cells;
-    cells.grow(columns());
+    SheetRowCells &cells = writableCells(row);
     const int type = m_columns[col - 1].type;
     if (!text.isEmpty()) {
         if (isNumberType(type)) {
@@ -570,10 +576,7 @@ void SheetData::setCellValue(int row, int col, const SheetValue &value)
     if (!validCell(row, col))
         return;
     if (value.kind() == SheetValue::Number || value.kind() == SheetValue::Date) {
-        fillPending(row);
-        SheetRowCells &cells = m_rows[row - 1].cells;
-        cells.grow(columns());
-        cells.setValue(col - 1, value);
+        writableCells(row).setValue(col - 1, value);
     } else {
         storeText(row, col, value.text());
     }

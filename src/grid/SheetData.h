@@ -318,6 +318,7 @@ private:
     }
     void fillRow(int row);
     const SheetRowCells *rowCells(int row, int col) const; // null when the row has no such cell yet
+    SheetRowCells &writableCells(int row); // the row's cells, filled and as many as the columns
     void storeText(int row, int col, const QString &text);
     CellExtra &extraRef(int row, int col);
     const CellExtra *extraAt(int row, int col) const;
