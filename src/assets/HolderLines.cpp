@@ -2,20 +2,20 @@
 
 #include "Depreciation.h"
 #include "data/Lookups.h"
+#include "platform/Database.h"
 #include "platform/Dates.h"
+#include "platform/RowCursor.h"
 
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace qlts {
 
 namespace {
 
-std::optional<double> optionalNumber(const QVariant &value)
+std::optional<double> optionalNumber(const RowCursor &row, int col)
 {
-    if (value.isNull())
+    if (row.isNull(col))
         return std::nullopt;
-    return value.toDouble();
+    return row.number(col);
 }
 
 } // namespace
@@ -32,31 +32,40 @@ QString holderLineSelect()
         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
 }
 
-HolderLine readHolderLine(const QSqlQuery &q)
+Result<QList<HolderLine>> readHolderLines(Database &db, const QString &sql, const QVariantList &params)
 {
-    HolderLine l;
-    l.lineId = q.value(0).toLongLong();
-    l.voucherId = q.value(1).toLongLong();
-    l.holder = q.value(2).toString();
-    l.holderKind = q.value(3).toInt();
-    l.voucherNumber = q.value(4).toString();
-    l.voucherDate = storedDate(q.value(5));
-    l.person = q.value(6).toString();
-    l.personName = q.value(7).toString();
-    l.asset = q.value(8).toString();
-    l.name = q.value(9).toString();
-    l.unitOfMeasure = q.value(10).toString();
-    l.serial = q.value(11).toString();
-    l.origin = q.value(12).toString();
-    l.quantity = q.value(13).toDouble();
-    l.remainingPercent = remainingShown(optionalNumber(q.value(14)));
-    l.remainingValue = remainingShown(optionalNumber(q.value(15)));
-    l.condition = q.value(16).toString();
-    l.purpose = q.value(17).toString();
-    l.note = q.value(18).toString();
-    l.counted = optionalNumber(q.value(19));
-    l.version = q.value(20).toLongLong();
-    return l;
+    auto rows = db.cursor(sql, params);
+    if (!rows)
+        return rows.error();
+    RowCursor &q = rows.value();
+    QList<HolderLine> lines;
+    while (q.next()) {
+        HolderLine &l = lines.emplaceBack();
+        l.lineId = q.integer(0);
+        l.voucherId = q.integer(1);
+        l.holder = q.text(2);
+        l.holderKind = int(q.integer(3));
+        l.voucherNumber = q.text(4);
+        l.voucherDate = q.date(5);
+        l.person = q.text(6);
+        l.personName = q.text(7);
+        l.asset = q.text(8);
+        l.name = q.text(9);
+        l.unitOfMeasure = q.text(10);
+        l.serial = q.text(11);
+        l.origin = q.text(12);
+        l.quantity = q.number(13);
+        l.remainingPercent = remainingShown(optionalNumber(q, 14));
+        l.remainingValue = remainingShown(optionalNumber(q, 15));
+        l.condition = q.text(16);
+        l.purpose = q.text(17);
+        l.note = q.text(18);
+        l.counted = optionalNumber(q, 19);
+        l.version = q.integer(20);
+    }
+    if (Status s = q.status(); !s)
+        return s.error();
+    return lines;
 }
 
 QString HolderPersonNames::of(const HolderLine &line)

@@ -8,9 +8,10 @@
 #include <QString>
 #include <optional>
 
-class QSqlQuery;
 
 namespace qlts {
+
+class Database;
 
 // One voucher line as the lists of what holders hold show it (the holdings window, the usage
 // overview): the line with its voucher head and register row.
@@ -40,9 +41,9 @@ struct HolderLine {
 
 // The SELECT list and joins every holder-line statement starts with ("… FROM udeCapPhatCT ct
 // INNER JOIN udeCapPhat cp … INNER JOIN udeVatTu vt …"); a caller adds its WHERE and ORDER BY.
-// readHolderLine reads a row of it.
+// readHolderLines runs such a statement and reads its rows.
 QString holderLineSelect();
-HolderLine readHolderLine(const QSqlQuery &q);
+Result<QList<HolderLine>> readHolderLines(Database &db, const QString &sql, const QVariantList &params);
 
 // The name of the person a line names, read once per person however many lines name them: a
 // student of the main database comes with the line, the others from their tables.

@@ -2,10 +2,12 @@
 
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/RowCursor.h"
 #include "platform/TextFold.h"
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -243,14 +245,39 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson)
 
 namespace {
 
-// What holders hold per person of their lines (empty for lines of no person) and asset: of one
-// holder when `unit` is given, else of every holder.
-Result<QHash<HeldKey, double>> heldPerPerson(const std::optional<QString> &unit)
+// The codes of a holder, person and asset as one key, upper-cased as the columns' NOCASE compares
+// them: ASCII, nearly every code, in place, any other letter through QString.
+QByteArray heldKey(QByteArrayView unit, QByteArrayView person, QByteArrayView asset)
 {
-    QString sql = QStringLiteral("SELECT cp.MaDV, COALESCE(ct.MaCN, ''), vt.MaVt, ") + kSignedSum
-        + QStringLiteral(" FROM udeCapPhatCT ct"
-                         " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID"
-                         " INNER JOIN udeVatTu vt ON ct.MaVT = vt.MaVt");
+    QByteArray key;
+    key.reserve(unit.size() + person.size() + asset.size() + 2);
+    bool first = true;
+    for (const QByteArrayView code : {unit, person, asset}) {
+        if (!first)
+            key += '\x1f';
+        first = false;
+        const bool ascii = std::all_of(code.begin(), code.end(), [](char c) { return uchar(c) < 0x80; });
+        if (!ascii) {
+            key += QString::fromUtf8(code).toUpper().toUtf8();
+            continue;
+        }
+        for (const char c : code)
+            key += c >= 'a' && c <= 'z' ? char(c - 32) : c;
+    }
+    return key;
+}
+
+// The lines of one holder (`unit`), or of every holder, each handed to `take` as (holder, person,
+// asset, quantity): an allocation line's quantity adds, a recall line's (or one of a voucher of no
+// kind) takes away. The callers sum them in a hash of their codes rather than have the statement
+// group them: that costs a fraction of sorting every line of the store. Codes are summed without
+// case, as the columns compare them. Lines of a code the register does not have are summed too:
+// no listing asks for them.
+template <class Take>
+Status readHeldLines(const std::optional<QString> &unit, Take take)
+{
+    QString sql = QStringLiteral("SELECT cp.MaDV, ct.MaCN, ct.MaVT, cp.isCapPhat, ct.SoLuong FROM udeCapPhatCT ct"
+                                 " INNER JOIN udeCapPhat cp ON ct.MaCP = cp.ID");
     QVariantList params;
     if (unit) {
         sql += QStringLiteral(" WHERE cp.MaDV = ?");
@@ -258,38 +285,74 @@ Result<QHash<HeldKey, double>> heldPerPerson(const std::optional<QString> &unit)
     } else {
         sql += QStringLiteral(" WHERE cp.MaDV IS NOT NULL");
     }
-    sql += QStringLiteral(" GROUP BY cp.MaDV, COALESCE(ct.MaCN, ''), vt.MaVt");
-    auto q = queryMain(sql, params);
-    if (!q)
-        return q.error();
-    QHash<HeldKey, double> out;
-    while (q->next())
-        out.insert({unit ? *unit : q->value(0).toString(), q->value(1).toString(), q->value(2).toString()},
-                   q->value(3).toDouble());
-    return out;
+    auto db = mainDatabase();
+    if (!db)
+        return db.error();
+    auto rows = db.value()->cursor(sql, params);
+    if (!rows)
+        return rows.error();
+    RowCursor &q = rows.value();
+    const QByteArray given = unit ? unit->toUtf8() : QByteArray();
+    while (q.next())
+        take(unit ? QByteArrayView(given) : q.utf8(0), q.utf8(1), q.utf8(2),
+             q.integer(3) == 1 ? q.number(4) : -q.number(4));
+    return q.status();
 }
 
 } // namespace
 
 Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit)
 {
-    return heldPerPerson(unit);
+    struct Sum {
+        HeldKey spelt; // as the first line of the group spells it
+        double held = 0;
+    };
+    QHash<QByteArray, Sum> sums; // by heldKey
+    const Status read = readHeldLines(
+        unit, [&](QByteArrayView holder, QByteArrayView person, QByteArrayView asset, double quantity) {
+            Sum &sum = sums[heldKey(holder, person, asset)];
+            if (sum.spelt.asset.isEmpty())
+                sum.spelt = {QString::fromUtf8(holder), QString::fromUtf8(person), QString::fromUtf8(asset)};
+            sum.held += quantity;
+        });
+    if (!read)
+        return read.error();
+    QHash<HeldKey, double> out;
+    out.reserve(sums.size());
+    for (const Sum &sum : std::as_const(sums))
+        out.insert(sum.spelt, sum.held);
+    return out;
 }
 
-Result<QHash<HeldKey, double>> heldQuantityByPerson()
+Result<HeldByPerson> heldQuantityByPerson()
 {
-    return heldPerPerson(std::nullopt);
+    HeldByPerson held;
+    const Status read = readHeldLines(
+        std::nullopt, [&](QByteArrayView holder, QByteArrayView person, QByteArrayView asset, double quantity) {
+            held.add(holder, person, asset, quantity);
+        });
+    if (!read)
+        return read.error();
+    return held;
 }
 
-HeldByPerson::HeldByPerson(QHash<HeldKey, double> perPerson) : m_perPerson(std::move(perPerson))
+HeldByPerson::HeldByPerson(const QHash<HeldKey, double> &perPerson)
 {
-    for (auto it = m_perPerson.cbegin(); it != m_perPerson.cend(); ++it)
-        m_perAsset[{it.key().unit, QString(), it.key().asset}] += it.value();
+    for (auto it = perPerson.cbegin(); it != perPerson.cend(); ++it)
+        add(it.key().unit.toUtf8(), it.key().person.toUtf8(), it.key().asset.toUtf8(), it.value());
+}
+
+void HeldByPerson::add(QByteArrayView unit, QByteArrayView person, QByteArrayView asset, double quantity)
+{
+    m_perPerson[heldKey(unit, person, asset)] += quantity;
+    m_perAsset[heldKey(unit, {}, asset)] += quantity;
 }
 
 double HeldByPerson::of(const QString &unit, const QString &person, const QString &asset) const
 {
-    return person.isEmpty() ? m_perAsset.value({unit, QString(), asset}) : m_perPerson.value({unit, person, asset});
+    if (person.isEmpty())
+        return m_perAsset.value(heldKey(unit.toUtf8(), {}, asset.toUtf8()));
+    return m_perPerson.value(heldKey(unit.toUtf8(), person.toUtf8(), asset.toUtf8()));
 }
 
 Status queueLabel(const QString &asset, qint16 quantity, const QString &unitText, const QString &personText)

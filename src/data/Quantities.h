@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -49,20 +50,26 @@ Result<QHash<HeldKey, double>> heldQuantityAll(bool perPerson = false);
 // no person) and asset, from one statement: the holdings window of a busy unit asks once, not per
 // line. heldQuantity(asset, unit) is the sum over the persons of an asset.
 Result<QHash<HeldKey, double>> heldQuantityOfHolder(const QString &unit);
-// The same for every holder at once, for the lists of many holders.
-Result<QHash<HeldKey, double>> heldQuantityByPerson();
 
-// heldQuantity(asset, unit, person) answered from what the two above read: a line that names no
-// person counts what the holder holds of the asset over all its persons.
+// heldQuantity(asset, unit, person) answered from what heldQuantityOfHolder or heldQuantityByPerson
+// read: a line that names no
+// person counts what the holder holds of the asset over all its persons. Codes are looked up
+// without case, as the statement compares them.
 class HeldByPerson {
 public:
-    explicit HeldByPerson(QHash<HeldKey, double> perPerson = {});
+    explicit HeldByPerson(const QHash<HeldKey, double> &perPerson = {});
+    // A line's quantity (allocations add, recalls take away).
+    void add(QByteArrayView unit, QByteArrayView person, QByteArrayView asset, double quantity);
     double of(const QString &unit, const QString &person, const QString &asset) const;
 
 private:
-    QHash<HeldKey, double> m_perPerson;
-    QHash<HeldKey, double> m_perAsset; // person empty
+    // Keyed without case, as the code columns compare.
+    QHash<QByteArray, double> m_perPerson;
+    QHash<QByteArray, double> m_perAsset; // person empty
 };
+
+// What every holder holds, for the lists of many holders: heldQuantityOfHolder of all at once.
+Result<HeldByPerson> heldQuantityByPerson();
 
 // The statements behind the two: one row per asset (code, owned, disposed, net held out, then the
 // register's `extraColumns`, e.g. ", vt.TenVT"), and one row per holder, person and asset (unit,

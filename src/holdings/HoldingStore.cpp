@@ -42,7 +42,7 @@ Result<QList<HolderLine>> holdingLines(Database &db, const HoldingFilter &filter
     // Line id last: lines that tie on the rest keep the order they were written in.
     sql += QStringLiteral(" ORDER BY ct.MaCN, ") + db.dialect().orderByName(QStringLiteral("vt.TenVT"))
         + QStringLiteral(", cp.isCapPhat, ct.ID");
-    return db.rows(sql, params, readHolderLine);
+    return readHolderLines(db, sql, params);
 }
 
 Result<QList<HolderPerson>> holderPeople(Database &db, TreeMode mode, const QString &holder)

@@ -141,14 +141,13 @@ void frmSuDung::load()
         return;
     // What each holder still holds decides the quantity of a line in use, and whether it shows.
     const bool inUse = f.option == UsageOption::InUse;
-    QHash<HeldKey, double> perPerson;
+    HeldByPerson held;
     if (inUse) {
         auto read = heldQuantityByPerson();
         if (!succeeded(read, QStringLiteral("dootoolbar")))
             return;
-        perPerson = std::move(read.value());
+        held = std::move(read.value());
     }
-    const HeldByPerson held(std::move(perPerson));
     QHash<QString, QList<int>> linesOf; // holder key -> indexes into lines
     for (int i = 0; i < lines->size(); ++i)
         linesOf[holderKey(lines->at(i).holderKind, lines->at(i).holder)].append(i);

@@ -109,8 +109,10 @@ QString RowCursor::text(int col) const
 QByteArrayView RowCursor::utf8(int col) const
 {
     if (m_query) {
-        m_utf8 = m_query->value(col).toString().toUtf8();
-        return m_utf8;
+        if (size_t(col) >= m_utf8.size())
+            m_utf8.resize(col + 1);
+        m_utf8[col] = m_query->value(col).toString().toUtf8();
+        return m_utf8[col];
     }
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, col));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, col)) : QByteArrayView();

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 class QSqlQuery;
@@ -38,7 +39,7 @@ public:
     QString text(int col) const;
     QDate date(int col) const; // as stored: a date, or text of the stored form
     // The text as UTF-8 without making a string, for looking a code up: valid until the next
-    // call of next() or utf8().
+    // call of next(). Several columns may be held at once.
     QByteArrayView utf8(int col) const;
 
 private:
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     Error m_error;
     bool m_failed = false;
-    mutable QByteArray m_utf8; // utf8() through a QSqlQuery
+    mutable std::vector<QByteArray> m_utf8; // utf8() through a QSqlQuery, by column
 };
 
 } // namespace qlts

@@ -75,6 +75,23 @@ TEST_P(StoreTest, SavingARepairTwiceKeepsOneRecordAndTheListHasBothPasses)
     EXPECT_EQ(t->count(QStringLiteral("udeSua")), 2);
 }
 
+TEST_P(StoreTest, HeldQuantitiesSumCodesSpeltInAnyCase)
+{
+    // Codes compare without case in the store: a recall that spells the person and the asset in
+    // small letters takes from the same holding, whichever spelling a window asks with.
+    addAsset(QStringLiteral("MAY01"), QStringLiteral("Máy in"));
+    addVoucher(QStringLiteral("1/CP"), true, {{QStringLiteral("MAY01"), 3, QStringLiteral("GV01")}});
+    addVoucher(QStringLiteral("1/TH"), false, {{QStringLiteral("may01"), 1, QStringLiteral("gv01")}});
+    const HeldByPerson ofUnit(valueOf(heldQuantityOfHolder(unit)));
+    const HeldByPerson ofAll(valueOf(heldQuantityByPerson()));
+    for (const HeldByPerson *held : {&ofUnit, &ofAll}) {
+        EXPECT_EQ(held->of(unit, QStringLiteral("GV01"), QStringLiteral("MAY01")), 2);
+        EXPECT_EQ(held->of(unit, QStringLiteral("gv01"), QStringLiteral("May01")), 2);
+        EXPECT_EQ(held->of(unit, QString(), QStringLiteral("may01")), 2);
+    }
+    EXPECT_EQ(valueOf(heldQuantityOfHolder(unit)).size(), 1);
+}
+
 TEST_P(StoreTest, HolderQuantitiesPerPersonAndStockCountsInOneGo)
 {
     addAsset(QStringLiteral("A"), QStringLiteral("Máy in"));

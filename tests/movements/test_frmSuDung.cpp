@@ -94,6 +94,18 @@ TEST_P(UsageOverviewTest, GroupRowsShowWithHiddenLinesAndHideWithoutLines)
     EXPECT_FALSE(w->grid()->rowVisible(hidden));
 }
 
+TEST_P(UsageOverviewTest, LinesComeByPersonThenNameInVietnameseOrder)
+{
+    addAsset(QStringLiteral("DEN"), QStringLiteral("Đèn bàn"), 5, {});
+    addAsset(QStringLiteral("DAY"), QStringLiteral("Dây cáp"), 5, {});
+    addAsset(QStringLiteral("BANG"), QStringLiteral("bảng từ"), 5, {});
+    give(true, "1", 2, room, {{"GHE", 1}, {"DEN", 1}, {"DAY", 1}, {"BANG", 1}});
+    auto w = open();
+    // "Đ" after "D" and before "G", small letters among capitals: neither the order the lines were
+    // written in nor that of the characters' codes.
+    EXPECT_EQ(shown(*w), (QStringList{"[Phòng 101]", "1 BANG 1", "2 DAY 1", "3 DEN 1", "4 GHE 1"}));
+}
+
 TEST_P(UsageOverviewTest, GroupRowLooksAndSums)
 {
     give(true, "1", 2, room, {{"GHE", 2}, {"BAN", 1}});
