@@ -685,7 +685,19 @@ Status Generator::addCriteria()
         if (exists.value().toInt() == 0)
             rows.add({QString::fromLatin1(c.code), c.name, 0, c.defa});
     }
-    return rows.finish();
+    if (Status s = rows.finish(); !s)
+        return s;
+    // Each category's class of fixed assets, for the yearly wear.
+    for (const auto &[category, wearClass] :
+         {std::pair{"LO01", "0503"}, std::pair{"LO02", "0503"}, std::pair{"LO03", "0501"}, std::pair{"LO04", "0505"},
+          std::pair{"LO05", "0505"}, std::pair{"LO06", "0502"}, std::pair{"LO07", "0505"}, std::pair{"LO08", "0505"},
+          std::pair{"LO09", "07"}}) {
+        auto set = m_db.exec(QStringLiteral("UPDATE udeTieuThuc SET MaLoaiTSCD = ? WHERE ma = ?"),
+                             {QString::fromLatin1(wearClass), QString::fromLatin1(category)});
+        if (!set)
+            return set.error();
+    }
+    return {};
 }
 
 // Provinces (2 digits), their districts (4) and communes (6), as the localities catalogue codes them.

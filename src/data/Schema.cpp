@@ -3,6 +3,7 @@
 #include "FieldDictionary.h"
 #include "RowVersion.h"
 #include "UpgradeSteps.h"
+#include "WearStore.h"
 #include "platform/Database.h"
 #include "platform/DriverMessages.h"
 #include "platform/PasswordHash.h"
@@ -89,7 +90,12 @@ QList<TableDef> buildTables()
           date(QStringLiteral("NgayBH")),
           text(QStringLiteral("GhiChu"), 500),
           text(QStringLiteral("MaDV"), 20),
-          text(QStringLiteral("MaCT"), 50)},
+          text(QStringLiteral("MaCT"), 50),
+          // The yearly wear: the asset's class when not its category's, the years a second-hand
+          // asset was used before it came, and a special asset (no wear).
+          text(QStringLiteral("MaLoaiTSCD"), 10),
+          integer(QStringLiteral("SoNamDaDung")),
+          bit(QStringLiteral("DacThu"))},
          {}},
         {QStringLiteral("udeCapPhat"),
          {id(), text(QStringLiteral("SoCT"), 50), date(QStringLiteral("NgayCT")), bit(QStringLiteral("isCapPhat")),
@@ -129,6 +135,22 @@ QList<TableDef> buildTables()
           text(QStringLiteral("CaNhan"), 200),
           text(QStringLiteral("GhiChu"), 255)},
          {QStringLiteral("MaVT")}},
+
+        // The yearly wear: the classes with their lives and rates, one ledger row per asset and
+        // closed year, and the closed years.
+        {QStringLiteral("udeLoaiTSCD"),
+         {id(), text(QStringLiteral("Ma"), 10), text(QStringLiteral("Ten"), 255), integer(QStringLiteral("SoNam")),
+          num(QStringLiteral("TyLe")), integer(QStringLiteral("TuNam")), text(QStringLiteral("NguonGoc"), 255)},
+         {}},
+        {QStringLiteral("udeHaoMon"),
+         {id(), integer(QStringLiteral("Nam")), text(QStringLiteral("MaVT"), 50), text(QStringLiteral("MaLoaiTSCD"), 10),
+          num(QStringLiteral("NguyenGia")), num(QStringLiteral("TyLe")), num(QStringLiteral("HaoMon")),
+          num(QStringLiteral("LuyKe")), num(QStringLiteral("ConLai")), text(QStringLiteral("LyDo"), 100)},
+         {}},
+        {QStringLiteral("udeHaoMonNam"),
+         {{QStringLiteral("Nam"), K::Int, 0, true}, date(QStringLiteral("NgayKhoa")),
+          text(QStringLiteral("NguoiKhoa"), 50)},
+         {QStringLiteral("Nam")}},
 
         // Organization and people
         {QStringLiteral("udeTochuc"),
@@ -174,7 +196,8 @@ QList<TableDef> buildTables()
          {}},
         {QStringLiteral("udeTieuThuc"),
          {id(QStringLiteral("id")), text(QStringLiteral("ma"), 5), text(QStringLiteral("ten"), 255),
-          num(QStringLiteral("trongso")), bit(QStringLiteral("defa"))},
+          num(QStringLiteral("trongso")), bit(QStringLiteral("defa")),
+          text(QStringLiteral("MaLoaiTSCD"), 10)}, // a category's class of fixed assets
          {}},
         {QStringLiteral("udeRights"),
          {{QStringLiteral("mahs"), K::Text, 20, true},
@@ -258,6 +281,9 @@ QList<IndexDef> buildIndexes()
         ix("ix_hososv_tenviet", "udeHoSoSV", {QStringLiteral("TenViet")}),
         ix("ix_giamsat_ngay", "udeGiamSat", {QStringLiteral("Ngay")}),
         ix("ix_sysfields_tab", "udeSysFields", {QStringLiteral("tab"), QStringLiteral("stt")}),
+        // One ledger row per asset and year, whichever seats close the year at once.
+        ix("ux_haomon_nam_mavt", "udeHaoMon", {QStringLiteral("Nam"), QStringLiteral("MaVT")}, true),
+        ix("ux_loaitscd_ma_tunam", "udeLoaiTSCD", {QStringLiteral("Ma"), QStringLiteral("TuNam")}, true),
     };
 }
 
@@ -391,6 +417,8 @@ Status seedDatabase(Database &db, const QString &adminPassword)
                 return s;
         }
 
+        if (Status s = insertWearClasses(db); !s)
+            return s;
         if (Status s = insertFieldDictionary(db); !s)
             return s;
         if (Status s = addMissingCodeFields(db); !s)

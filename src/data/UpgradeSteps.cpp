@@ -4,6 +4,7 @@
 #include "FieldDictionary.h"
 #include "RowVersion.h"
 #include "Schema.h"
+#include "WearStore.h"
 #include "platform/Database.h"
 #include "platform/Session.h"
 
@@ -99,6 +100,31 @@ QStringList schemaIndex(const char *name)
     return {};
 }
 
+// The yearly wear: its three tables with their keys, the asset's and the category's class, and
+// the columns of a second-hand or special asset, as the schema defines them.
+QStringList wearLedger(Backend backend)
+{
+    const Dialect &d = Dialect::forBackend(backend);
+    QStringList out = createTables(backend, {"udeLoaiTSCD", "udeHaoMon", "udeHaoMonNam"});
+    out << schemaIndex("ux_haomon_nam_mavt") << schemaIndex("ux_loaitscd_ma_tunam");
+    for (const auto &[table, column] : {std::pair{"udeVatTu", "MaLoaiTSCD"}, std::pair{"udeVatTu", "SoNamDaDung"},
+                                        std::pair{"udeVatTu", "DacThu"}, std::pair{"udeTieuThuc", "MaLoaiTSCD"}}) {
+        const ColumnDef *c = schemaTable(QLatin1String(table))->column(QLatin1String(column));
+        out.append(QStringLiteral("ALTER TABLE ") + QLatin1String(table) + QStringLiteral(" ADD ")
+                   + d.columnDefinition(c->name, c->kind, c->length, false));
+    }
+    return out;
+}
+
+// The seeded classes, unless the table has rows already.
+Status addWearClasses(Database &db)
+{
+    auto rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM udeLoaiTSCD"));
+    if (!rows)
+        return rows.error();
+    return rows.value().toInt() > 0 ? Status() : insertWearClasses(db);
+}
+
 QList<UpgradeStep> buildSteps()
 {
     const auto S = Backend::Sqlite;
@@ -150,6 +176,8 @@ QList<UpgradeStep> buildSteps()
         // Databases made with an empty code dictionary: a criteria code renamed in the catalogue
         // stayed the old one in the assets, voucher lines, repairs, disposals and staff.
         {QStringLiteral("3.5.MSysFields"), {}, {}, {}, addMissingCodeFields},
+        // The yearly wear ledger and its class table.
+        {QStringLiteral("3.6.HaoMon"), wearLedger(Backend::SqlServer), wearLedger(S), wearLedger(P), addWearClasses},
     };
 }
 

@@ -36,7 +36,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
                            "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay",
-                           "3.5.MSysFields"}));
+                           "3.5.MSysFields", "3.6.HaoMon"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -44,6 +44,21 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
     EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO InMaVach (MaVT, DonVi, CaNhan) VALUES ('X', 'a', 'b')")).ok());
     EXPECT_TRUE(t->messages->shown.isEmpty());
     EXPECT_TRUE(runUpgradeSteps().isEmpty());
+}
+
+TEST_P(SchemaTest, AnOlderDatabaseGetsTheWearLedgerAndItsClasses)
+{
+    for (const char *table : {"udeHaoMon", "udeHaoMonNam", "udeLoaiTSCD"})
+        t->exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    t->db().forgetTableInfo();
+    ASSERT_TRUE(configSet(QStringLiteral("3.6.HaoMon"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{"3.6.HaoMon"});
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeLoaiTSCD")).toInt(), 14);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT SoNam FROM udeLoaiTSCD WHERE Ma = '0503'")).toInt(), 7);
+    // The ledger's key is there: one row per asset and year.
+    t->exec(QStringLiteral("INSERT INTO udeHaoMon (Nam, MaVT) VALUES (2026, 'A')"));
+    EXPECT_FALSE(t->db().exec(QStringLiteral("INSERT INTO udeHaoMon (Nam, MaVT) VALUES (2026, 'A')")).ok());
+    EXPECT_TRUE(t->messages->shown.isEmpty());
 }
 
 TEST_P(SchemaTest, NewDatabaseDescribesTheFieldsOfThePeopleTables)

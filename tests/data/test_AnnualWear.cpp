@@ -1,4 +1,4 @@
-#include "assets/AnnualWear.h"
+#include "data/AnnualWear.h"
 
 #include <gtest/gtest.h>
 

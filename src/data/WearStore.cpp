@@ -1,0 +1,210 @@
+#include "WearStore.h"
+
+#include "ActivityLog.h"
+#include "AnnualWear.h"
+#include "ConfigStore.h"
+#include "SampleData.h"
+#include "platform/Access.h"
+#include "platform/Database.h"
+#include "platform/RowCursor.h"
+
+#include <QDate>
+#include <QHash>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace qlts {
+
+namespace {
+
+// The earliest year a ledger can be closed for, and the latest: the current one.
+constexpr int FirstWearYear = 1990;
+
+struct ClassRow {
+    int fromYear = 0;
+    int life = 0;
+    double rate = 0;
+};
+
+// Each class's life and rate for `year`: the row of the latest "from" year not after it, or the
+// earliest row when every row starts later.
+Result<QHash<QString, ClassRow>> classesFor(Database &db, int year)
+{
+    auto rows = db.cursor(QStringLiteral("SELECT Ma, TuNam, SoNam, TyLe FROM udeLoaiTSCD ORDER BY Ma, TuNam"));
+    if (!rows)
+        return rows.error();
+    QHash<QString, ClassRow> out;
+    RowCursor &q = rows.value();
+    while (q.next()) {
+        const QString code = q.text(0).trimmed().toUpper();
+        const ClassRow row{int(q.integer(1)), int(q.integer(2)), q.number(3)};
+        auto it = out.find(code);
+        if (it == out.end())
+            out.insert(code, row);
+        else if (row.fromYear <= year)
+            *it = row; // ordered by year: a later row that applies wins
+    }
+    if (Status s = q.status(); !s)
+        return s.error();
+    return out;
+}
+
+// The year the wear of an asset starts: the year it was put in use (else bought), or the year
+// after when the first year is not counted in full.
+int firstWearYear(const QDate &bought, const QDate &inUse, bool fullFirstYear)
+{
+    const QDate start = inUse.isValid() ? inUse : bought;
+    if (!start.isValid())
+        return 0;
+    return start.year() + (fullFirstYear ? 0 : 1);
+}
+
+Error closedMessage(const QString &text)
+{
+    return Error{text, QStringLiteral("-1")};
+}
+
+} // namespace
+
+Status insertWearClasses(Database &db)
+{
+    BulkInsert rows(db, QStringLiteral("udeLoaiTSCD"),
+                    {QStringLiteral("Ma"), QStringLiteral("Ten"), QStringLiteral("SoNam"), QStringLiteral("TyLe"),
+                     QStringLiteral("TuNam"), QStringLiteral("NguonGoc")});
+    for (const WearClass &c : seedWearClasses())
+        rows.add({c.code, c.name, c.lifeYears, c.ratePercent, c.fromYear, c.source});
+    return rows.finish();
+}
+
+Result<QList<int>> closedWearYears(Database &db)
+{
+    auto rows = db.cursor(QStringLiteral("SELECT Nam FROM udeHaoMonNam ORDER BY Nam"));
+    if (!rows)
+        return rows.error();
+    QList<int> years;
+    while (rows.value().next())
+        years.append(int(rows.value().integer(0)));
+    if (Status s = rows.value().status(); !s)
+        return s.error();
+    return years;
+}
+
+Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
+{
+    const int thisYear = QDate::currentDate().year();
+    if (year < FirstWearYear || year > thisYear)
+        return closedMessage(QStringLiteral("Năm khóa sổ hao mòn phải từ %1 đến %2.").arg(FirstWearYear).arg(thisYear));
+    const bool fullFirstYear = configGet(QString::fromLatin1(FullFirstYearKey), QStringLiteral("1")) != "0";
+    WearClose done;
+    const Status s = db.transaction([&]() -> Status {
+        // The year's own row first: a second seat closing the same year waits here and is then
+        // refused by the key, rather than computing it a second time.
+        auto taken = db.exec(QStringLiteral("INSERT INTO udeHaoMonNam (Nam, NgayKhoa, NguoiKhoa) VALUES (?, ?, ?)"),
+                             {year, QDate::currentDate(), user});
+        if (!taken) {
+            if (isDuplicateKey(taken.error()))
+                return closedMessage(QStringLiteral("Năm %1 đã được khóa sổ hao mòn.").arg(year));
+            return taken.error();
+        }
+        auto last = db.scalar(QStringLiteral("SELECT MAX(Nam) FROM udeHaoMonNam WHERE Nam <> ?"), {year});
+        if (!last)
+            return last.error();
+        if (!last.value().isNull() && last.value().toInt() != year - 1) {
+            const int next = last.value().toInt() + 1;
+            if (last.value().toInt() > year)
+                return closedMessage(QStringLiteral("Đã khóa sổ hao mòn năm %1: không khóa sổ lại năm %2 trước đó.")
+                                         .arg(last.value().toInt())
+                                         .arg(year));
+            return closedMessage(
+                QStringLiteral("Khóa sổ hao mòn lần lượt từng năm: năm cần khóa sổ tiếp theo là %1.").arg(next));
+        }
+        auto classes = classesFor(db, year);
+        if (!classes)
+            return classes.error();
+
+        // Every asset (not a part of another) with what is left of it after its disposals, its
+        // class (its own, else its category's), and its accumulated wear of the year before.
+        auto rows = db.cursor(
+            QStringLiteral("SELECT vt.MaVt, COALESCE(vt.GiaGoc, 0),"
+                           " COALESCE(vt.SoLuong, 0) - COALESCE((SELECT SUM(d.SoLuong) FROM udeThanhLyCT d"
+                           " WHERE d.MaVT = vt.MaVt), 0),"
+                           " vt.NgayMua, vt.NgaySD, COALESCE(vt.SoNamDaDung, 0), COALESCE(vt.DacThu, 0),"
+                           " COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), h.LuyKe"
+                           " FROM udeVatTu vt"
+                           " LEFT JOIN udeTieuThuc tt ON tt.ma = vt.MaLoai"
+                           " LEFT JOIN udeHaoMon h ON h.MaVT = vt.MaVt AND h.Nam = ?"
+                           " WHERE vt.MaVt IS NOT NULL AND vt.MaVt <> '' AND (vt.MaCT IS NULL OR vt.MaCT = '')"),
+            {year - 1});
+        if (!rows)
+            return rows.error();
+        BulkInsert ledger(db, QStringLiteral("udeHaoMon"),
+                          {QStringLiteral("Nam"), QStringLiteral("MaVT"), QStringLiteral("MaLoaiTSCD"),
+                           QStringLiteral("NguyenGia"), QStringLiteral("TyLe"), QStringLiteral("HaoMon"),
+                           QStringLiteral("LuyKe"), QStringLiteral("ConLai"), QStringLiteral("LyDo")});
+        RowCursor &q = rows.value();
+        while (q.next()) {
+            const QString classCode = q.text(7).trimmed().toUpper();
+            const auto cls = classes->constFind(classCode);
+            const double unitCost = q.number(1);
+            const double quantity = q.number(2);
+            if (cls == classes->cend() || quantity <= 0 || !isFixedAsset(classCode, unitCost, cls->life))
+                continue; // a tool, an asset of no class, or one disposed of
+            WearAsset a;
+            a.cost = unitCost * quantity;
+            a.ratePercent = cls->rate;
+            a.lifeYears = cls->life;
+            a.yearsUsedBefore = std::max(0, int(q.integer(5)));
+            a.firstYear = firstWearYear(q.date(3), q.date(4), fullFirstYear);
+            a.special = q.integer(6) != 0;
+            double accumulated = q.number(8);
+            if (q.isNull(8)) {
+                // Not in the ledger of the year before (the first close, or an asset new to it):
+                // the years it was already in use as the same rules would have worn them.
+                accumulated = 0;
+                for (int y = a.firstYear; a.firstYear > 0 && y < year; ++y)
+                    accumulated = wearOfYear(a, y, accumulated).accumulated;
+            }
+            const WearYear w = wearOfYear(a, year, accumulated);
+            ledger.add({year, q.text(0), classCode, std::round(a.cost), a.ratePercent, w.wear, w.accumulated,
+                        w.remaining, noWearText(w.reason)});
+            ++done.rows;
+            done.wear += w.wear;
+        }
+        if (Status read = q.status(); !read)
+            return read;
+        if (Status written = ledger.finish(); !written) {
+            if (isDuplicateKey(written.error()))
+                return closedMessage(QStringLiteral("Năm %1 đã được khóa sổ hao mòn.").arg(year));
+            return written;
+        }
+        return {};
+    });
+    if (!s)
+        return s.error();
+    writeLog(QStringLiteral("Khóa sổ hao mòn năm %1: %2 tài sản cố định").arg(year).arg(done.rows));
+    return done;
+}
+
+Status reopenWearYear(Database &db, int year, const QString &user)
+{
+    const Status s = db.transaction([&]() -> Status {
+        auto last = db.scalar(QStringLiteral("SELECT MAX(Nam) FROM udeHaoMonNam"));
+        if (!last)
+            return last.error();
+        if (last.value().isNull() || last.value().toInt() != year)
+            return closedMessage(
+                last.value().isNull()
+                    ? QStringLiteral("Chưa khóa sổ hao mòn năm nào.")
+                    : QStringLiteral("Chỉ mở lại được năm khóa sổ sau cùng (năm %1).").arg(last.value().toInt()));
+        if (auto gone = db.exec(QStringLiteral("DELETE FROM udeHaoMon WHERE Nam = ?"), {year}); !gone)
+            return gone.error();
+        auto opened = db.exec(QStringLiteral("DELETE FROM udeHaoMonNam WHERE Nam = ?"), {year});
+        return opened ? Status() : Status(opened.error());
+    });
+    if (s)
+        writeLog(QStringLiteral("Mở lại sổ hao mòn năm %1 (%2)").arg(year).arg(user));
+    return s;
+}
+
+} // namespace qlts

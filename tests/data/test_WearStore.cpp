@@ -1,0 +1,124 @@
+#include "test_sample_support.h"
+
+#include "data/WearStore.h"
+
+#include <QDate>
+#include <cmath>
+
+using namespace qlts;
+using namespace qlts::test;
+
+class WearStoreTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        auto filled = fillSampleData(t->db(), smallSchool(7));
+        ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    }
+    // The ledger of a year as "code cost rate wear accumulated remaining reason", by code.
+    QStringList ledger(int year)
+    {
+        return column(*t,
+                      QStringLiteral("SELECT MaVT || ' ' || NguyenGia || ' ' || TyLe || ' ' || HaoMon || ' ' || "
+                                     "LuyKe || ' ' || ConLai || ' ' || COALESCE(LyDo, '') FROM udeHaoMon "
+                                     "WHERE Nam = ")
+                          + QString::number(year) + QStringLiteral(" ORDER BY MaVT"));
+    }
+    QString closeError(int year)
+    {
+        auto r = closeWearYear(t->db(), year, QStringLiteral("ADMIN"));
+        return r ? QString() : r.error().text;
+    }
+};
+QLTS_ON_ALL_BACKENDS(WearStoreTest);
+
+TEST_P(WearStoreTest, TheLedgerHoldsEveryFixedAssetAtItsCostByCategory)
+{
+    const WearClose closed = valueOf(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
+    ASSERT_GT(closed.rows, 20);
+    EXPECT_GT(closed.wear, 0);
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026")).toInt(), closed.rows);
+
+    // Every category of the sample maps to a class that is no building: the fixed assets are
+    // those of at least 10 000 000 đ apiece, parts aside, less what was disposed of.
+    const QString registerTotals = QStringLiteral(
+        "SELECT vt.MaLoai, SUM(vt.GiaGoc * (vt.SoLuong - COALESCE((SELECT SUM(d.SoLuong) FROM udeThanhLyCT d"
+        " WHERE d.MaVT = vt.MaVt), 0))) FROM udeVatTu vt WHERE vt.GiaGoc >= 10000000"
+        " AND (vt.MaCT IS NULL OR vt.MaCT = '') AND vt.SoLuong - COALESCE((SELECT SUM(d.SoLuong)"
+        " FROM udeThanhLyCT d WHERE d.MaVT = vt.MaVt), 0) > 0 GROUP BY vt.MaLoai ORDER BY vt.MaLoai");
+    const QString ledgerTotals =
+        QStringLiteral("SELECT vt.MaLoai, SUM(h.NguyenGia) FROM udeHaoMon h INNER JOIN udeVatTu vt ON vt.MaVt = h.MaVT"
+                       " WHERE h.Nam = 2026 GROUP BY vt.MaLoai ORDER BY vt.MaLoai");
+    const auto totals = [&](const QString &sql) {
+        QStringList out;
+        auto q = t->db().query(sql);
+        while (q && q->next())
+            out << q->value(0).toString() + " " + QString::number(std::round(q->value(1).toDouble()), 'f', 0);
+        return out;
+    };
+    EXPECT_EQ(totals(ledgerTotals), totals(registerTotals));
+    EXPECT_GE(totals(ledgerTotals).size(), 3);
+
+    // Each row adds up, and nothing is below zero.
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026 AND"
+                                       " (ABS(LuyKe + ConLai - NguyenGia) > 0.5 OR HaoMon < 0 OR ConLai < 0)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(valueOf(closedWearYears(t->db())), QList<int>{2026});
+}
+
+TEST_P(WearStoreTest, AClosedYearKeepsItsRowsUntilItIsReopened)
+{
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    const QStringList before = ledger(2026);
+    ASSERT_FALSE(before.isEmpty());
+
+    // Another close of the same year (another seat's, say) is refused and writes nothing.
+    EXPECT_EQ(closeError(2026), "Năm 2026 đã được khóa sổ hao mòn.");
+    // A later change of the class table does not touch the closed year.
+    t->exec(QStringLiteral("UPDATE udeLoaiTSCD SET TyLe = 50, SoNam = 2"));
+    EXPECT_EQ(ledger(2026), before);
+
+    // Reopened and closed again, the year takes the new rates.
+    ASSERT_TRUE(reopenWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
+    EXPECT_TRUE(ledger(2026).isEmpty());
+    EXPECT_TRUE(valueOf(closedWearYears(t->db())).isEmpty());
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    EXPECT_NE(ledger(2026), before);
+    EXPECT_EQ(ledger(2026).size(), before.size());
+}
+
+TEST_P(WearStoreTest, YearsCloseOneAfterTheOtherAndOnlyTheLastReopens)
+{
+    struct Case {
+        int year;
+        QString message; // empty: closes
+    };
+    const int thisYear = QDate::currentDate().year();
+    const QList<Case> cases = {
+        {1989, QStringLiteral("Năm khóa sổ hao mòn phải từ 1990 đến %1.").arg(thisYear)},
+        {thisYear + 1, QStringLiteral("Năm khóa sổ hao mòn phải từ 1990 đến %1.").arg(thisYear)},
+        {2024, {}},
+        {2026, QStringLiteral("Khóa sổ hao mòn lần lượt từng năm: năm cần khóa sổ tiếp theo là 2025.")},
+        {2025, {}},
+        {2023, QStringLiteral("Đã khóa sổ hao mòn năm 2025: không khóa sổ lại năm 2023 trước đó.")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(closeError(c.year), c.message) << c.year;
+    EXPECT_EQ(valueOf(closedWearYears(t->db())), (QList<int>{2024, 2025}));
+
+    // Each year goes on from the accumulated wear of the year before.
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon a INNER JOIN udeHaoMon b"
+                                       " ON b.MaVT = a.MaVT AND b.Nam = 2025 WHERE a.Nam = 2024"
+                                       " AND ABS(a.LuyKe + b.HaoMon - b.LuyKe) > 0.5"))
+                  .toInt(),
+              0);
+
+    const Status early = reopenWearYear(t->db(), 2024, QStringLiteral("ADMIN"));
+    ASSERT_FALSE(early);
+    EXPECT_EQ(early.error().text, "Chỉ mở lại được năm khóa sổ sau cùng (năm 2025).");
+    EXPECT_GT(ledger(2024).size(), 0);
+    ASSERT_TRUE(reopenWearYear(t->db(), 2025, QStringLiteral("ADMIN")));
+    EXPECT_EQ(valueOf(closedWearYears(t->db())), QList<int>{2024});
+}
