@@ -687,17 +687,7 @@ Status Generator::addCriteria()
     }
     if (Status s = rows.finish(); !s)
         return s;
-    // Each category's class of fixed assets, for the yearly wear.
-    for (const auto &[category, wearClass] :
-         {std::pair{"LO01", "0503"}, std::pair{"LO02", "0503"}, std::pair{"LO03", "0501"}, std::pair{"LO04", "0505"},
-          std::pair{"LO05", "0505"}, std::pair{"LO06", "0502"}, std::pair{"LO07", "0505"}, std::pair{"LO08", "0505"},
-          std::pair{"LO09", "07"}}) {
-        auto set = m_db.exec(QStringLiteral("UPDATE udeTieuThuc SET MaLoaiTSCD = ? WHERE ma = ?"),
-                             {QString::fromLatin1(wearClass), QString::fromLatin1(category)});
-        if (!set)
-            return set.error();
-    }
-    return {};
+    return mapSampleCategoriesToWearClasses(m_db);
 }
 
 // Provinces (2 digits), their districts (4) and communes (6), as the localities catalogue codes them.
@@ -1248,6 +1238,20 @@ Result<SampleCounts> Generator::run()
 }
 
 } // namespace
+
+Status mapSampleCategoriesToWearClasses(Database &db)
+{
+    for (const auto &[category, wearClass] :
+         {std::pair{"LO01", "0503"}, std::pair{"LO02", "0503"}, std::pair{"LO03", "0501"}, std::pair{"LO04", "0505"},
+          std::pair{"LO05", "0505"}, std::pair{"LO06", "0502"}, std::pair{"LO07", "0505"}, std::pair{"LO08", "0505"},
+          std::pair{"LO09", "07"}}) {
+        auto set = db.exec(QStringLiteral("UPDATE udeTieuThuc SET MaLoaiTSCD = ? WHERE ma = ?"),
+                           {QString::fromLatin1(wearClass), QString::fromLatin1(category)});
+        if (!set)
+            return set.error();
+    }
+    return {};
+}
 
 Result<SampleCounts> fillSampleData(Database &db, const SampleOptions &options)
 {

@@ -75,6 +75,10 @@ Result<SampleCounts> fillSampleData(Database &db, const SampleOptions &options);
 
 // Writes many rows into one table quickly: one prepared statement carrying several rows is
 // reused for every batch, inside the caller's transaction.
+// Gives the sample's categories (LO01 to LO09) their classes of fixed assets for the yearly wear,
+// as a new sample school has them.
+Status mapSampleCategoriesToWearClasses(Database &db);
+
 class BulkInsert {
 public:
     BulkInsert(Database &db, const QString &table, const QStringList &columns, int rowsPerStatement = 50);
