@@ -2,13 +2,14 @@
 
 #include "ActivityLog.h"
 #include "AnnualWear.h"
-#include "ConfigStore.h"
 #include "SampleData.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
+#include "platform/HelperService.h"
 #include "platform/RowCursor.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QVariant>
 #include <algorithm>
@@ -65,6 +66,26 @@ Error closedMessage(const QString &text)
     return Error{text, QStringLiteral("-1")};
 }
 
+// A line of the activity log written with the work it records, in its transaction: a close or a
+// reopening is never done without its line, on whichever seat.
+Status logLine(Database &db, const QString &text, const QString &user)
+{
+    auto r = db.exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
+                     {logTimestamp(QDateTime::currentDateTime()), HelperService::toDisplayText(text), user});
+    return r ? Status() : Status(r.error());
+}
+
+// The setting read from this connection, so that a seat closing on a connection of its own needs
+// no other.
+Result<bool> fullFirstYear(Database &db)
+{
+    auto value = db.scalar(QStringLiteral("SELECT VarValue FROM Config WHERE VarName = ?"),
+                           {QString::fromLatin1(FullFirstYearKey)});
+    if (!value)
+        return value.error();
+    return value.value().toString().trimmed() != QLatin1String("0");
+}
+
 } // namespace
 
 Status insertWearClasses(Database &db)
@@ -95,7 +116,9 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
     const int thisYear = QDate::currentDate().year();
     if (year < FirstWearYear || year > thisYear)
         return closedMessage(QStringLiteral("Năm khóa sổ hao mòn phải từ %1 đến %2.").arg(FirstWearYear).arg(thisYear));
-    const bool fullFirstYear = configGet(QString::fromLatin1(FullFirstYearKey), QStringLiteral("1")) != "0";
+    const auto fullYear = fullFirstYear(db);
+    if (!fullYear)
+        return fullYear.error();
     WearClose done;
     const Status s = db.transaction([&]() -> Status {
         // The year's own row first: a second seat closing the same year waits here and is then
@@ -155,7 +178,7 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
             a.ratePercent = cls->rate;
             a.lifeYears = cls->life;
             a.yearsUsedBefore = std::max(0, int(q.integer(5)));
-            a.firstYear = firstWearYear(q.date(3), q.date(4), fullFirstYear);
+            a.firstYear = firstWearYear(q.date(3), q.date(4), fullYear.value());
             a.special = q.integer(6) != 0;
             double accumulated = q.number(8);
             if (q.isNull(8)) {
@@ -178,17 +201,16 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
                 return closedMessage(QStringLiteral("Năm %1 đã được khóa sổ hao mòn.").arg(year));
             return written;
         }
-        return {};
+        return logLine(db, QStringLiteral("Khóa sổ hao mòn năm %1: %2 tài sản cố định").arg(year).arg(done.rows), user);
     });
     if (!s)
         return s.error();
-    writeLog(QStringLiteral("Khóa sổ hao mòn năm %1: %2 tài sản cố định").arg(year).arg(done.rows));
     return done;
 }
 
 Status reopenWearYear(Database &db, int year, const QString &user)
 {
-    const Status s = db.transaction([&]() -> Status {
+    return db.transaction([&]() -> Status {
         auto last = db.scalar(QStringLiteral("SELECT MAX(Nam) FROM udeHaoMonNam"));
         if (!last)
             return last.error();
@@ -199,12 +221,10 @@ Status reopenWearYear(Database &db, int year, const QString &user)
                     : QStringLiteral("Chỉ mở lại được năm khóa sổ sau cùng (năm %1).").arg(last.value().toInt()));
         if (auto gone = db.exec(QStringLiteral("DELETE FROM udeHaoMon WHERE Nam = ?"), {year}); !gone)
             return gone.error();
-        auto opened = db.exec(QStringLiteral("DELETE FROM udeHaoMonNam WHERE Nam = ?"), {year});
-        return opened ? Status() : Status(opened.error());
+        if (auto opened = db.exec(QStringLiteral("DELETE FROM udeHaoMonNam WHERE Nam = ?"), {year}); !opened)
+            return opened.error();
+        return logLine(db, QStringLiteral("Mở lại sổ hao mòn năm %1").arg(year), user);
     });
-    if (s)
-        writeLog(QStringLiteral("Mở lại sổ hao mòn năm %1 (%2)").arg(year).arg(user));
-    return s;
 }
 
 } // namespace qlts

@@ -26,11 +26,12 @@ struct WearClose {
 // asset aside) and stores one ledger row per asset in one transaction. Years close one after the
 // other: the first close may be of any year, each later one of the year after the last closed.
 // A year already closed is refused (another seat may just have closed it); its rows are never
-// computed again, whatever the class table or the asset say later. `user` is who closes it.
+// computed again, whatever the class table or the asset say later. The activity log gets a line in
+// the same transaction, under `user`.
 Result<WearClose> closeWearYear(Database &db, int year, const QString &user);
 
 // Reopens the last closed year: its ledger rows go, so that it can be closed again. Only the last
-// closed year can be reopened. The activity log says who did.
+// closed year can be reopened. The activity log gets a line, under `user`.
 Status reopenWearYear(Database &db, int year, const QString &user);
 
 // The closed years, oldest first.

@@ -1,9 +1,12 @@
 #include "test_sample_support.h"
 
 #include "data/WearStore.h"
+#include "platform/Database.h"
 
 #include <QDate>
 #include <cmath>
+#include <latch>
+#include <thread>
 
 using namespace qlts;
 using namespace qlts::test;
@@ -87,6 +90,39 @@ TEST_P(WearStoreTest, AClosedYearKeepsItsRowsUntilItIsReopened)
     ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
     EXPECT_NE(ledger(2026), before);
     EXPECT_EQ(ledger(2026).size(), before.size());
+    EXPECT_EQ(column(*t,
+                     QStringLiteral("SELECT NguoiDung || ': ' || NoiDung FROM udeGiamSat"
+                                    " WHERE NoiDung LIKE '%hao mòn năm 2026%' ORDER BY ID")),
+              (QStringList{"ADMIN: Khóa sổ hao mòn năm 2026: " + QString::number(before.size()) + " tài sản cố định",
+                           "ADMIN: Mở lại sổ hao mòn năm 2026",
+                           "ADMIN: Khóa sổ hao mòn năm 2026: " + QString::number(before.size()) + " tài sản cố định"}));
+}
+
+TEST_P(WearStoreTest, TwoSeatsClosingTheSameYearAtOnceGiveOneLedger)
+{
+    const ConnectionSettings settings = t->db().settings();
+    std::latch start(2);
+    QStringList outcome(2);
+    const auto seat = [&](int i) {
+        auto db = Database::open(settings);
+        start.arrive_and_wait();
+        if (!db) {
+            outcome[i] = db.error().text;
+            return;
+        }
+        auto closed = closeWearYear(*db.value(), 2026, QStringLiteral("SEAT%1").arg(i));
+        outcome[i] = closed ? QString() : closed.error().text;
+    };
+    std::thread a(seat, 0);
+    std::thread b(seat, 1);
+    a.join();
+    b.join();
+    outcome.sort(); // who wins is up to the database
+    EXPECT_EQ(outcome, (QStringList{QString(), QStringLiteral("Năm 2026 đã được khóa sổ hao mòn.")}));
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026")).toInt(),
+              t->scalar(QStringLiteral("SELECT COUNT(DISTINCT MaVT) FROM udeHaoMon WHERE Nam = 2026")).toInt());
+    EXPECT_GT(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026")).toInt(), 20);
+    EXPECT_EQ(valueOf(closedWearYears(t->db())), QList<int>{2026});
 }
 
 TEST_P(WearStoreTest, YearsCloseOneAfterTheOtherAndOnlyTheLastReopens)
