@@ -4,6 +4,7 @@
 #include "AnnualWear.h"
 #include "SampleData.h"
 #include "platform/Access.h"
+#include "platform/Collation.h"
 #include "platform/Database.h"
 #include "platform/HelperService.h"
 #include "platform/RowCursor.h"
@@ -26,20 +27,21 @@ struct ClassRow {
     int fromYear = 0;
     int life = 0;
     double rate = 0;
+    QString name;
 };
 
 // Each class's life and rate for `year`: the row of the latest "from" year not after it, or the
 // earliest row when every row starts later.
 Result<QHash<QString, ClassRow>> classesFor(Database &db, int year)
 {
-    auto rows = db.cursor(QStringLiteral("SELECT Ma, TuNam, SoNam, TyLe FROM udeLoaiTSCD ORDER BY Ma, TuNam"));
+    auto rows = db.cursor(QStringLiteral("SELECT Ma, TuNam, SoNam, TyLe, Ten FROM udeLoaiTSCD ORDER BY Ma, TuNam"));
     if (!rows)
         return rows.error();
     QHash<QString, ClassRow> out;
     RowCursor &q = rows.value();
     while (q.next()) {
         const QString code = q.text(0).trimmed().toUpper();
-        const ClassRow row{int(q.integer(1)), int(q.integer(2)), q.number(3)};
+        const ClassRow row{int(q.integer(1)), int(q.integer(2)), q.number(3), q.text(4)};
         auto it = out.find(code);
         if (it == out.end())
             out.insert(code, row);
@@ -225,6 +227,78 @@ Status reopenWearYear(Database &db, int year, const QString &user)
             return opened.error();
         return logLine(db, QStringLiteral("Mở lại sổ hao mòn năm %1").arg(year), user);
     });
+}
+
+namespace {
+
+// Class, then name in Vietnamese order, then code: the order of both listings.
+void sortByClassAndName(QList<WearLedgerRow> &rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const WearLedgerRow &a, const WearLedgerRow &b) {
+        if (a.classCode != b.classCode)
+            return a.classCode < b.classCode;
+        if (const int c = compareNames(a.name, b.name))
+            return c < 0;
+        return a.asset < b.asset;
+    });
+}
+
+} // namespace
+
+Result<QList<WearLedgerRow>> wearLedger(Database &db, int year, WearListing listing)
+{
+    QString sql = QStringLiteral(
+        "SELECT h.MaVT, vt.TenVT, h.MaLoaiTSCD, c.Ten, h.NguyenGia, h.TyLe, h.HaoMon, h.LuyKe, h.ConLai, h.LyDo"
+        " FROM udeHaoMon h LEFT JOIN udeVatTu vt ON vt.MaVt = h.MaVT"
+        " LEFT JOIN (SELECT Ma, MIN(Ten) AS Ten FROM udeLoaiTSCD GROUP BY Ma) c ON c.Ma = h.MaLoaiTSCD"
+        " WHERE h.Nam = ?");
+    if (listing == WearListing::PastLife)
+        sql += QStringLiteral(" AND h.ConLai <= 0");
+    auto rows = db.cursor(sql, {year});
+    if (!rows)
+        return rows.error();
+    QList<WearLedgerRow> out;
+    RowCursor &q = rows.value();
+    while (q.next())
+        out.append({q.text(0), q.text(1), q.text(2), q.text(3), q.number(4), q.number(5), q.number(6), q.number(7),
+                    q.number(8), q.text(9)});
+    if (Status s = q.status(); !s)
+        return s.error();
+    sortByClassAndName(out);
+    return out;
+}
+
+Result<QList<WearLedgerRow>> belowFixedAssetTest(Database &db)
+{
+    auto classes = classesFor(db, QDate::currentDate().year());
+    if (!classes)
+        return classes.error();
+    auto rows = db.cursor(QStringLiteral(
+        "SELECT vt.MaVt, vt.TenVT, COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), COALESCE(vt.GiaGoc, 0)"
+        " FROM udeVatTu vt LEFT JOIN udeTieuThuc tt ON tt.ma = vt.MaLoai"
+        " WHERE vt.MaVt IS NOT NULL AND vt.MaVt <> '' AND (vt.MaCT IS NULL OR vt.MaCT = '')"));
+    if (!rows)
+        return rows.error();
+    QList<WearLedgerRow> out;
+    RowCursor &q = rows.value();
+    while (q.next()) {
+        const QString classCode = q.text(2).trimmed().toUpper();
+        const auto cls = classes->constFind(classCode);
+        if (cls == classes->cend() || isFixedAsset(classCode, q.number(3), cls->life))
+            continue;
+        WearLedgerRow row;
+        row.asset = q.text(0);
+        row.name = q.text(1);
+        row.classCode = classCode;
+        row.className = cls->name;
+        row.cost = q.number(3);
+        row.ratePercent = cls->rate;
+        out.append(row);
+    }
+    if (Status s = q.status(); !s)
+        return s.error();
+    sortByClassAndName(out);
+    return out;
 }
 
 } // namespace qlts

@@ -37,4 +37,31 @@ Status reopenWearYear(Database &db, int year, const QString &user);
 // The closed years, oldest first.
 Result<QList<int>> closedWearYears(Database &db);
 
+// One row of the ledger of a closed year, with the asset's name and its class's.
+struct WearLedgerRow {
+    QString asset;
+    QString name;
+    QString classCode;
+    QString className;
+    double cost = 0;
+    double ratePercent = 0;
+    double wear = 0;
+    double accumulated = 0;
+    double remaining = 0;
+    QString reason; // why the wear is 0, else empty
+};
+
+// Which rows of a closed year a listing shows.
+enum class WearListing {
+    Ledger, // every fixed asset: "Sổ theo dõi hao mòn tài sản cố định"
+    PastLife, // those fully worn and still used: candidates for disposal
+};
+
+// The rows of `year` by class, then by name in Vietnamese order; empty when the year is not closed.
+Result<QList<WearLedgerRow>> wearLedger(Database &db, int year, WearListing listing = WearListing::Ledger);
+
+// The register items of a class that fail the fixed-asset test (tools, kept outside the ledger),
+// by class and name, their cost that of one piece.
+Result<QList<WearLedgerRow>> belowFixedAssetTest(Database &db);
+
 } // namespace qlts

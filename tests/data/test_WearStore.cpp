@@ -1,9 +1,11 @@
 #include "test_sample_support.h"
 
 #include "data/WearStore.h"
+#include "platform/Collation.h"
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QSet>
 #include <cmath>
 #include <latch>
 #include <thread>
@@ -157,4 +159,40 @@ TEST_P(WearStoreTest, YearsCloseOneAfterTheOtherAndOnlyTheLastReopens)
     EXPECT_GT(ledger(2024).size(), 0);
     ASSERT_TRUE(reopenWearYear(t->db(), 2025, QStringLiteral("ADMIN")));
     EXPECT_EQ(valueOf(closedWearYears(t->db())), QList<int>{2024});
+}
+
+TEST_P(WearStoreTest, TheListingsOfAClosedYearAndTheTools)
+{
+    EXPECT_TRUE(valueOf(wearLedger(t->db(), 2026)).isEmpty());
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    const QList<WearLedgerRow> rows = valueOf(wearLedger(t->db(), 2026));
+    ASSERT_EQ(rows.size(), t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026")).toInt());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const WearLedgerRow &a = rows[i - 1], &b = rows[i];
+        EXPECT_TRUE(a.classCode < b.classCode || (a.classCode == b.classCode && compareNames(a.name, b.name) <= 0))
+            << a.name.toStdString() << " / " << b.name.toStdString();
+    }
+    EXPECT_EQ(rows.first().className.isEmpty(), false);
+    EXPECT_FALSE(rows.first().name.isEmpty());
+
+    // Fully worn and still used: nothing left, the reason said; the rest of the ledger still has value.
+    const QList<WearLedgerRow> past = valueOf(wearLedger(t->db(), 2026, WearListing::PastLife));
+    ASSERT_FALSE(past.isEmpty());
+    ASSERT_LT(past.size(), rows.size());
+    for (const WearLedgerRow &r : past) {
+        EXPECT_EQ(r.remaining, 0) << r.asset.toStdString();
+        EXPECT_EQ(r.accumulated, r.cost) << r.asset.toStdString();
+    }
+
+    // The tools: of a class, under 10 000 000 đ apiece, none of them in the ledger.
+    const QList<WearLedgerRow> tools = valueOf(belowFixedAssetTest(t->db()));
+    ASSERT_FALSE(tools.isEmpty());
+    QSet<QString> inLedger;
+    for (const WearLedgerRow &r : rows)
+        inLedger.insert(r.asset);
+    for (const WearLedgerRow &r : tools) {
+        EXPECT_LT(r.cost, 10'000'000) << r.asset.toStdString();
+        EXPECT_FALSE(r.className.isEmpty());
+        EXPECT_FALSE(inLedger.contains(r.asset)) << r.asset.toStdString();
+    }
 }
