@@ -2,6 +2,7 @@
 
 #include "InMaVach.h"
 #include "frmBaoCao.h"
+#include "frmHaoMon.h"
 #include "frmTenLoai1.h"
 #include "shell/WindowRegistry.h"
 
@@ -17,6 +18,11 @@ void registerReportingWindows(WindowRegistry &registry)
     // Both open with an empty list: nothing is read until the user loads.
     registry.add(QStringLiteral("frmBaoCao"), [](const QVariantMap &) -> QWidget * { return new frmBaoCao; });
     registry.add(QStringLiteral("frmTenLoai1"), [](const QVariantMap &) -> QWidget * { return new frmTenLoai1; });
+    registry.add(QStringLiteral("frmHaoMon"), [](const QVariantMap &) -> QWidget * {
+        auto *w = new frmHaoMon;
+        w->load();
+        return w;
+    });
 }
 
 } // namespace qlts

@@ -68,12 +68,12 @@ struct DamagedMenu {
 QList<DamagedMenu> damagedMenus()
 {
     const QString shipped = shippedMenuText();
-    EXPECT_TRUE(shipped.contains("mnucount = 33\n"));
+    EXPECT_TRUE(shipped.contains("mnucount = 34\n"));
     return {
-        {QString(shipped).replace("mnucount = 33\n", "mnucount = 100000000\n"),
+        {QString(shipped).replace("mnucount = 34\n", "mnucount = 100000000\n"),
          "mnucount = 100000000 nhưng tệp không có đủ 100000000 mục"},
-        {QString(shipped).replace("mnucount = 33\n", "mnucount = -1\n"), "số mục mnucount không hợp lệ: -1"},
-        {withoutTailFrom(shipped, "33hidden"), "mnucount = 33 nhưng tệp không có đủ 33 mục"},
+        {QString(shipped).replace("mnucount = 34\n", "mnucount = -1\n"), "số mục mnucount không hợp lệ: -1"},
+        {withoutTailFrom(shipped, "34hidden"), "mnucount = 34 nhưng tệp không có đủ 34 mục"},
         {withoutTailFrom(shipped, "\n[properties]"), "tệp không có số mục mnucount"},
         {withoutTailFrom(shipped, "[band toolstat"), "tệp không có dải lệnh toolstat"},
     };
@@ -178,10 +178,10 @@ TEST_F(ShellTest, ToolWhoseRightsMaskIsMissingIsForTheAdministratorOnly)
         return new QLabel;
     });
     const QString shipped = shippedMenuText();
-    ASSERT_TRUE(shipped.contains("20key = sys_dp\n") && shipped.contains("20rights = 14\n"));
+    ASSERT_TRUE(shipped.contains("21key = sys_dp\n") && shipped.contains("21rights = 14\n"));
     const QString edited[] = {
-        QString(shipped).replace("20key = sys_dp\n", "20key = sys_dq\n"), // no entry for the tool
-        QString(shipped).replace("20rights = 14\n", "20rights = mười bốn\n"), // a mask that is no number
+        QString(shipped).replace("21key = sys_dp\n", "21key = sys_dq\n"), // no entry for the tool
+        QString(shipped).replace("21rights = 14\n", "21rights = mười bốn\n"), // a mask that is no number
     };
     becomeUser({{"sys_dp", 14}});
     for (const QString &text : edited) {
