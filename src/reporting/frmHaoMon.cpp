@@ -26,7 +26,7 @@ const QList<ListWindow::Command> &commandTable()
     // clang-format off
     static const QList<ListWindow::Command> table = {
         {.word = QStringLiteral("refresh"), .caption = QStringLiteral("Đọc dữ liệu"), .icon = 3},
-        {.word = QStringLiteral("close"), .caption = QStringLiteral("Khóa sổ năm"), .icon = 5,
+        {.word = QStringLiteral("close"), .caption = QStringLiteral("Khóa sổ năm"), .icon = 49,
          .tooltip = QStringLiteral("Tính hao mòn của năm cho mọi tài sản cố định và lưu vào sổ"), .mask = RightEdit},
         {.word = QStringLiteral("reopen"), .caption = QStringLiteral("Mở lại năm"), .icon = 47,
          .tooltip = QStringLiteral("Bỏ số liệu năm khóa sổ sau cùng để khóa sổ lại"), .mask = RightDelete},
@@ -39,21 +39,22 @@ const RowMapping<WearLedgerRow> &mapping()
 {
     using Column = MappedColumn<WearLedgerRow>;
     static const RowMapping<WearLedgerRow> columns(std::vector<Column>{
-        {{"tt", "TT", SheetType::Ordinal, SheetAlign::Center, 35}},
+        // Numbered per asset, not per row: the class rows have no number.
+        {{"tt", "TT", SheetType::ReadOnlyText, SheetAlign::Center, 50}},
         {{"MaVT", "Mã tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 90}, fieldText(&WearLedgerRow::asset)},
-        {{"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 220}, fieldText(&WearLedgerRow::name)},
+        {{"TenVT", "Tên tài sản", SheetType::ReadOnlyText, SheetAlign::Left, 260}, fieldText(&WearLedgerRow::name)},
         {{"MaLoaiTSCD", "Loại", SheetType::ReadOnlyText, SheetAlign::Center, 50}, fieldText(&WearLedgerRow::classCode)},
-        {{"NguyenGia", "Nguyên giá", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, ValueKind::Amount},
+        {{"NguyenGia", "Nguyên giá", SheetType::ReadOnlyNumber, SheetAlign::Right, 125, ValueKind::Amount},
          fieldText(&WearLedgerRow::cost)},
-        {{"TyLe", "Tỷ lệ (%/năm)", SheetType::ReadOnlyNumber, SheetAlign::Right, 70, ValueKind::Percent},
+        {{"TyLe", "Tỷ lệ (%/năm)", SheetType::ReadOnlyNumber, SheetAlign::Right, 70, ValueKind::Rate},
          fieldText(&WearLedgerRow::ratePercent)},
-        {{"HaoMon", "Hao mòn năm", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, ValueKind::Amount},
+        {{"HaoMon", "Hao mòn năm", SheetType::ReadOnlyNumber, SheetAlign::Right, 125, ValueKind::Amount},
          fieldText(&WearLedgerRow::wear)},
-        {{"LuyKe", "Hao mòn lũy kế", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, ValueKind::Amount},
+        {{"LuyKe", "Hao mòn lũy kế", SheetType::ReadOnlyNumber, SheetAlign::Right, 125, ValueKind::Amount},
          fieldText(&WearLedgerRow::accumulated)},
-        {{"ConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 110, ValueKind::Amount},
+        {{"ConLai", "Giá trị còn lại", SheetType::ReadOnlyNumber, SheetAlign::Right, 125, ValueKind::Amount},
          fieldText(&WearLedgerRow::remaining)},
-        {{"LyDo", "Ghi chú", SheetType::ReadOnlyText, SheetAlign::Left, 190}, fieldText(&WearLedgerRow::reason)},
+        {{"LyDo", "Ghi chú", SheetType::ReadOnlyText, SheetAlign::Left, 230}, fieldText(&WearLedgerRow::reason)},
     });
     return columns;
 }
@@ -194,6 +195,7 @@ void frmHaoMon::showRows(const QList<WearLedgerRow> &rows, bool ledger)
             classCode = r.classCode;
             group = g.addRow(-1, QString(), 0);
             g.setCellText(group, ColCode, r.classCode);
+            g.setCellText(group, ColOrdinal, QString());
             g.setCellText(group, ColName, r.className);
             for (int c = 1; c <= g.columns(); ++c)
                 g.setCellFont(group, c, bold);
