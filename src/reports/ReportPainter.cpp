@@ -148,12 +148,28 @@ void paintPage(QPainter &painter, const ReportDocument &doc, int pageIndex)
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Backgrounds first, so that a cell's fill never covers half of its neighbour's rule.
+    // Backgrounds first, so that a cell's fill never covers half of its neighbour's rule. A white
+    // background on the white page shows nothing unless it covers a coloured one painted before
+    // it, or meets its edge: most cells of a table have one, and without them a page is written
+    // and compressed in less time.
     const auto &items = doc.pages[pageIndex].items;
+    std::vector<QRectF> coloured;
     for (const PlacedControl &item : items) {
         const ReportControl &c = item.control;
-        if ((c.kind == ControlKind::Label || c.kind == ControlKind::Field) && !c.transparent)
-            painter.fillRect(QRectF(c.left, c.top, c.width, c.height), c.backColor);
+        if ((c.kind != ControlKind::Label && c.kind != ControlKind::Field) || c.transparent)
+            continue;
+        const QRectF r(c.left, c.top, c.width, c.height);
+        if (c.backColor == Qt::white) {
+            // Nearer than a tenth of an inch, a pixel of a page shown at ten dots to the inch or
+            // more may hold both edges.
+            constexpr double Near = kTwipsPerInch / 10;
+            const QRectF around = r.adjusted(-Near, -Near, Near, Near);
+            if (std::none_of(coloured.cbegin(), coloured.cend(), [&](const QRectF &f) { return f.intersects(around); }))
+                continue;
+        } else {
+            coloured.push_back(r);
+        }
+        painter.fillRect(r, c.backColor);
     }
     for (const PlacedControl &item : items)
         paintControl(painter, item.control, false);
