@@ -54,9 +54,13 @@ template <typename Value> class RecentFonts {
 public:
     template <typename Make> const Value &get(const QFont &font, Make make)
     {
-        for (const auto &[known, value] : m_fonts) {
-            if (known == font)
-                return *value;
+        // Cell after cell asks for the same font: the one found last is tried first.
+        for (auto it = m_fonts.rbegin(); it != m_fonts.rend(); ++it) {
+            if (it->first == font) {
+                if (it != m_fonts.rbegin())
+                    std::iter_swap(it, m_fonts.rbegin());
+                return *m_fonts.back().second;
+            }
         }
         if (m_fonts.size() >= 16)
             m_fonts.erase(m_fonts.begin());
@@ -121,20 +125,43 @@ int textFlags(const ReportControl &c)
 
 namespace {
 
-// The width of a text in a font, remembered: a table repeats its names, units and places on
-// every page, and shaping a text is most of what measuring it costs. The metrics objects live as
-// long as the program, so their addresses name the fonts.
+// A measure remembered by what it depends on: a table repeats its names, units and places on
+// every page, and shaping a text is most of what measuring it costs. The memory is emptied when it
+// has grown large.
+template <typename Key, typename Measure> double remembered(QHash<Key, double> &values, Key key, Measure measure)
+{
+    if (const auto it = values.constFind(key); it != values.constEnd())
+        return *it;
+    if (values.size() > 200000)
+        values.clear();
+    const double value = measure();
+    values.insert(std::move(key), value);
+    return value;
+}
+
+// The width of a text in a font. The metrics objects live as long as the program, so their
+// addresses name the fonts.
 double advance(const QFontMetricsF &fm, const QString &text)
 {
     static QHash<std::pair<const QFontMetricsF *, QString>, double> widths;
-    const std::pair<const QFontMetricsF *, QString> key(&fm, text);
-    if (const auto it = widths.constFind(key); it != widths.constEnd())
-        return *it;
-    if (widths.size() > 200000)
-        widths.clear();
-    const double width = fm.horizontalAdvance(text);
-    widths.insert(key, width);
-    return width;
+    return remembered(widths, std::pair(&fm, text), [&] { return fm.horizontalAdvance(text); });
+}
+
+// What the height of a text laid out in lines no wider than `width` depends on.
+struct WrapKey {
+    const QFontMetricsF *fm;
+    double width;
+    int flags;
+    QString text;
+    friend bool operator==(const WrapKey &, const WrapKey &) = default;
+    friend size_t qHash(const WrapKey &k, size_t seed = 0) { return qHashMulti(seed, k.fm, k.width, k.flags, k.text); }
+};
+
+double wrappedHeight(const QFontMetricsF &fm, double width, int flags, const QString &text)
+{
+    static QHash<WrapKey, double> heights;
+    return remembered(heights, WrapKey{&fm, width, flags, text},
+                      [&] { return fm.boundingRect(QRectF(0, 0, width, 1e9), flags, text).height(); });
 }
 
 double innerWidth(const ReportControl &c)
@@ -149,11 +176,11 @@ double widestUnbroken(const QString &text, bool wraps, const QFontMetricsF &fm)
     double widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (!wraps) {
-            widest = std::max(widest, fm.horizontalAdvance(line));
+            widest = std::max(widest, advance(fm, line));
             continue;
         }
         for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
+            widest = std::max(widest, advance(fm, word));
     }
     return widest;
 }
@@ -166,7 +193,7 @@ QString wrapAtSpaces(const QString &text, double width, const QFontMetricsF &fm)
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || fm.horizontalAdvance(candidate) <= width) {
+            if (line.isEmpty() || advance(fm, candidate) <= width) {
                 line = candidate;
             } else {
                 out << line;
@@ -218,8 +245,7 @@ double neededHeight(const ReportControl &c)
     const double inner = innerWidth(c);
     if (!c.text.contains(QLatin1Char('\n')) && (!c.multiLine || advance(fm, c.text) <= inner))
         return lineHeight;
-    const QRectF box = fm.boundingRect(QRectF(0, 0, inner, 1e9), textFlags(c) & ~Qt::AlignVertical_Mask, c.text);
-    return std::max(lineHeight, box.height());
+    return std::max(lineHeight, wrappedHeight(fm, inner, textFlags(c) & ~Qt::AlignVertical_Mask, c.text));
 }
 
 } // namespace ReportText
@@ -308,7 +334,9 @@ private:
 
     void startPage(bool first)
     {
-        doc.pages.emplace_back();
+        // Pages of a table hold about as many controls as the page before.
+        const size_t before = doc.pages.empty() ? 0 : doc.pages.back().items.size();
+        doc.pages.emplace_back().items.reserve(before);
         ++r.pageNumber;
         y = r.page.topMargin;
         if (first)

@@ -2,6 +2,7 @@
 
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -12,35 +13,72 @@ namespace ReportPainter {
 
 namespace {
 
-QPen borderPen(const ReportControl &c, const QColor &color)
+QPen borderPen(const ReportControl &c, const QColor &color, Qt::PenJoinStyle join = Qt::BevelJoin)
 {
     QPen pen(color);
     pen.setWidthF(c.lineWidth);
     pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(join);
     return pen;
+}
+
+// A box's borders as one path: sides that meet are one line turning the corner, all four a closed
+// one. With mitred corners it covers what each side drawn alone with square ends covers, in
+// fewer points for the page to hold. A box without width or height has its sides one by one.
+QPainterPath borderPath(const Borders &border, const QRectF &r)
+{
+    // Side k runs from corner k to corner k + 1, clockwise from the top.
+    const bool on[4] = {border.top, border.right, border.bottom, border.left};
+    const QPointF corner[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    QPainterPath path;
+    if (r.width() <= 0 || r.height() <= 0) {
+        for (int k = 0; k < 4; ++k) {
+            if (on[k]) {
+                path.moveTo(corner[k]);
+                path.lineTo(corner[(k + 1) % 4]);
+            }
+        }
+        return path;
+    }
+    if (std::all_of(std::begin(on), std::end(on), [](bool b) { return b; })) {
+        path.addRect(r);
+        return path;
+    }
+    // From a side that is not drawn, so that every run of sides is one line.
+    const int off = int(std::find(std::begin(on), std::end(on), false) - std::begin(on));
+    for (int i = 1; i < 4; ++i) {
+        const int k = (off + i) % 4;
+        if (!on[k])
+            continue;
+        if (!on[(k + 3) % 4])
+            path.moveTo(corner[k]);
+        path.lineTo(corner[(k + 1) % 4]);
+    }
+    return path;
 }
 
 void paintBorders(QPainter &painter, const ReportControl &c, const QRectF &r)
 {
     if (!c.border.any())
         return;
-    painter.setPen(borderPen(c, c.borderColor));
-    if (c.border.left)
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (c.border.right)
-        painter.drawLine(r.topRight(), r.bottomRight());
-    if (c.border.top)
-        painter.drawLine(r.topLeft(), r.topRight());
-    if (c.border.bottom)
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.setPen(borderPen(c, c.borderColor, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(borderPath(c.border, r));
 }
 
 void paintText(QPainter &painter, const ReportControl &c, const QRectF &r)
 {
     if (c.text.isEmpty())
         return;
-    painter.setFont(ReportText::deviceFont(c.font));
-    painter.setPen(c.foreColor);
+    // The font is set only when it changes: the painter then keeps the font it has (and what the
+    // toolkit found for it) from cell to cell instead of making a new one for each.
+    const QFont &font = ReportText::deviceFont(c.font);
+    if (painter.font() != font)
+        painter.setFont(font);
+    // Glyphs take only the pen's colour: a solid pen of that colour (the borders' pen, most often)
+    // draws them alike, without a change of pen for every cell and back for its borders.
+    if (painter.pen().style() != Qt::SolidLine || painter.pen().color() != c.foreColor)
+        painter.setPen(c.foreColor);
     const int flags = ReportText::textFlags(c);
     if (c.angle == 0) {
         painter.drawText(r.adjusted(c.paddingX, 0, -c.paddingX, 0), flags, c.text);
@@ -110,12 +148,28 @@ void paintPage(QPainter &painter, const ReportDocument &doc, int pageIndex)
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Backgrounds first, so that a cell's fill never covers half of its neighbour's rule.
+    // Backgrounds first, so that a cell's fill never covers half of its neighbour's rule. A white
+    // background on the white page shows nothing unless it covers a coloured one painted before
+    // it, or meets its edge: most cells of a table have one, and without them a page is written
+    // and compressed in less time.
     const auto &items = doc.pages[pageIndex].items;
+    std::vector<QRectF> coloured;
     for (const PlacedControl &item : items) {
         const ReportControl &c = item.control;
-        if ((c.kind == ControlKind::Label || c.kind == ControlKind::Field) && !c.transparent)
-            painter.fillRect(QRectF(c.left, c.top, c.width, c.height), c.backColor);
+        if ((c.kind != ControlKind::Label && c.kind != ControlKind::Field) || c.transparent)
+            continue;
+        const QRectF r(c.left, c.top, c.width, c.height);
+        if (c.backColor == Qt::white) {
+            // Nearer than a tenth of an inch, a pixel of a page shown at ten dots to the inch or
+            // more may hold both edges.
+            constexpr double Near = kTwipsPerInch / 10;
+            const QRectF around = r.adjusted(-Near, -Near, Near, Near);
+            if (std::none_of(coloured.cbegin(), coloured.cend(), [&](const QRectF &f) { return f.intersects(around); }))
+                continue;
+        } else {
+            coloured.push_back(r);
+        }
+        painter.fillRect(r, c.backColor);
     }
     for (const PlacedControl &item : items)
         paintControl(painter, item.control, false);

@@ -1,5 +1,7 @@
 #include "SheetReader.h"
 
+#include "PlainXml.h"
+#include "grid/CellFormat.h"
 #include "platform/Dates.h"
 
 #include <QDate>
@@ -147,8 +149,10 @@ public:
         if (m_rows.size() <= row)
             m_rows.resize(row + 1);
         QStringList &cells = m_rows[row];
-        if (cells.size() <= col)
+        if (cells.size() <= col) {
+            cells.reserve(width); // the widest row so far: a row's cells come one by one
             cells.resize(col + 1);
+        }
         cells[col] = text;
         m_width = width;
         return true;
@@ -267,6 +271,18 @@ QDate dateOfSerial(double serial, bool system1904)
     return QDate(1899, 12, 30).addDays(day);
 }
 
+// The number a date cell holds; most are whole days, digits alone, read without the general
+// conversion.
+double serialOf(const QString &value)
+{
+    if (value.size() > 9 || !std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return value.toDouble();
+    int days = 0;
+    for (const QChar c : value)
+        days = days * 10 + (c.unicode() - u'0');
+    return days;
+}
+
 // Whether a number format shows a date: the built-in date formats, or a format whose codes
 // (outside quoted text, escapes and [..] sections) name a day, a month or a year. A lone "m" in a
 // time format ("h:mm") is minutes.
@@ -365,12 +381,25 @@ public:
         m_left -= bytes;
         return m_left >= 0;
     }
+    // Gives back what a reading that is done again took.
+    void giveBack(qint64 bytes) { m_left += bytes; }
 
 private:
     unzFile m_zip;
     qint64 m_limit;
     qint64 m_left;
 };
+
+// Parts are fed to the XML reader in pieces of this size.
+constexpr qint64 ChunkBytes = 1 << 20;
+
+// Makes the part of that name (case aside) the package's open one.
+bool openPart(unzFile zip, const QString &name)
+{
+    constexpr int CaseInsensitive = 2;
+    return unzLocateFile(zip, name.toUtf8().constData(), CaseInsensitive) == UNZ_OK
+        && unzOpenCurrentFile(zip) == UNZ_OK;
+}
 
 // One part of the workbook read through an XML reader, fed in pieces so that no more than the
 // package's allowance is ever unpacked, whatever the part's header claims. One part of a package
@@ -379,9 +408,7 @@ class PartReader {
 public:
     PartReader(Package &zip, const QString &name) : m_package(zip), m_zip(zip.handle())
     {
-        constexpr int CaseInsensitive = 2;
-        m_found = unzLocateFile(m_zip, name.toUtf8().constData(), CaseInsensitive) == UNZ_OK
-            && unzOpenCurrentFile(m_zip) == UNZ_OK;
+        m_found = openPart(m_zip, name);
         if (m_found)
             feed();
     }
@@ -401,8 +428,10 @@ public:
     {
         while (true) {
             const QXmlStreamReader::TokenType t = m_xml.readNext();
-            if (t == QXmlStreamReader::StartElement)
+            if (t == QXmlStreamReader::StartElement) {
+                m_attributes = m_xml.attributes();
                 return true;
+            }
             if (t == QXmlStreamReader::Invalid) {
                 if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || !feed())
                     return false;
@@ -416,60 +445,26 @@ public:
     {
         while (true) {
             const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (t == QXmlStreamReader::StartElement)
+                m_attributes = m_xml.attributes();
             if (t != QXmlStreamReader::Invalid || m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
                 || !feed())
                 return t;
         }
     }
-    // The text of the current element up to its end, the texts of its <t> children joined (rich
-    // text runs), leaving out phonetic runs (<rPh>).
-    QString runText()
-    {
-        QString text;
-        int depth = 1, phonetic = 0;
-        bool inText = false;
-        while (depth > 0) {
-            const QXmlStreamReader::TokenType t = next();
-            if (t == QXmlStreamReader::StartElement) {
-                ++depth;
-                if (m_xml.name() == QLatin1String("rPh"))
-                    ++phonetic;
-                inText = m_xml.name() == QLatin1String("t") && phonetic == 0;
-            } else if (t == QXmlStreamReader::EndElement) {
-                --depth;
-                if (m_xml.name() == QLatin1String("rPh"))
-                    --phonetic;
-                inText = false;
-            } else if (t == QXmlStreamReader::Characters) {
-                if (inText)
-                    text += m_xml.text();
-            } else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument) {
-                break;
-            }
-        }
-        return text;
-    }
-    // The text of a simple element (<v>, <f>) up to its end.
-    QString elementText()
-    {
-        QString text;
-        while (true) {
-            const QXmlStreamReader::TokenType t = next();
-            if (t == QXmlStreamReader::Characters)
-                text += m_xml.text();
-            else if (t != QXmlStreamReader::Comment)
-                return text;
-        }
-    }
+    QStringView name() const { return m_xml.name(); }
+    QStringView attribute(QLatin1String qualifiedName) const { return m_attributes.value(qualifiedName); }
+    QStringView text() const { return m_xml.text(); }
     // Not well-formed, or cut short (a damaged package).
     bool broken() const { return m_xml.hasError(); }
+    QString errorString() const { return m_xml.errorString(); }
 
 private:
     bool feed()
     {
         if (m_tooLarge || m_ended)
             return false;
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        QByteArray chunk(ChunkBytes, Qt::Uninitialized);
         const int got = unzReadCurrentFile(m_zip, chunk.data(), unsigned(chunk.size()));
         if (got <= 0) {
             m_ended = true; // the end, or a damaged part: the XML reader then reports the break
@@ -487,10 +482,162 @@ private:
     Package &m_package;
     unzFile m_zip;
     QXmlStreamReader m_xml;
+    QXmlStreamAttributes m_attributes; // the last start element's
     bool m_found = false;
     bool m_tooLarge = false;
     bool m_ended = false;
 };
+
+// One part of the workbook read through PlainXml, the quick way for the large parts, fed in the
+// pieces a PartReader is fed in and too large where it is. Out of reach when the part holds what
+// PlainXml leaves to the toolkit, when it is damaged, or when the toolkit's reader would not have
+// unpacked the whole part (its root element ends before the last piece): it is then read again
+// with a PartReader, and what this reading took from the allowance is given back.
+class PlainPart {
+public:
+    PlainPart(Package &zip, const QString &name) : m_package(zip), m_zip(zip.handle())
+    {
+        m_found = openPart(m_zip, name);
+    }
+    ~PlainPart()
+    {
+        if (m_found)
+            unzCloseCurrentFile(m_zip);
+        if (outOfReach())
+            m_package.giveBack(m_taken);
+    }
+    PlainPart(const PlainPart &) = delete;
+    PlainPart &operator=(const PlainPart &) = delete;
+    bool usable() const { return m_found; }
+    bool outOfReach() const { return m_failed || m_xml.outOfReach(); }
+
+    bool found() const { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool broken() const { return false; }
+    QString errorString() const { return {}; }
+    QXmlStreamReader::TokenType next()
+    {
+        while (true) {
+            const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (m_xml.needsData()) {
+                if (feed())
+                    continue;
+                m_failed = !m_tooLarge;
+                return QXmlStreamReader::Invalid;
+            }
+            if (t == QXmlStreamReader::EndDocument && m_xml.rootEnd() <= m_lastPiece) {
+                m_failed = true;
+                return QXmlStreamReader::Invalid;
+            }
+            return t;
+        }
+    }
+    bool nextStart()
+    {
+        while (true) {
+            const QXmlStreamReader::TokenType t = next();
+            if (t == QXmlStreamReader::StartElement)
+                return true;
+            if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+                return false;
+        }
+    }
+    QLatin1String name() const { return m_xml.name(); }
+    QStringView attribute(QLatin1String qualifiedName) const { return m_xml.attribute(qualifiedName); }
+    QStringView text() { return m_xml.text(); }
+
+private:
+    // False when the part is damaged or too large.
+    bool feed()
+    {
+        m_piece.resize(ChunkBytes);
+        const int got = unzReadCurrentFile(m_zip, m_piece.data(), unsigned(ChunkBytes));
+        if (got < 0)
+            return false;
+        if (got == 0) {
+            m_xml.finish();
+            return true;
+        }
+        m_taken += got;
+        if (!m_package.take(got)) {
+            m_tooLarge = true;
+            return false;
+        }
+        m_lastPiece = m_size;
+        m_size += got;
+        m_xml.addData(QByteArrayView(m_piece.constData(), got));
+        return true;
+    }
+
+    Package &m_package;
+    unzFile m_zip;
+    PlainXml m_xml;
+    QByteArray m_piece;
+    qint64 m_taken = 0;
+    qint64 m_size = 0;
+    qint64 m_lastPiece = 0; // where the last piece read starts
+    bool m_found = false;
+    bool m_failed = false;
+    bool m_tooLarge = false;
+};
+
+// What `read` makes of a part, read the quick way where it can be and through the toolkit's XML
+// reader otherwise: `read` takes either kind of part.
+template <class Read> auto readPart(Package &zip, const QString &name, const Read &read)
+{
+    {
+        PlainPart plain(zip, name);
+        if (plain.usable()) {
+            auto result = read(plain);
+            if (!plain.outOfReach())
+                return result;
+        }
+    }
+    PartReader part(zip, name);
+    return read(part);
+}
+
+// The text of the current element up to its end, the texts of its <t> children joined (rich
+// text runs), leaving out phonetic runs (<rPh>).
+template <class Part> QString runText(Part &part)
+{
+    QString text;
+    int depth = 1, phonetic = 0;
+    bool inText = false;
+    while (depth > 0) {
+        const QXmlStreamReader::TokenType t = part.next();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (part.name() == QLatin1String("rPh"))
+                ++phonetic;
+            inText = part.name() == QLatin1String("t") && phonetic == 0;
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+            if (part.name() == QLatin1String("rPh"))
+                --phonetic;
+            inText = false;
+        } else if (t == QXmlStreamReader::Characters) {
+            if (inText)
+                text += part.text();
+        } else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument) {
+            break;
+        }
+    }
+    return text;
+}
+
+// The text of a simple element (<v>, <f>) up to its end.
+template <class Part> QString elementText(Part &part)
+{
+    QString text;
+    while (true) {
+        const QXmlStreamReader::TokenType t = part.next();
+        if (t == QXmlStreamReader::Characters)
+            text += part.text();
+        else if (t != QXmlStreamReader::Comment)
+            return text;
+    }
+}
 
 struct SheetEntry {
     QString name;
@@ -575,14 +722,15 @@ Result<Workbook> readWorkbook(Package &zip, const QString &path)
 
 Result<QStringList> readSharedStrings(Package &zip, const Workbook &book, const QString &path)
 {
-    QStringList strings;
-    PartReader part(zip, book.sharedStrings);
-    while (part.nextStart())
-        if (part.xml().name() == QLatin1String("si"))
-            strings.push_back(part.runText());
-    if (part.tooLarge())
-        return workbookTooLarge(path, zip);
-    return strings;
+    return readPart(zip, book.sharedStrings, [&](auto &part) -> Result<QStringList> {
+        QStringList strings;
+        while (part.nextStart())
+            if (part.name() == QLatin1String("si"))
+                strings.push_back(runText(part));
+        if (part.tooLarge())
+            return workbookTooLarge(path, zip);
+        return strings;
+    });
 }
 
 // For each cell style (the "s" of a cell), whether it shows a date.
@@ -614,9 +762,27 @@ QList<bool> readDateStyles(Package &zip, const Workbook &book)
     return dates;
 }
 
-// What one cell shows, by its type ("t") and style.
+// A cell's type ("t"), as far as it changes what the cell shows; any other type is a number.
+enum class CellType { Number, Shared, Inline, Boolean, Date, Text };
+
+CellType cellTypeOf(QStringView type)
+{
+    if (type == QLatin1String("s"))
+        return CellType::Shared;
+    if (type == QLatin1String("inlineStr"))
+        return CellType::Inline;
+    if (type == QLatin1String("b"))
+        return CellType::Boolean;
+    if (type == QLatin1String("d"))
+        return CellType::Date;
+    if (type == QLatin1String("str") || type == QLatin1String("e"))
+        return CellType::Text;
+    return CellType::Number;
+}
+
+// What one cell shows, by its type and style.
 struct CellRead {
-    QString type;
+    CellType type = CellType::Number;
     int style = 0;
     QString value; // <v>
     QString inlineText; // <is>
@@ -624,29 +790,33 @@ struct CellRead {
 
 QString cellText(const CellRead &cell, const QStringList &shared, const QList<bool> &dateStyles, bool system1904)
 {
-    if (cell.type == QLatin1String("s")) {
+    switch (cell.type) {
+    case CellType::Shared: {
         bool ok = false;
         const int index = cell.value.toInt(&ok);
         return ok && index >= 0 && index < shared.size() ? shared[index] : QString();
     }
-    if (cell.type == QLatin1String("inlineStr"))
+    case CellType::Inline:
         return cell.inlineText;
-    if (cell.type == QLatin1String("b"))
+    case CellType::Boolean:
         return cell.value.trimmed() == QLatin1String("1") || cell.value.trimmed() == QLatin1String("true")
             ? QStringLiteral("1")
             : QStringLiteral("0");
-    if (cell.type == QLatin1String("d")) {
+    case CellType::Date: {
         const QDate date = parseStoredDate(cell.value.trimmed());
         return date.isValid() ? formatDate(date) : cell.value;
     }
-    if (cell.type == QLatin1String("str") || cell.type == QLatin1String("e"))
+    case CellType::Text:
         return cell.value;
+    case CellType::Number:
+        break;
+    }
     if (cell.value.isEmpty())
         return {};
     if (cell.style >= 0 && cell.style < dateStyles.size() && dateStyles[cell.style]) {
-        const QDate date = dateOfSerial(cell.value.toDouble(), system1904);
+        const QDate date = dateOfSerial(serialOf(cell.value), system1904);
         if (date.isValid())
-            return formatDate(date);
+            return dateText(date);
     }
     return numberText(cell.value);
 }
@@ -659,60 +829,61 @@ Result<QList<QStringList>> readWorksheet(Package &zip, const Workbook &book, int
         return shared.error();
     const QList<bool> dateStyles = readDateStyles(zip, book);
     const QString where = QStringLiteral("Trang tính \"%1\"").arg(book.sheets[sheet].name);
-
-    PartReader part(zip, book.sheets[sheet].part);
-    if (!part.found())
-        return damaged(path, QStringLiteral("không có %1").arg(book.sheets[sheet].part));
-    TableBuilder table(limits);
-    int row = -1, col = -1;
-    CellRead cell;
-    bool inCell = false;
-    auto store = [&] { return table.set(row, col, cellText(cell, *shared, dateStyles, book.system1904)); };
-    while (true) {
-        const QXmlStreamReader::TokenType t = part.next();
-        if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
-            break;
-        const QStringView name = part.xml().name();
-        if (t == QXmlStreamReader::EndElement && name == QLatin1String("c") && inCell) {
-            inCell = false;
-            if (!store())
+    return readPart(zip, book.sheets[sheet].part, [&](auto &part) -> Result<QList<QStringList>> {
+        if (!part.found())
+            return damaged(path, QStringLiteral("không có %1").arg(book.sheets[sheet].part));
+        TableBuilder table(limits);
+        int row = -1, col = -1;
+        CellRead cell;
+        bool inCell = false;
+        auto store = [&] { return table.set(row, col, cellText(cell, *shared, dateStyles, book.system1904)); };
+        while (true) {
+            const QXmlStreamReader::TokenType t = part.next();
+            if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
                 break;
-            continue;
-        }
-        if (t != QXmlStreamReader::StartElement)
-            continue;
-        const auto a = part.xml().attributes();
-        if (name == QLatin1String("row")) {
-            bool ok = false;
-            const int r = a.value(QLatin1String("r")).toInt(&ok);
-            row = ok && r >= 1 ? r - 1 : row + 1;
-            col = -1;
-            if (row >= limits.rows && !table.set(row, 0, {}))
-                break;
-        } else if (name == QLatin1String("c")) {
-            int r = row, c = col + 1;
-            if (!parseReference(a.value(QLatin1String("r")), r, c)) {
-                r = row;
-                c = col + 1;
+            if (t == QXmlStreamReader::EndElement && part.name() == QLatin1String("c") && inCell) {
+                inCell = false;
+                if (!store())
+                    break;
+                continue;
             }
-            row = std::max(r, 0);
-            col = c;
-            cell = CellRead{a.value(QLatin1String("t")).toString(), a.value(QLatin1String("s")).toInt(), {}, {}};
-            inCell = true;
-        } else if (inCell && name == QLatin1String("v")) {
-            cell.value = part.elementText();
-        } else if (inCell && name == QLatin1String("is")) {
-            cell.inlineText = part.runText();
-        } else if (name == QLatin1String("mergeCell")) {
-            if (const auto range = mergedRange(a.value(QLatin1String("ref"))))
-                table.merge(*range);
+            if (t != QXmlStreamReader::StartElement)
+                continue;
+            const auto name = part.name();
+            if (name == QLatin1String("row")) {
+                bool ok = false;
+                const int r = part.attribute(QLatin1String("r")).toInt(&ok);
+                row = ok && r >= 1 ? r - 1 : row + 1;
+                col = -1;
+                if (row >= limits.rows && !table.set(row, 0, {}))
+                    break;
+            } else if (name == QLatin1String("c")) {
+                int r = row, c = col + 1;
+                if (!parseReference(part.attribute(QLatin1String("r")), r, c)) {
+                    r = row;
+                    c = col + 1;
+                }
+                row = std::max(r, 0);
+                col = c;
+                cell = CellRead{
+                    cellTypeOf(part.attribute(QLatin1String("t"))), part.attribute(QLatin1String("s")).toInt(), {}, {}};
+                inCell = true;
+            } else if (inCell && name == QLatin1String("v")) {
+                cell.value = elementText(part);
+            } else if (inCell && name == QLatin1String("is")) {
+                cell.inlineText = runText(part);
+            } else if (name == QLatin1String("mergeCell")) {
+                if (const auto range = mergedRange(part.attribute(QLatin1String("ref"))))
+                    table.merge(*range);
+            }
         }
-    }
-    if (part.tooLarge())
-        return tooLarge(QStringLiteral("%1 của bảng tính %2").arg(where, fileNameOf(path)), zip.limit(), XlsxNumber);
-    if (part.broken())
-        return damaged(path, part.xml().errorString());
-    return table.take(where, XlsxNumber);
+        if (part.tooLarge())
+            return tooLarge(QStringLiteral("%1 của bảng tính %2").arg(where, fileNameOf(path)), zip.limit(),
+                            XlsxNumber);
+        if (part.broken())
+            return damaged(path, part.errorString());
+        return table.take(where, XlsxNumber);
+    });
 }
 
 // The file's first bytes tell a zip package (an .xlsx) from an OLE2 compound file (a workbook
@@ -881,7 +1052,7 @@ std::optional<QStringDecoder::Encoding> wideEncodingOf(const QByteArray &bytes)
 QString wideEncodingName(QStringDecoder::Encoding encoding)
 {
     return encoding == QStringDecoder::Utf32LE || encoding == QStringDecoder::Utf32BE ? QStringLiteral("UTF-32")
-                                                                                        : QStringLiteral("UTF-16");
+                                                                                      : QStringLiteral("UTF-16");
 }
 
 // Whether wide text is whole: no character cut short at the end, and in UTF-32 only code points
@@ -896,7 +1067,7 @@ bool isWholeWideText(const QByteArray &bytes, QStringDecoder::Encoding encoding)
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); i += 4) {
         const quint32 code = encoding == QStringDecoder::Utf32LE ? qFromLittleEndian<quint32>(data + i)
-                                                                  : qFromBigEndian<quint32>(data + i);
+                                                                 : qFromBigEndian<quint32>(data + i);
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
     }

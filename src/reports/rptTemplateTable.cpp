@@ -5,6 +5,8 @@
 #include "grid/SheetData.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace qlts {
 
@@ -343,17 +345,25 @@ void rptTemplate::takeSnapshot()
     m_rows.clear();
     m_fonts.clear();
     QHash<QString, int> fontIndex;
+    // The printed font is made of the cell font's size, weight and slant; a grid has few of
+    // them, looked up without making a font and its key for every cell.
+    std::map<std::tuple<double, bool, bool>, int> seen;
     auto printedFont = [&](const QFont &cellFont) {
+        const std::tuple made(cellFont.pointSizeF(), cellFont.bold(), cellFont.italic());
+        if (const auto known = seen.find(made); known != seen.end())
+            return known->second;
         QFont f(kTimes);
         f.setPointSizeF((cellFont.pointSizeF() > 0 ? cellFont.pointSizeF() : 10) * m_fontScale);
         f.setBold(cellFont.bold());
         f.setItalic(cellFont.italic());
         const QString key = f.key();
         auto it = fontIndex.constFind(key);
-        if (it != fontIndex.constEnd())
-            return *it;
-        m_fonts.push_back(f);
-        return *fontIndex.insert(key, int(m_fonts.size() - 1));
+        if (it == fontIndex.constEnd()) {
+            m_fonts.push_back(f);
+            it = fontIndex.insert(key, int(m_fonts.size() - 1));
+        }
+        seen.emplace(made, *it);
+        return *it;
     };
 
     for (size_t r = 0; r < m_grid.rows.size(); ++r) {

@@ -45,13 +45,13 @@ protected:
     }
 
     // A workbook of one sheet "Trang 1" with the given sheet data (and merged cells after it),
-    // shared strings, cell formats (cellXfs) and custom number formats.
+    // shared strings, cell formats (cellXfs) and custom number formats; `prolog` comes before the
+    // sheet's root element.
     QString writeWorkbook(const QString &name, const QByteArray &sheetData, const QByteArray &sharedStrings = {},
                           const QByteArray &cellXfs = {}, const QByteArray &numFmts = {},
-                          const QByteArray &workbookPr = {}) const
+                          const QByteArray &workbookPr = {}, const QByteArray &prolog = {}) const
     {
-        const QByteArray ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
-                              R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+        const QByteArray ns = namespaces;
         Parts parts{
             {"xl/workbook.xml",
              "<workbook" + ns + ">" + workbookPr
@@ -62,7 +62,7 @@ protected:
              R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/strings.xml"/>)"
              R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
              R"(</Relationships>)"},
-            {"xl/worksheets/data.xml", "<worksheet" + ns + ">" + sheetData + "</worksheet>"},
+            {"xl/worksheets/data.xml", prolog + "<worksheet" + ns + ">" + sheetData + "</worksheet>"},
             {"xl/strings.xml", "<sst" + ns + ">" + sharedStrings + "</sst>"},
             {"xl/styles.xml",
              "<styleSheet" + ns + "><numFmts>" + numFmts + "</numFmts><cellXfs>" + cellXfs + "</cellXfs></styleSheet>"},
@@ -71,6 +71,8 @@ protected:
     }
 
     QTemporaryDir folder;
+    const QByteArray namespaces = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
+                                  R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
 };
 
 TEST_F(SheetReaderTest, AWorkbookMadeByLibreOfficeReadsAsTheGridTypesIt)
@@ -185,6 +187,92 @@ TEST_F(SheetReaderTest, CellsReadByTypeStyleAndAddress)
     EXPECT_EQ(*mac, (Table{{"01/01/1904", "15/03/2024"}}));
 }
 
+// The forms of XML that spreadsheet programs write, and those they seldom write (read by the
+// toolkit's XML reader), read alike.
+TEST_F(SheetReaderTest, TheFormsOfASheetsXmlRead)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    struct Case {
+        const char *what;
+        QByteArray prolog;
+        QByteArray data;
+        Table expected;
+    };
+    const Case cases[] = {
+        {"named and numeric references",
+         declaration,
+         R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a&amp;b&lt;c&gt;d&quot;e&apos;f&#65;&#x1EC7;&#128512;)"
+         R"(</t></is></c></row></sheetData>)",
+         {{QStringLiteral("a&b<c>d\"e'fAệ😀")}}},
+        {"a carriage return as a reference, a tab and a line feed as written",
+         {},
+         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&#13;&#10;b\tc\nd</t></is></c></row></sheetData>",
+         {{"a\r\nb\tc\nd"}}},
+        {"carriage returns written in a text are line feeds",
+         {},
+         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row></sheetData>",
+         {{"a\nb\nc"}}},
+        {"elements with a prefix",
+         declaration,
+         R"(<x:sheetData xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:row r="1">)"
+         R"(<x:c r="B1" t="inlineStr"><x:is><x:t>pre</x:t></x:is></x:c></x:row></x:sheetData>)",
+         {{"", "pre"}}},
+        {"single quotes, spaces around =, a reference in a value",
+         {},
+         R"(<sheetData><row r='1'><c r = 'B&#49;' t = "inlineStr" ><is><t>v</t></is></c></row></sheetData>)",
+         {{"", "v"}}},
+        {"rich text runs kept as written, a phonetic run left out",
+         {},
+         R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><r><t xml:space="preserve"> a </t></r>)"
+         R"(<r><rPr><b/></rPr><t>b</t></r><rPh sb="0" eb="1"><t>p</t></rPh></is></c></row></sheetData>)",
+         {{" a b"}}},
+        {"self-closed cells, cells and rows without an address",
+         {},
+         R"(<sheetData><row><c><v>1</v></c><c/><c t="b"><v> true </v></c></row><row><c r="B3"><v>2</v></c></row>)"
+         R"(</sheetData>)",
+         {{"1", "", "1"}, {"", "", ""}, {"", "2", ""}}},
+        {"a value ends at the first element inside it; the last value counts",
+         {},
+         R"(<sheetData><row r="1"><c r="A1"><v>1<z/>2</v></c><c r="B1"><v>3</v><v>4</v></c></row></sheetData>)",
+         {{"1", "4"}}},
+        {"white space and line breaks between the elements",
+         declaration,
+         "\n  <sheetData>\n    <row r=\"1\">\n      <c r=\"A1\" t=\"inlineStr\">\n        <is><t>x</t></is>\n"
+         "      </c>\n    </row>\n  </sheetData>\n",
+         {{"x"}}},
+        {"a comment and CDATA",
+         {},
+         R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t><![CDATA[x<y]]></t></is></c><!-- ghi chú -->)"
+         R"(<c r="B1"><v>2</v></c></row></sheetData>)",
+         {{"x<y", "2"}}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF" + declaration,
+         R"(<sheetData><row r="1"><c r="A1"><v>3</v></c></row></sheetData>)",
+         {{"3"}}},
+    };
+    for (const Case &c : cases) {
+        const Result<Table> rows = readSheet(writeWorkbook("dang.xlsx", c.data, {}, {}, {}, {}, c.prolog));
+        ASSERT_TRUE(rows.ok()) << c.what << ": " << rows.error().text.toStdString();
+        EXPECT_EQ(*rows, c.expected) << c.what;
+    }
+}
+
+// A part is read in pieces of a megabyte: whatever a piece ends in (a name, a value, a reference,
+// a letter of several bytes), the cells read whole.
+TEST_F(SheetReaderTest, CellsCutBetweenPiecesReadWhole)
+{
+    const QByteArray open = R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)";
+    const QByteArray tail = "</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">x&amp;y ệ😀</t></is>"
+                            "</c><c r=\"C1\"><v>45000</v></c></row></sheetData>";
+    const qsizetype head = QByteArray("<worksheet" + namespaces + ">" + open).size();
+    for (int shift = 0; shift < tail.size(); shift += 3) {
+        const qsizetype length = (1 << 20) - head - shift;
+        const Result<Table> rows = readSheet(writeWorkbook("cat.xlsx", open + QByteArray(length, 'a') + tail));
+        ASSERT_TRUE(rows.ok()) << shift;
+        EXPECT_EQ(*rows, (Table{{QString(length, u'a'), QStringLiteral("x&y ệ😀"), "45000"}})) << shift;
+    }
+}
+
 TEST_F(SheetReaderTest, ALongCellIsKeptWhole)
 {
     const QString text(100000, QChar(u'ệ'));
@@ -289,8 +377,9 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
          "Trang tính \"Trang 1\" của bảng tính bom.xlsx quá lớn (hơn 1 MB dữ liệu): hãy chia nó thành nhiều tệp "
          "nhỏ hơn."},
         // One value far right and one far down: 200 000 × 1 024 cells, nearly all empty.
-        {writeWorkbook("xa.xlsx", R"(<sheetData><row r="1"><c r="AMJ1"><v>1</v></c></row>)"
-                                  R"(<row r="200000"><c r="A200000"><v>2</v></c></row></sheetData>)"),
+        {writeWorkbook("xa.xlsx",
+                       R"(<sheetData><row r="1"><c r="AMJ1"><v>1</v></c></row>)"
+                       R"(<row r="200000"><c r="A200000"><v>2</v></c></row></sheetData>)"),
          0,
          {},
          "Trang tính \"Trang 1\" có hơn 3.000.000 ô (tính cả các ô trống, từ A1 đến AMJ200000): hãy xoá các ô "
@@ -308,8 +397,26 @@ TEST_F(SheetReaderTest, BadInputGivesItsMessage)
          0, small,
          "Trang tính \"Trang 1\" của bảng tính hai-phan.xlsx quá lớn (hơn 1 MB dữ liệu): hãy chia nó thành nhiều "
          "tệp nhỏ hơn."},
-        {writeFile("hong.csv", QByteArray("\xFF\xFE\0\0", 4) + QByteArray(reinterpret_cast<const char *>(U"Mã\n"), 12)
-                                   + QByteArray("\0\0\x11\0", 4)), // past the last code point
+        // Damaged XML, as the toolkit's XML reader names the damage.
+        {writeWorkbook("the.xlsx", R"(<sheetData><row r="1"><c r="A1"><v>1</v></row></sheetData>)"),
+         0,
+         {},
+         "Bảng tính the.xlsx bị hỏng hoặc không đúng dạng .xlsx (Opening and ending tag mismatch.)."},
+        {writeWorkbook("ten.xlsx",
+                       R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a&nbsp;b</t></is></c>)"
+                       R"(</row></sheetData>)"),
+         0,
+         {},
+         "Bảng tính ten.xlsx bị hỏng hoặc không đúng dạng .xlsx (Entity 'nbsp' not declared.)."},
+        {writeWorkbook("ma.xlsx",
+                       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\xFF</t></is></c></row>"
+                       "</sheetData>"),
+         0,
+         {},
+         "Bảng tính ma.xlsx bị hỏng hoặc không đúng dạng .xlsx (Encountered incorrectly encoded content.)."},
+        {writeFile("hong.csv",
+                   QByteArray("\xFF\xFE\0\0", 4) + QByteArray(reinterpret_cast<const char *>(U"Mã\n"), 12)
+                       + QByteArray("\0\0\x11\0", 4)), // past the last code point
          0,
          {},
          "Tệp hong.csv bị hỏng: có chữ không đúng mã UTF-32."},

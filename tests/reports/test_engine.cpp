@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qlts;
 
 using test::ListReport;
@@ -112,6 +114,96 @@ TEST(ReportEngine, Code128DrawsStartDataCheckAndStopBars)
 
     QPainter nothing(&image);
     EXPECT_FALSE(paintCode128(nothing, QRectF(0, 0, 100, 40), QString()));
+}
+
+// A page is painted as its controls drawn one by one, plainly: every background, then each text
+// with its own pen and each border side as a line of its own. Cells of every set of sides, white
+// and coloured backgrounds side by side or over one another, texts and borders of other colours, a
+// box of no width.
+TEST(ReportEngine, APagePaintsAsItsControlsDrawnOneByOne)
+{
+    ReportDocument doc;
+    doc.pageWidth = 8000;
+    doc.pageHeight = 3000;
+    LaidOutPage &page = doc.pages.emplace_back();
+    const QColor colours[] = {Qt::black, Qt::red, Qt::blue};
+    for (int sides = 0; sides < 16; ++sides) {
+        ReportControl c;
+        c.kind = ControlKind::Field;
+        c.left = 200 + (sides % 8) * 900;
+        c.top = 200 + (sides / 8) * 700;
+        c.width = 900;
+        c.height = 500 + (sides % 3) * 100;
+        c.text = QStringLiteral("Ô %1 ấy").arg(sides);
+        c.align = HAlign(sides % 3);
+        c.valign = VAlign::Middle;
+        c.transparent = sides % 5 == 4;
+        c.backColor = sides % 4 == 1 ? QColor(224, 240, 240) : QColor(Qt::white);
+        c.foreColor = colours[sides % 3];
+        c.borderColor = colours[sides % 2 * 2];
+        c.lineWidth = sides % 2 ? 15 : 40;
+        c.border = Borders{(sides & 1) != 0, (sides & 2) != 0, (sides & 4) != 0, (sides & 8) != 0};
+        page.items.push_back({c, SectionKind::Detail});
+    }
+    // A white background over half of a coloured one painted before it.
+    for (const QColor &back : {QColor(255, 255, 192), QColor(Qt::white)}) {
+        ReportControl c;
+        c.left = back == Qt::white ? 1500 : 1000;
+        c.top = 1800;
+        c.width = 1000;
+        c.height = 600;
+        c.transparent = false;
+        c.backColor = back;
+        page.items.push_back({c, SectionKind::Detail});
+    }
+    ReportControl flat;
+    flat.kind = ControlKind::Label;
+    flat.left = 300;
+    flat.top = 1800;
+    flat.width = 0;
+    flat.height = 600;
+    flat.border.setAll(true);
+    page.items.push_back({flat, SectionKind::Detail});
+
+    const auto paint = [&](const std::function<void(QPainter &)> &draw) {
+        QImage image(800, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.1, 0.1);
+        draw(painter);
+        return image;
+    };
+    const QImage painted = paint([&](QPainter &painter) { ReportPainter::paintPage(painter, doc, 0); });
+    const QImage plain = paint([&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        for (const PlacedControl &item : page.items)
+            if (!item.control.transparent)
+                painter.fillRect(QRectF(item.control.left, item.control.top, item.control.width, item.control.height),
+                                 item.control.backColor);
+        for (const PlacedControl &item : page.items) {
+            const ReportControl &c = item.control;
+            const QRectF r(c.left, c.top, c.width, c.height);
+            if (!c.text.isEmpty()) {
+                painter.setFont(ReportText::deviceFont(c.font));
+                painter.setPen(c.foreColor);
+                painter.drawText(r.adjusted(c.paddingX, 0, -c.paddingX, 0), ReportText::textFlags(c), c.text);
+            }
+            QPen pen(c.borderColor);
+            pen.setWidthF(c.lineWidth);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            if (c.border.left)
+                painter.drawLine(r.topLeft(), r.bottomLeft());
+            if (c.border.right)
+                painter.drawLine(r.topRight(), r.bottomRight());
+            if (c.border.top)
+                painter.drawLine(r.topLeft(), r.topRight());
+            if (c.border.bottom)
+                painter.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+    });
+    EXPECT_TRUE(painted == plain);
 }
 
 TEST(ReportEngine, PdfCarriesTheTextOfEveryPage)
