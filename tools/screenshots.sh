@@ -28,5 +28,6 @@ copy main-window main-window
 copy register register-window
 copy voucher voucher-window
 copy help help-window
+copy wear-ledger wear-ledger
 ls resources/help/img
 exit "${status:-0}"

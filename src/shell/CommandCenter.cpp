@@ -63,7 +63,7 @@ const WindowRow windowRows[] = {
     {"bc_tl", "frmTenLoai1", "Báo cáo theo tên loại", false, CommandCenter::Placement::Child},
     {"bc_sd", "frmSuDung", "Tình hình sử dụng tài sản ở các đơn vị", false, CommandCenter::Placement::Child},
     {"bc_th", "frmBaoCao", "Báo cáo tổng hợp kho tài sản", false, CommandCenter::Placement::Child},
-    {"bc_hm", "frmHaoMon", "Hao mòn tài sản cố định", false, CommandCenter::Placement::Child},
+    {"bc_hm", "frmHaoMon", "", false, CommandCenter::Placement::Child},
     {"sys_bh", "frmListbaoHanh", "Danh sách sửa chữa - bảo hành", false, CommandCenter::Placement::Child},
     {"sys_th", "frmListCapPhat", "Danh sách phiếu thu hồi tài sản", true, CommandCenter::Placement::Child},
     {"sys_cap", "frmListCapPhat", "Danh sách phiếu cấp phát tài sản", true, CommandCenter::Placement::Child},

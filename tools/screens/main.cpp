@@ -8,7 +8,9 @@
 //   kyb-screens --password-file PW --out DIR [--only NAME[,NAME…]]
 
 #include "app/ProgramWindows.h"
+#include "data/WearStore.h"
 #include "grid/zxSheet.h"
+#include "platform/Access.h"
 #include "shell/CommandCenter.h"
 #include "shell/GridMenu.h"
 #include "shell/ListWindow.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -240,6 +243,17 @@ QWidget *clipboardImport()
     return openOwned([] { clickListTool("excel"); });
 }
 
+// The wear window on a year closed just before it opens: the year its box starts on.
+QWidget *wearLedger()
+{
+    const QDate today = QDate::currentDate();
+    const int year = today.month() >= 12 ? today.year() : today.year() - 1;
+    if (auto db = mainDatabase(); db)
+        (void)closeWearYear(*db.value(), year, QStringLiteral("ADMIN"));
+    dispatch(QStringLiteral("bc_hm"));
+    return nullptr;
+}
+
 // The guide opened by the help command, scrolled to a section with a picture.
 std::function<QWidget *()> guideAt(const QString &anchor)
 {
@@ -276,6 +290,7 @@ QList<Shot> shots()
         {"summary-report", then(onStoreRoot("bc_th"), "doc")},
         {"category-report", then(onStoreRoot("bc_tl"), "doc")},
         {"usage", command("bc_sd")},
+        {"wear-ledger", wearLedger},
         {"staff-list", onNode(TreeMode::Staff, "zxlist")},
         {"localities", ownWindow("sys_dp")},
         {"users", command("sys_user")},
