@@ -3,12 +3,11 @@
 #include "data/WearStore.h"
 #include "platform/Collation.h"
 #include "platform/Database.h"
+#include "support/AtOnce.h"
 
 #include <QDate>
 #include <QSet>
 #include <cmath>
-#include <latch>
-#include <thread>
 
 using namespace qlts;
 using namespace qlts::test;
@@ -102,24 +101,14 @@ TEST_P(WearStoreTest, AClosedYearKeepsItsRowsUntilItIsReopened)
 
 TEST_P(WearStoreTest, TwoSeatsClosingTheSameYearAtOnceGiveOneLedger)
 {
-    const ConnectionSettings settings = t->db().settings();
-    std::latch start(2);
-    QStringList outcome(2);
-    const auto seat = [&](int i) {
-        auto db = Database::open(settings);
-        start.arrive_and_wait();
-        if (!db) {
-            outcome[i] = db.error().text;
-            return;
-        }
-        auto closed = closeWearYear(*db.value(), 2026, QStringLiteral("SEAT%1").arg(i));
-        outcome[i] = closed ? QString() : closed.error().text;
+    const auto closing = [](const QString &user) {
+        return [user](Database &db) {
+            auto closed = closeWearYear(db, 2026, user);
+            return closed ? QString() : closed.error().text;
+        };
     };
-    std::thread a(seat, 0);
-    std::thread b(seat, 1);
-    a.join();
-    b.join();
-    outcome.sort(); // who wins is up to the database
+    const QStringList outcome =
+        outcomesAtOnce(t->db().settings(), closing(QStringLiteral("SEAT0")), closing(QStringLiteral("SEAT1")));
     EXPECT_EQ(outcome, (QStringList{QString(), QStringLiteral("Năm 2026 đã được khóa sổ hao mòn.")}));
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT COUNT(*) FROM udeHaoMon WHERE Nam = 2026")).toInt(),
               t->scalar(QStringLiteral("SELECT COUNT(DISTINCT MaVT) FROM udeHaoMon WHERE Nam = 2026")).toInt());

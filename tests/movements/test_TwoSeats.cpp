@@ -1,11 +1,10 @@
 #include "VoucherFixture.h"
-#include "support/LedgerInvariants.h"
 #include "movements/DisposalStore.h"
+#include "support/AtOnce.h"
+#include "support/LedgerInvariants.h"
 
 #include <functional>
-#include <latch>
 #include <memory>
-#include <thread>
 
 namespace qlts::test {
 
@@ -32,27 +31,10 @@ protected:
     }
     static Save allocating(const Voucher &v) { return saving(v, saveVoucher); }
 
-    // The refusal message of each seat ("" when it saved).
+    // The refusal message of each seat ("" when it saved), sorted.
     QStringList saveAtOnce(const Save &first, const Save &second)
     {
-        const ConnectionSettings settings = t->db().settings();
-        std::latch start(2);
-        QStringList outcome(2);
-        const auto seat = [&](int i, const Save &save) {
-            auto db = Database::open(settings);
-            start.arrive_and_wait();
-            if (!db) {
-                outcome[i] = db.error().text;
-                return;
-            }
-            outcome[i] = save(*db.value());
-        };
-        std::thread a(seat, 0, first);
-        std::thread b(seat, 1, second);
-        a.join();
-        b.join();
-        outcome.sort(); // who wins is up to the server
-        return outcome;
+        return outcomesAtOnce(t->db().settings(), first, second);
     }
 };
 
@@ -124,9 +106,9 @@ TEST_P(TwoSeatsTest, ARecallAndALoweredOrDeletedAllocationAtOnceNeverLeaveAHolde
             const qint64 id = save(voucher(true, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 3}}));
             const Voucher allocation = valueOf(readVoucher(t->db(), id)).value();
             const auto change = c.change;
-            const QStringList seats = saveAtOnce(
-                [&](Database &db) { return outcome(change(db, allocation)); },
-                saving(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}), saveVoucher));
+            const QStringList seats =
+                saveAtOnce([&](Database &db) { return outcome(change(db, allocation)); },
+                           saving(voucher(false, QStringLiteral("1"), unit, {{QStringLiteral("PC"), 2}}), saveVoucher));
             EXPECT_EQ(seats.count(QString()), 1) << c.name << ": " << seats.join(QLatin1Char('|')).toStdString();
             if (!ledgerViolations(t->db()).isEmpty())
                 ++violations;

@@ -2,9 +2,7 @@
 #include "VoucherFixture.h"
 #include "assets/AssetStore.h"
 #include "assets/frmKho.h"
-
-#include <latch>
-#include <thread>
+#include "support/AtOnce.h"
 
 namespace qlts::test {
 
@@ -39,18 +37,13 @@ protected:
     // Runs the two on their own connections, let go at the same moment.
     void atOnce(const std::function<void(Database &)> &first, const std::function<void(Database &)> &second)
     {
-        const ConnectionSettings settings = t->db().settings();
-        std::latch start(2);
-        const auto seat = [&](const std::function<void(Database &)> &work) {
-            auto db = Database::open(settings);
-            start.arrive_and_wait();
-            if (db)
-                work(*db.value());
+        const auto saying = [](const std::function<void(Database &)> &work) {
+            return [work](Database &db) {
+                work(db);
+                return QString();
+            };
         };
-        std::thread a(seat, first);
-        std::thread b(seat, second);
-        a.join();
-        b.join();
+        outcomesAtOnce(t->db().settings(), saying(first), saying(second));
     }
 
     QString branch;
