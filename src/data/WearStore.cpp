@@ -30,27 +30,72 @@ struct ClassRow {
     QString name;
 };
 
-// Each class's life and rate for `year`: the row of the latest "from" year not after it, or the
-// earliest row when every row starts later.
-Result<QHash<QString, ClassRow>> classesFor(Database &db, int year)
+// A class's rows, oldest "from" year first.
+using ClassHistory = QList<ClassRow>;
+
+// The row of a class that applies to `year`: the one of the latest "from" year not after it, or
+// the earliest row when every row starts later.
+const ClassRow &rowFor(const ClassHistory &history, int year)
+{
+    const ClassRow *out = &history.first();
+    for (const ClassRow &row : history) {
+        if (row.fromYear <= year)
+            out = &row;
+    }
+    return *out;
+}
+
+// Every class's rows by code.
+Result<QHash<QString, ClassHistory>> readClassHistories(Database &db)
 {
     auto rows = db.cursor(QStringLiteral("SELECT Ma, TuNam, SoNam, TyLe, Ten FROM udeLoaiTSCD ORDER BY Ma, TuNam"));
     if (!rows)
         return rows.error();
-    QHash<QString, ClassRow> out;
+    QHash<QString, ClassHistory> out;
     RowCursor &q = rows.value();
-    while (q.next()) {
-        const QString code = q.text(0).trimmed().toUpper();
-        const ClassRow row{int(q.integer(1)), int(q.integer(2)), q.number(3), q.text(4)};
-        auto it = out.find(code);
-        if (it == out.end())
-            out.insert(code, row);
-        else if (row.fromYear <= year)
-            *it = row; // ordered by year: a later row that applies wins
-    }
+    while (q.next())
+        out[q.text(0).trimmed().toUpper()].append({int(q.integer(1)), int(q.integer(2)), q.number(3), q.text(4)});
     if (Status s = q.status(); !s)
         return s.error();
     return out;
+}
+
+// Whether the class's life or rate for the transition year differs from the year before's: the
+// accountant keeps the 2023 table's figures as rows from an earlier year beside the new ones
+// (Điều 18.1).
+bool changedInTransition(const ClassHistory &history)
+{
+    const ClassRow &before = rowFor(history, WearTransitionYear - 1);
+    const ClassRow &after = rowFor(history, WearTransitionYear);
+    return before.life != after.life || std::abs(before.rate - after.rate) > 1e-9;
+}
+
+// The asset worn with the class row that applies to `year`; through the transition, with what was
+// accumulated at 31/12/2025.
+WearAsset assetInYear(WearAsset a, const ClassHistory &history, int year, bool changed, double accumulatedAt2025)
+{
+    const ClassRow &row = rowFor(history, year);
+    a.lifeYears = row.life;
+    a.ratePercent = row.rate;
+    a.changedIn2026 = changed && year >= WearTransitionYear;
+    a.accumulatedAt2025 = accumulatedAt2025;
+    return a;
+}
+
+// The accumulated wear at 31/12 of `lastYear` as the rules would have worn the asset year by year,
+// each year with its class row; `at2025` gets the accumulated wear at 31/12/2025 on the way.
+double wornThrough(const WearAsset &a, const ClassHistory &history, int lastYear, bool changed, double &at2025)
+{
+    double accumulated = 0;
+    at2025 = 0;
+    for (int y = a.firstYear; a.firstYear > 0 && y <= lastYear; ++y) {
+        if (y == WearTransitionYear)
+            at2025 = accumulated;
+        accumulated = wearOfYear(assetInYear(a, history, y, changed, at2025), y, accumulated).accumulated;
+    }
+    if (lastYear < WearTransitionYear)
+        at2025 = accumulated;
+    return accumulated;
 }
 
 // The year the wear of an asset starts: the year it was put in use (else bought), or the year
@@ -144,23 +189,25 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
             return closedMessage(
                 QStringLiteral("Khóa sổ hao mòn lần lượt từng năm: năm cần khóa sổ tiếp theo là %1.").arg(next));
         }
-        auto classes = classesFor(db, year);
+        auto classes = readClassHistories(db);
         if (!classes)
             return classes.error();
 
         // Every asset (not a part of another) with what is left of it after its disposals, its
-        // class (its own, else its category's), and its accumulated wear of the year before.
+        // class (its own, else its category's), its accumulated wear of the year before and its
+        // ledger row of the transition year, which keeps what it had at 31/12/2025.
         auto rows = db.cursor(
             QStringLiteral("SELECT vt.MaVt, COALESCE(vt.GiaGoc, 0),"
                            " COALESCE(vt.SoLuong, 0) - COALESCE((SELECT SUM(d.SoLuong) FROM udeThanhLyCT d"
                            " WHERE d.MaVT = vt.MaVt), 0),"
                            " vt.NgayMua, vt.NgaySD, COALESCE(vt.SoNamDaDung, 0), COALESCE(vt.DacThu, 0),"
-                           " COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), h.LuyKe"
+                           " COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), h.LuyKe, t.LuyKe - t.HaoMon"
                            " FROM udeVatTu vt"
                            " LEFT JOIN udeTieuThuc tt ON tt.ma = vt.MaLoai"
                            " LEFT JOIN udeHaoMon h ON h.MaVT = vt.MaVt AND h.Nam = ?"
+                           " LEFT JOIN udeHaoMon t ON t.MaVT = vt.MaVt AND t.Nam = ?"
                            " WHERE vt.MaVt IS NOT NULL AND vt.MaVt <> '' AND (vt.MaCT IS NULL OR vt.MaCT = '')"),
-            {year - 1});
+            {year - 1, WearTransitionYear});
         if (!rows)
             return rows.error();
         BulkInsert ledger(db, QStringLiteral("udeHaoMon"),
@@ -170,26 +217,34 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
         RowCursor &q = rows.value();
         while (q.next()) {
             const QString classCode = q.text(7).trimmed().toUpper();
-            const auto cls = classes->constFind(classCode);
+            const auto history = classes->constFind(classCode);
             const double unitCost = q.number(1);
             const double quantity = q.number(2);
-            if (cls == classes->cend() || quantity <= 0 || !isFixedAsset(classCode, unitCost, cls->life))
+            if (history == classes->cend() || quantity <= 0
+                || !isFixedAsset(classCode, unitCost, rowFor(*history, year).life))
                 continue; // a tool, an asset of no class, or one disposed of
             WearAsset a;
             a.cost = unitCost * quantity;
-            a.ratePercent = cls->rate;
-            a.lifeYears = cls->life;
             a.yearsUsedBefore = std::max(0, int(q.integer(5)));
             a.firstYear = firstWearYear(q.date(3), q.date(4), fullYear.value());
             a.special = q.integer(6) != 0;
+            const bool changed = changedInTransition(*history);
+            double at2025 = 0;
             double accumulated = q.number(8);
             if (q.isNull(8)) {
                 // Not in the ledger of the year before (the first close, or an asset new to it):
                 // the years it was already in use as the same rules would have worn them.
-                accumulated = 0;
-                for (int y = a.firstYear; a.firstYear > 0 && y < year; ++y)
-                    accumulated = wearOfYear(a, y, accumulated).accumulated;
+                accumulated = wornThrough(a, *history, year - 1, changed, at2025);
+            } else if (changed && year > WearTransitionYear) {
+                // The transition's spread goes on from what the transition year's row started from.
+                if (q.isNull(9))
+                    wornThrough(a, *history, WearTransitionYear - 1, changed, at2025);
+                else
+                    at2025 = q.number(9);
+            } else if (year == WearTransitionYear) {
+                at2025 = accumulated;
             }
+            a = assetInYear(a, *history, year, changed, at2025);
             const WearYear w = wearOfYear(a, year, accumulated);
             ledger.add({year, q.text(0), classCode, std::round(a.cost), a.ratePercent, w.wear, w.accumulated,
                         w.remaining, noWearText(w.reason)});
@@ -270,7 +325,8 @@ Result<QList<WearLedgerRow>> wearLedger(Database &db, int year, WearListing list
 
 Result<QList<WearLedgerRow>> belowFixedAssetTest(Database &db)
 {
-    auto classes = classesFor(db, QDate::currentDate().year());
+    const int thisYear = QDate::currentDate().year();
+    auto classes = readClassHistories(db);
     if (!classes)
         return classes.error();
     auto rows = db.cursor(QStringLiteral(
@@ -283,16 +339,19 @@ Result<QList<WearLedgerRow>> belowFixedAssetTest(Database &db)
     RowCursor &q = rows.value();
     while (q.next()) {
         const QString classCode = q.text(2).trimmed().toUpper();
-        const auto cls = classes->constFind(classCode);
-        if (cls == classes->cend() || isFixedAsset(classCode, q.number(3), cls->life))
+        const auto history = classes->constFind(classCode);
+        if (history == classes->cend())
+            continue;
+        const ClassRow &cls = rowFor(*history, thisYear);
+        if (isFixedAsset(classCode, q.number(3), cls.life))
             continue;
         WearLedgerRow row;
         row.asset = q.text(0);
         row.name = q.text(1);
         row.classCode = classCode;
-        row.className = cls->name;
+        row.className = cls.name;
         row.cost = q.number(3);
-        row.ratePercent = cls->rate;
+        row.ratePercent = cls.rate;
         out.append(row);
     }
     if (Status s = q.status(); !s)

@@ -185,3 +185,68 @@ TEST_P(WearStoreTest, TheListingsOfAClosedYearAndTheTools)
         EXPECT_FALSE(inLedger.contains(r.asset)) << r.asset.toStdString();
     }
 }
+
+// A class whose life and rate the 2023 table gave otherwise (kept as a row from 2023): from 2026
+// what was left at 31/12/2025 spreads over the years of the new life still to come, whether the
+// years before were closed or are worn afresh; an asset past the new life takes all of it in 2026.
+// A class the new table left as it was goes on as before.
+TEST_P(WearStoreTest, TheTransitionYearSpreadsWhatTheOldTableLeft)
+{
+    t->exec(QStringLiteral("INSERT INTO udeLoaiTSCD (Ma, Ten, SoNam, TyLe, TuNam, NguonGoc)"
+                           " SELECT Ma, Ten, 5, 20, 2023, 'Thông tư 23/2023/TT-BTC' FROM udeLoaiTSCD WHERE Ma = '0503'"));
+    t->exec(QStringLiteral("INSERT INTO udeLoaiTSCD (Ma, Ten, SoNam, TyLe, TuNam, NguonGoc)"
+                           " SELECT Ma, Ten, 10, 10, 2023, 'Thông tư 23/2023/TT-BTC' FROM udeLoaiTSCD WHERE Ma = '0501'"));
+    const QStringList codes = column(*t, QStringLiteral("SELECT MaVt FROM udeVatTu WHERE MaCT IS NULL OR MaCT = ''"
+                                                        " ORDER BY MaVt"));
+    ASSERT_GE(codes.size(), 2);
+    const QString spread = codes[0], same = codes[1];
+    const auto setAsset = [&](const QString &code, const char *wearClass, const char *inUse) {
+        t->exec(QStringLiteral("DELETE FROM udeThanhLyCT WHERE MaVT = '%1'").arg(code));
+        t->exec(QStringLiteral("UPDATE udeVatTu SET MaLoaiTSCD = '%1', GiaGoc = 100000000, SoLuong = 1,"
+                               " SoNamDaDung = 0, DacThu = 0, NgaySD = '%2', NgayMua = '%2' WHERE MaVt = '%3'")
+                    .arg(QLatin1String(wearClass), QLatin1String(inUse), code));
+    };
+    setAsset(spread, "0503", "2022-03-01"); // 4 years at 20 % by 2025: 20 000 000 left over 7 - 4 years
+    setAsset(same, "0501", "2018-05-10"); // 10 years at 10 % in both tables
+    const auto rowOf = [&](int year, const QString &code) {
+        return t->scalar(QStringLiteral("SELECT HaoMon || ' ' || LuyKe || ' ' || ConLai FROM udeHaoMon"
+                                        " WHERE Nam = %1 AND MaVT = '%2'")
+                             .arg(year)
+                             .arg(code))
+            .toString();
+    };
+    const auto amounts = [](double wear, double accumulated) {
+        return QStringList{QString::number(wear, 'f', 0), QString::number(accumulated, 'f', 0),
+                           QString::number(100'000'000 - accumulated, 'f', 0)};
+    };
+    const auto split = [](const QString &row) {
+        QStringList out;
+        for (const QString &part : row.split(QLatin1Char(' ')))
+            out << QString::number(part.toDouble(), 'f', 0);
+        return out;
+    };
+
+    // Closed year after year from 2025.
+    ASSERT_TRUE(closeWearYear(t->db(), 2025, QStringLiteral("ADMIN")).ok());
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    EXPECT_EQ(split(rowOf(2025, spread)), amounts(20'000'000, 80'000'000));
+    EXPECT_EQ(split(rowOf(2026, spread)), amounts(6'666'667, 86'666'667));
+    EXPECT_EQ(split(rowOf(2025, same)), amounts(10'000'000, 80'000'000));
+    EXPECT_EQ(split(rowOf(2026, same)), amounts(10'000'000, 90'000'000));
+
+    // The same years worn afresh by a first close of 2026 give the same rows.
+    const QString closed2026 = rowOf(2026, spread);
+    ASSERT_TRUE(reopenWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
+    ASSERT_TRUE(reopenWearYear(t->db(), 2025, QStringLiteral("ADMIN")));
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    EXPECT_EQ(split(rowOf(2026, spread)), split(closed2026));
+
+    // Past the new life by 2025: what was left is all worn in 2026.
+    ASSERT_TRUE(reopenWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
+    t->exec(QStringLiteral("UPDATE udeLoaiTSCD SET SoNam = 20, TyLe = 5 WHERE Ma = '0501' AND TuNam = 2023"));
+    t->exec(QStringLiteral("UPDATE udeVatTu SET NgaySD = '2014-01-01', NgayMua = '2014-01-01' WHERE MaVt = '%1'")
+                .arg(same));
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    // 2014–2025: 12 years at 5 %, 60 000 000; the new life of 10 years is over: 40 000 000 in 2026.
+    EXPECT_EQ(split(rowOf(2026, same)), amounts(40'000'000, 100'000'000));
+}
