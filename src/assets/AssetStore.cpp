@@ -2,6 +2,7 @@
 
 #include "data/Quantities.h"
 #include "data/RowVersion.h"
+#include "data/WearStore.h"
 #include "data/VoucherLocks.h"
 #include "grid/SheetData.h"
 #include "platform/Access.h"
@@ -129,6 +130,7 @@ const NumberLimit NumberLimits[] = {
     {"SoLuong", 1000000, true},
     {"GiaGoc", 999999999999.0, false}, // the widest amount the number mask shows
     {"KhauHao", 100, false},
+    {"SoNamDaDung", 100, true}, // years a second-hand asset was used before it came
 };
 
 QString numberProblem(const NumberLimit &limit, double value)
@@ -157,6 +159,26 @@ std::optional<AssetRefusal> valueRefusal(const QList<AssetRecord> &rows)
 }
 
 const QString QuantityField = QStringLiteral("SoLuong");
+const QString WearClassField = QStringLiteral("MaLoaiTSCD");
+
+// The first record naming a wear class the class table does not hold.
+Result<std::optional<AssetRefusal>> unknownClassRefusal(Database &db, const QList<AssetRecord> &rows)
+{
+    QStringList classes;
+    for (const AssetRecord &row : rows)
+        classes << row.fields.value(WearClassField).toString().trimmed();
+    if (std::all_of(classes.cbegin(), classes.cend(), [](const QString &c) { return c.isEmpty(); }))
+        return std::optional<AssetRefusal>(); // nothing to look up: no read
+    auto unknown = unknownWearClasses(db, classes);
+    if (!unknown)
+        return unknown.error();
+    if (unknown->isEmpty())
+        return std::optional<AssetRefusal>();
+    const int index = int(classes.indexOf(unknown->first()));
+    return std::optional<AssetRefusal>(AssetRefusal{index, WearClassField, unknown->first(),
+                                                    QStringLiteral("không có trong danh mục loại tài sản cố định"),
+                                                    {}});
+}
 
 // The stored records whose owned quantity the save lowers.
 QList<int> loweredRows(const QList<AssetRecord> &rows)
@@ -367,17 +389,26 @@ Result<AssetSave> saveAssets(Database &db, const QList<AssetRecord> &rows)
             if (!written)
                 return written;
         }
+        // A wear class another seat deleted from the class table since it was chosen: read after
+        // the writes (the first statement stays a write), and the writes roll back.
+        auto refusal = unknownClassRefusal(db, rows);
+        if (!refusal)
+            return refusal.error();
+        if (refusal.value()) {
+            out.refusal = refusal.value();
+            return Error{refusal.value()->problem, QStringLiteral("-1")};
+        }
         return {};
     });
     if (!duplicate.isEmpty())
         return AssetSave{{}, duplicate, {}};
-    if (!st)
-        return st.error();
     if (out.refusal) {
-        AssetSave refused; // the transaction wrote nothing before the check
+        AssetSave refused; // rolled back, or nothing written before the check
         refused.refusal = out.refusal;
         return refused;
     }
+    if (!st)
+        return st.error();
     return out;
 }
 

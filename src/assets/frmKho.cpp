@@ -8,6 +8,7 @@
 #include "data/Lookups.h"
 #include "data/Quantities.h"
 #include "data/RowVersion.h"
+#include "data/WearStore.h"
 #include "frmLichSu.h"
 #include "grid/zxControls.h"
 #include "grid/zxModSheet.h"
@@ -73,7 +74,7 @@ const QList<ListWindow::Command> &commandTable()
 }
 
 // How a column's cell reaches its register field.
-enum class Store { None, Text, Number, Date, List };
+enum class Store { None, Text, Number, Date, List, Check };
 
 Store storeOf(const ColumnSpec &c)
 {
@@ -89,8 +90,9 @@ Store storeOf(const ColumnSpec &c)
         return Store::Date;
     case ValueKind::CodeList:
         return Store::List;
-    case ValueKind::Text:
     case ValueKind::Check:
+        return Store::Check;
+    case ValueKind::Text:
         break;
     }
     return Store::Text;
@@ -118,6 +120,11 @@ const ColumnSpec Columns[] = {
     {.key = "DonViCC", .caption = "Đơn vị cung cấp", .type = SheetType::Text, .align = SheetAlign::Left, .width = 140, .field = "DonViCC"},
     {.key = "NgayBH", .caption = "Ngày bảo hành", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgayBH"},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .field = "Ghichu"},
+    // The yearly wear: the asset's class when not its category's, the years a second-hand asset was
+    // used before it came, and a special asset (no wear).
+    {.key = "MaLoaiTSCD", .caption = "Loại TSCĐ", .type = SheetType::List, .align = SheetAlign::Left, .width = 160, .kind = ValueKind::CodeList, .field = "MaLoaiTSCD"},
+    {.key = "SoNamDaDung", .caption = "Số năm đã dùng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 70, .kind = ValueKind::Integer, .field = "SoNamDaDung"},
+    {.key = "DacThu", .caption = "Đặc thù", .type = SheetType::Check, .align = SheetAlign::Center, .width = 60, .kind = ValueKind::Check, .field = "DacThu"},
 };
 // clang-format on
 constexpr int ColumnCount = int(std::size(Columns));
@@ -125,8 +132,9 @@ constexpr int ColumnCount = int(std::size(Columns));
 // Columns the search bar does not offer.
 bool searchable(const QString &key)
 {
-    static const QStringList excluded = {"DVT",     "MaLoai", "SoLuong", "GiaGoc", "TT",
-                                         "NgayMua", "NgaySD", "NgayHH",  "NgayBH", "KhauHao"};
+    static const QStringList excluded = {"DVT",    "MaLoai", "SoLuong", "GiaGoc",     "TT",          "NgayMua",
+                                         "NgaySD", "NgayHH", "NgayBH",  "KhauHao", "MaLoaiTSCD", "SoNamDaDung",
+                                         "DacThu"};
     return !excluded.contains(key, Qt::CaseInsensitive);
 }
 
@@ -401,6 +409,8 @@ void frmKho::load()
         showReadError(criteria.error());
         return;
     }
+    if (!readClassTexts(db))
+        return;
     // The rows are read once, straight into the grid: a branch may hold tens of thousands.
     auto q = readAssets(db, v, readFields());
     if (!q) {
@@ -428,6 +438,19 @@ void frmKho::load()
     g->setRedraw(true);
 }
 
+bool frmKho::readClassTexts(Database &db)
+{
+    auto classes = wearClassChoices(db);
+    if (!classes) {
+        showReadError(classes.error());
+        return false;
+    }
+    m_classTexts.clear();
+    for (const WearClassChoice &c : classes.value())
+        m_classTexts.insert(c.code, wearClassText(c.code, c.name));
+    return true;
+}
+
 QStringList frmKho::readFields()
 {
     QStringList fields;
@@ -447,10 +470,14 @@ void frmKho::fillRow(int r, const RowCursor &q, const QHash<QString, QString> &c
             break;
         case Store::List: {
             const QString code = q.text(i);
-            g->setCellText(r, col, criteria.value(code.toUpper()));
+            g->setCellText(r, col, col == ColWearClass ? m_classTexts.value(code.toUpper(), code)
+                                                       : criteria.value(code.toUpper()));
             g->setCellTag(r, col, code);
             break;
         }
+        case Store::Check:
+            g->setCellText(r, col, q.integer(i) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
         case Store::Date:
             g->setCellText(r, col, formatDate(q.date(i)));
             break;
@@ -528,6 +555,21 @@ std::optional<QString> frmKho::branchForNewRows(bool categoryView)
     return QString::number(branch);
 }
 
+bool frmKho::blankNewRow(int r) const
+{
+    const zxSheet *g = grid();
+    if (g->rowData(r) > 0)
+        return false;
+    for (int col = ColCode; col <= ColumnCount; ++col) {
+        const QString text = g->cellText(r, col).trimmed();
+        const bool unset = text.isEmpty() || (col == ColQuantity && text == QLatin1String("1"))
+            || (col == ColSpecial && text == QLatin1String("0"));
+        if (!unset && storeOf(Columns[col - 1]) != Store::None)
+            return false;
+    }
+    return true;
+}
+
 bool frmKho::changedRecords(bool categoryView, const QString &newBranch, QList<int> &rows,
                             QList<AssetRecord> &records)
 {
@@ -537,6 +579,8 @@ bool frmKho::changedRecords(bool categoryView, const QString &newBranch, QList<i
     Progress progress(last, windowTitle());
     for (int r = 1; r <= last; ++r) {
         progress.step();
+        if (blankNewRow(r))
+            continue; // the row Tab opened past the last cell, nothing typed into it
         if (g->cellText(r, ColCode).trimmed().isEmpty() || g->cellText(r, ColName).trimmed().isEmpty()) {
             showError(QStringLiteral("Dòng ") + QString::number(r) + QStringLiteral(" không có mã hoặc tên tài sản"));
             return false;
@@ -652,6 +696,8 @@ void frmKho::reloadRows(const QList<int> &rows)
         showReadError(criteria.error());
         return;
     }
+    if (!readClassTexts(db))
+        return;
     zxSheet *g = grid();
     QHash<qint64, int> rowOfId;
     for (int r : rows)
@@ -699,6 +745,9 @@ AssetRecord frmKho::recordOf(int r, QString &problem) const
             break;
         case Store::List:
             record.fields.insert(field, g->cellTag(r, col));
+            break;
+        case Store::Check:
+            record.fields.insert(field, text == QLatin1String("1") ? 1 : 0);
             break;
         case Store::Date: {
             if (text.trimmed().isEmpty()) {
@@ -1032,6 +1081,9 @@ void frmKho::onBeforeEdit(int row, int col, bool &cancel)
 
 void frmKho::onAfterEdit(int row, int col)
 {
+    // "(theo loại tài sản)": no class of its own, the category's applies.
+    if (col == ColWearClass && grid()->cellTag(row, col).isEmpty())
+        grid()->setCellText(row, col, QString());
     if (col == ColQuantity || col == ColCost) {
         updateAmount(row);
         updateTotals();
@@ -1045,6 +1097,12 @@ void frmKho::onDropDown(int row, int col)
         m_listEditor->clear();
         for (const ListItem &item : criteriaItems(col == ColUnit ? QStringLiteral("DV") : QStringLiteral("LO")))
             m_listEditor->addItem(item.text, -1, false, -1, item.key);
+        showListEditor(g, row, col, *m_listEditor, 1);
+    } else if (col == ColWearClass) {
+        m_listEditor->clear();
+        m_listEditor->addItem(QStringLiteral("(theo loại tài sản)"), -1, false, -1, QString());
+        for (auto it = m_classTexts.cbegin(); it != m_classTexts.cend(); ++it)
+            m_listEditor->addItem(it.value(), -1, false, -1, it.key());
         showListEditor(g, row, col, *m_listEditor, 1);
     } else if (col == ColPurchased || col == ColInUse || col == ColEndOfLife || col == ColWarranty) {
         showCalendar(g, row, col, *m_dateEditor);
@@ -1143,10 +1201,33 @@ QHash<QString, QString> criteriaCodes(const QString &group)
     return codes;
 }
 
+// Wear class codes by code, by name and by their cell's text ("0503 - Máy vi tính, …").
+QHash<QString, QString> classCodes(const QMap<QString, QString> &classTexts)
+{
+    QHash<QString, QString> codes;
+    for (auto it = classTexts.cbegin(); it != classTexts.cend(); ++it) {
+        codes.insert(importKey(it.key()), it.key());
+        codes.insert(importKey(it.value()), it.key());
+        codes.insert(importKey(it.value().mid(it.key().size() + 3)), it.key());
+    }
+    return codes;
+}
+
+// A mark as an imported sheet may write it: "1", "x", "có" set it; "0", "không" or nothing clear it.
+std::optional<bool> importedMark(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t.isEmpty() || t == QLatin1String("0") || t == QStringLiteral("không"))
+        return false;
+    if (t == QLatin1String("1") || t == QLatin1String("x") || t == QStringLiteral("có"))
+        return true;
+    return std::nullopt;
+}
+
 // What an imported text writes into column `col` of the register: `cell` gets the shown text and,
 // in a list column, the code; the words after "<<text>> ở cột <caption>" when it cannot.
 QString importedCell(int col, const QString &text, const QHash<QString, QString> &listCodes,
-                     frmKho::ImportedCell &cell)
+                     const QMap<QString, QString> &classTexts, frmKho::ImportedCell &cell)
 {
     const ColumnSpec &c = Columns[col - 1];
     cell = {col, text.trimmed(), {}};
@@ -1156,8 +1237,13 @@ QString importedCell(int col, const QString &text, const QHash<QString, QString>
     switch (storeOf(c)) {
     case Store::List:
         cell.tag = listCodes.value(importKey(text));
-        cell.text = criteriaName(cell.tag);
+        cell.text = col == frmKho::ColWearClass ? classTexts.value(cell.tag) : criteriaName(cell.tag);
         return cell.tag.isEmpty() ? QStringLiteral("không có trong danh mục") : QString();
+    case Store::Check: {
+        const std::optional<bool> mark = importedMark(text);
+        cell.text = mark.value_or(false) ? QStringLiteral("1") : QStringLiteral("0");
+        return mark ? QString() : QStringLiteral("phải là 1 (có) hoặc 0 (không)");
+    }
     case Store::Number: {
         bool ok = false;
         const double value = parseNumber(text, &ok);
@@ -1193,7 +1279,8 @@ bool frmKho::readImport(const QList<QStringList> &rows, const QList<ImportPair> 
                         QList<ImportedRow> &imported) const
 {
     const QHash<int, QHash<QString, QString>> listCodes = {{ColUnit, criteriaCodes(QStringLiteral("DV"))},
-                                                          {ColCategory, criteriaCodes(QStringLiteral("LO"))}};
+                                                          {ColCategory, criteriaCodes(QStringLiteral("LO"))},
+                                                          {ColWearClass, classCodes(m_classTexts)}};
     QHash<QString, int> seen; // folded code -> its row
     for (int i = 0; i < rows.size(); ++i) {
         const int number = firstRow + i;
@@ -1210,7 +1297,8 @@ bool frmKho::readImport(const QList<QStringList> &rows, const QList<ImportPair> 
             if (p.destination < 1 || p.destination > ColumnCount || storeOf(Columns[p.destination - 1]) == Store::None)
                 continue;
             ImportedCell cell;
-            const QString problem = importedCell(p.destination, text, listCodes.value(p.destination), cell);
+            const QString problem =
+                importedCell(p.destination, text, listCodes.value(p.destination), m_classTexts, cell);
             if (!problem.isEmpty()) {
                 showError(cellMessage(number, p.destination, text, problem));
                 return false;

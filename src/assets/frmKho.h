@@ -6,6 +6,7 @@
 #include "shell/ListWindow.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <functional>
 
@@ -46,7 +47,10 @@ public:
         ColEndOfLife,
         ColSupplier,
         ColWarranty,
-        ColNote
+        ColNote,
+        ColWearClass,
+        ColYearsUsed,
+        ColSpecial
     };
 
     explicit frmKho(QWidget *parent = nullptr);
@@ -224,6 +228,11 @@ private:
     // Register id -> the owned quantity read with it: a save that lowers it is checked against
     // what is out of the store.
     QHash<qint64, double> m_readQuantities;
+    // The wear classes as their cells show them ("0503 - Máy vi tính, …"), by code.
+    QMap<QString, QString> m_classTexts;
+    bool readClassTexts(Database &db);
+    // A new row with nothing typed into it (the quantity's 1 aside): the save passes over it.
+    bool blankNewRow(int r) const;
     // Opened on the store tree: the window lists its branch whichever tree the user turns to later.
     bool m_openedOnStore = false;
 };

@@ -145,6 +145,40 @@ Status insertWearClasses(Database &db)
     return rows.finish();
 }
 
+Result<QList<WearClassChoice>> wearClassChoices(Database &db)
+{
+    auto classes = readClassHistories(db);
+    if (!classes)
+        return classes.error();
+    const int thisYear = QDate::currentDate().year();
+    QList<WearClassChoice> out;
+    for (auto it = classes->cbegin(); it != classes->cend(); ++it)
+        out.append({it.key(), rowFor(it.value(), thisYear).name});
+    std::sort(out.begin(), out.end(), [](const WearClassChoice &a, const WearClassChoice &b) { return a.code < b.code; });
+    return out;
+}
+
+QString wearClassText(const QString &code, const QString &name)
+{
+    if (code.isEmpty())
+        return {};
+    return name.isEmpty() ? code : code + QStringLiteral(" - ") + name;
+}
+
+Result<QStringList> unknownWearClasses(Database &db, const QStringList &codes)
+{
+    auto classes = readClassHistories(db);
+    if (!classes)
+        return classes.error();
+    QStringList unknown;
+    for (const QString &code : codes) {
+        const QString key = code.trimmed().toUpper();
+        if (!key.isEmpty() && !classes->contains(key) && !unknown.contains(code))
+            unknown.append(code);
+    }
+    return unknown;
+}
+
 Result<QList<int>> closedWearYears(Database &db)
 {
     auto rows = db.cursor(QStringLiteral("SELECT Nam FROM udeHaoMonNam ORDER BY Nam"));

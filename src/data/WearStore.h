@@ -34,6 +34,19 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user);
 // closed year can be reopened. The activity log gets a line, under `user`.
 Status reopenWearYear(Database &db, int year, const QString &user);
 
+// A class as a list cell offers it: its code and the name of the row that applies this year.
+struct WearClassChoice {
+    QString code;
+    QString name;
+};
+// Every class, by code.
+Result<QList<WearClassChoice>> wearClassChoices(Database &db);
+// The text a list cell shows for a class: "0503 - Máy vi tính, …"; empty for no class.
+QString wearClassText(const QString &code, const QString &name);
+// The classes that `codes` name and the table does not hold (another seat may have just deleted
+// one), in the order given; empty codes are none. Read in the caller's transaction.
+Result<QStringList> unknownWearClasses(Database &db, const QStringList &codes);
+
 // The closed years, oldest first.
 Result<QList<int>> closedWearYears(Database &db);
 

@@ -2,6 +2,7 @@
 
 #include "data/Lookups.h"
 #include "data/RowVersion.h"
+#include "data/WearStore.h"
 #include "platform/Database.h"
 #include "platform/Dialect.h"
 
@@ -23,13 +24,21 @@ Locality localityOf(const QSqlQuery &q)
 Criterion criterionOf(const QSqlQuery &q)
 {
     return {q.value(0).toLongLong(), q.value(1).toString(),   q.value(2).toString(),
-            q.value(3).toDouble(),   q.value(4).toInt() != 0, q.value(5).toLongLong()};
+            q.value(3).toDouble(),   q.value(4).toInt() != 0, q.value(5).toLongLong(),
+            q.value(6).toString()};
 }
 
 QString criteriaColumns()
 {
-    return QStringLiteral("select id, ma, ten, trongso, defa, ") + rowVersionColumn() + QStringLiteral(" from ")
-        + kCriteria;
+    return QStringLiteral("select id, ma, ten, trongso, defa, ") + rowVersionColumn()
+        + QStringLiteral(", MaLoaiTSCD from ") + kCriteria;
+}
+
+// A wear class as the column keeps it: upper case, NULL for none.
+QVariant classValue(const QString &code)
+{
+    const QString c = code.trimmed().toUpper();
+    return c.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c);
 }
 
 // Adds a record or, when `existing` is set, updates the record holding the code.
@@ -150,14 +159,25 @@ Result<CriteriaSaved> saveCriteria(Database &db, const QList<Criterion> &edits)
 {
     CriteriaSaved out;
     Status s = db.transaction([&]() -> Status {
+        QStringList classes;
+        for (const Criterion &e : edits)
+            classes << e.wearClass;
+        auto unknown = unknownWearClasses(db, classes);
+        if (!unknown)
+            return unknown.error();
+        if (!unknown->isEmpty())
+            return Error{QStringLiteral("Loại tài sản cố định %1 không còn trong danh mục loại TSCĐ: hãy chọn lại.")
+                             .arg(unknown->join(QStringLiteral(", "))),
+                         QStringLiteral("-1")};
         for (int i = 0; i < edits.size(); ++i) {
             const Criterion &e = edits[i];
             if (e.id == 0) {
                 auto id = db.scalar(db.dialect().insertReturning(kCriteria,
                                                                  {QStringLiteral("ma"), QStringLiteral("ten"),
-                                                                  QStringLiteral("trongso"), QStringLiteral("defa")},
+                                                                  QStringLiteral("trongso"), QStringLiteral("defa"),
+                                                                  QStringLiteral("MaLoaiTSCD")},
                                                                  QStringLiteral("id")),
-                                    {e.code, e.name, e.weight, e.isDefault ? 1 : 0});
+                                    {e.code, e.name, e.weight, e.isDefault ? 1 : 0, classValue(e.wearClass)});
                 if (!id)
                     return id.error();
                 out.ids.append(id.value().toLongLong());
@@ -167,7 +187,8 @@ Result<CriteriaSaved> saveCriteria(Database &db, const QList<Criterion> &edits)
             auto written = updateIfUnchanged(db, kCriteria, QStringLiteral("id"), e.id, e.version,
                                              {{QStringLiteral("ten"), e.name},
                                               {QStringLiteral("trongso"), e.weight},
-                                              {QStringLiteral("defa"), e.isDefault ? 1 : 0}});
+                                              {QStringLiteral("defa"), e.isDefault ? 1 : 0},
+                                              {QStringLiteral("MaLoaiTSCD"), classValue(e.wearClass)}});
             if (!written)
                 return written.error();
             out.ids.append(e.id);

@@ -64,7 +64,11 @@ struct Criterion {
     double weight = 0; // NULL read as 0
     bool isDefault = false;
     qint64 version = 0;
+    QString wearClass = {}; // an asset category's class of the wear ledger, empty when none
 };
+
+// The group of the asset categories, whose items carry a wear class.
+inline constexpr const char *CategoryGroup = "LO";
 
 // The groups (two-character codes), by name.
 Result<QList<Criterion>> readCriteriaGroups(Database &db);
@@ -80,8 +84,10 @@ struct CriteriaSaved {
     QList<qint64> versions; // per edit: the version the record now has
     QList<int> changedElsewhere; // edits another seat changed or deleted since they were read
 };
-// Writes the rows in one transaction: a row with an id updates name, weight and default (never
-// its code) while the record still has the version read; a row without one adds a record.
+// Writes the rows in one transaction: a row with an id updates name, weight, default and wear class
+// (never its code) while the record still has the version read; a row without one adds a record.
+// A wear class the class table does not hold (deleted by another seat since it was chosen) refuses
+// the whole save.
 Result<CriteriaSaved> saveCriteria(Database &db, const QList<Criterion> &edits);
 
 // True when some asset names the code as its category (udeVattu.maloai).

@@ -2,6 +2,7 @@
 
 #include "CatalogueStore.h"
 #include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
 #include "platform/Database.h"
@@ -22,6 +23,7 @@ constexpr int ColCode = 1;
 constexpr int ColName = 2;
 constexpr int ColWeight = 3;
 constexpr int ColDefault = 4;
+constexpr int ColWearClass = 5;
 
 const QString kSaveQuestion = QStringLiteral("Dữ liệu có thay đổi. Có lưu lại hay không ?");
 
@@ -74,6 +76,14 @@ udeTieuThuc::udeTieuThuc(QWidget *owner)
                  SheetType::Number);
     g->addColumn(QStringLiteral("defa"), QStringLiteral("Mặc định"), 2, SheetAlign::Right, -1, -1, true, 0, {}, 102,
                  SheetType::Mark);
+    g->addColumn(QStringLiteral("maloaitscd"), QStringLiteral("Loại tài sản cố định"), 2, SheetAlign::Left, -1, 240,
+                 true, 0, {}, 102, SheetType::List);
+    m_classEditor = new zxTxCombo(g);
+    m_classEditor->setObjectName(QStringLiteral("wearClasses"));
+    m_classEditor->setEditable(false);
+    m_classEditor->hide();
+    connectOutsideEditors(*g, m_classEditor, nullptr);
+    connect(g, &zxSheet::dropDown, this, &udeTieuThuc::chooseWearClass);
     connect(g, &zxSheet::cellChanged, this, [this] { m_changed = true; });
     // The mark column is not typed in: a double click sets or clears the default mark.
     connect(g, &zxSheet::rowDblClick, this, [this](int row) {
@@ -138,6 +148,30 @@ void udeTieuThuc::setCaptions()
     g->setColumnVisible(QStringLiteral("trongso"),
                         inGroups(m_group, {"HS", "RL", "TO", "CO", "DO", "TH", "HB", "TU", "HT", "KD", "CD", "LD"}));
     g->setColumnVisible(QStringLiteral("defa"), inGroups(m_group, {"TG", "PC", "DO", "DT", "CO", "CV", "HT", "TI"}));
+    // An asset category says which class of the wear ledger its assets belong to, unless an asset
+    // says otherwise.
+    g->setColumnVisible(QStringLiteral("maloaitscd"), m_group == QLatin1String(CategoryGroup));
+}
+
+QString udeTieuThuc::wearClassName(const QString &code) const
+{
+    for (const WearClassChoice &c : m_classes) {
+        if (c.code.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return c.name;
+    }
+    return {};
+}
+
+void udeTieuThuc::chooseWearClass(int row, int col)
+{
+    zxSheet *g = grid();
+    if (col != ColWearClass || !g->editable())
+        return;
+    m_classEditor->clear();
+    m_classEditor->addItem(QStringLiteral("(không thuộc loại nào)"), -1, false, -1, QString());
+    for (const WearClassChoice &c : m_classes)
+        m_classEditor->addItem(wearClassText(c.code, c.name), -1, false, -1, c.code);
+    showListEditor(*g, row, col, *m_classEditor, 1);
 }
 
 void udeTieuThuc::chooseGroup(const QString &code)
@@ -160,6 +194,14 @@ void udeTieuThuc::loadGroup()
         showReadError(items.error());
         return;
     }
+    if (m_group == QLatin1String(CategoryGroup)) {
+        auto classes = wearClassChoices(db());
+        if (!classes) {
+            showReadError(classes.error());
+            return;
+        }
+        m_classes = classes.value();
+    }
     zxSheet *g = grid();
     g->setRedraw(false);
     g->clear();
@@ -170,6 +212,8 @@ void udeTieuThuc::loadGroup()
         g->setCellText(r, ColName, c.name);
         g->setCellText(r, ColWeight, weightText(c.weight));
         g->setCellText(r, ColDefault, c.isDefault ? QStringLiteral("1") : QString());
+        g->setCellText(r, ColWearClass, wearClassText(c.wearClass, wearClassName(c.wearClass)));
+        g->setCellTag(r, ColWearClass, c.wearClass);
         g->setRowChanged(r, false);
         m_versions.insert(c.id, c.version);
     }
@@ -203,7 +247,8 @@ bool udeTieuThuc::save()
             continue;
         const qint64 id = g->rowData(r);
         lines.append({id, code, g->cellText(r, ColName), parseNumber(g->cellText(r, ColWeight)),
-                      g->cellText(r, ColDefault) == QLatin1String("1"), m_versions.value(id)});
+                      g->cellText(r, ColDefault) == QLatin1String("1"), m_versions.value(id),
+                      g->cellTag(r, ColWearClass)});
         rows.append(r);
     }
     const QString refusal = checkCriteria(m_group, lines);
@@ -226,7 +271,10 @@ bool udeTieuThuc::save()
     auto saved = saveCriteria(db(), edits);
     Session::current().helper->endProgress();
     if (!saved) {
-        showDatabaseError(saved.error(), QStringLiteral("savedata"));
+        if (saved.error().number == QLatin1String("-1"))
+            showError(saved.error().text); // the store's refusal: a class gone meanwhile
+        else
+            showDatabaseError(saved.error(), QStringLiteral("savedata"));
         return false;
     }
     if (saved->changedElsewhere.isEmpty()) {

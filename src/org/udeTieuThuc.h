@@ -2,6 +2,8 @@
 
 #include "CatalogueWindow.h"
 
+#include "data/WearStore.h"
+
 #include <QHash>
 
 class QLabel;
@@ -45,8 +47,13 @@ private:
     void loadGroups();
     void setCaptions();
     void toggleDefault(int row);
+    // The list of classes over a category's class cell.
+    void chooseWearClass(int row, int col);
+    QString wearClassName(const QString &code) const;
 
     zxTxCombo *m_groups;
+    zxTxCombo *m_classEditor;
+    QList<WearClassChoice> m_classes; // read when the categories' group is chosen
     QLabel *m_groupCode;
     QString m_group;
     bool m_changed = false;

@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "grid/zxControls.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -131,6 +132,81 @@ TEST_P(RegisterTypingTest, ValuesTypedWithTabLandInTheirOwnColumns)
     EXPECT_EQ(field("XuatXu").toString(), QStringLiteral("Việt Nam"));
     EXPECT_EQ(storedDate(QStringLiteral("NgayMua"), QStringLiteral("MT-01")), QDate(2024, 3, 15));
     EXPECT_EQ(storedDate(QStringLiteral("NgaySD"), QStringLiteral("MT-01")), QDate(2024, 2, 29));
+}
+
+// The wear columns after the note, typed with the keys: the class from its list, the years a
+// second-hand asset was used (a whole number from 0 to 100), the special mark with Space; Tab
+// past the mark goes on to the next row.
+TEST_P(RegisterTypingTest, TheWearColumnsAreTypedWithTheKeys)
+{
+    auto w = openShown();
+    zxSheet &g = *w->grid();
+    startAsset(*w, QStringLiteral("MT-01"), QStringLiteral("Máy tính để bàn"));
+    g.setFocus();
+    g.selectCell(1, frmKho::ColNote);
+    const auto tab = [&w] {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeAtFocus(*w, QStringLiteral("Mua lại"));
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColWearClass);
+    ASSERT_TRUE(chooseFromList(*w, QStringLiteral("0503 ")));
+    EXPECT_EQ(g.cellTag(1, frmKho::ColWearClass), QStringLiteral("0503"));
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColYearsUsed);
+
+    struct Case {
+        QString typed;
+        QString message; // empty: taken
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("-1"), QStringLiteral("Dòng 1: <<-1>> ở cột Số năm đã dùng không được nhỏ hơn 0")},
+        {QStringLiteral("2.5"), QStringLiteral("Dòng 1: <<2.5>> ở cột Số năm đã dùng phải là số nguyên")},
+        {QStringLiteral("101"), QStringLiteral("Dòng 1: <<101>> ở cột Số năm đã dùng không được lớn hơn 100")},
+        {QStringLiteral("3"), {}},
+    };
+    for (const Case &c : cases) {
+        t->messages->clear();
+        g.setFocus();
+        g.selectCell(1, frmKho::ColYearsUsed);
+        typeAtFocus(*w, c.typed);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(t->messages->texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.typed.toStdString();
+    }
+    EXPECT_EQ(g.cellText(1, frmKho::ColYearsUsed), QStringLiteral("3"));
+    g.setFocus();
+    g.selectCell(1, frmKho::ColYearsUsed);
+    tab();
+    ASSERT_EQ(g.col(), frmKho::ColSpecial);
+    QTest::keyClick(&g, Qt::Key_Space);
+    tab();
+    EXPECT_EQ(g.row(), 2); // on to the total row's place: the new row ended
+    t->messages->clear();
+    w->doToolBar(QStringLiteral("save"), false);
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoaiTSCD || ' ' || SoNamDaDung || ' ' || DacThu FROM udeVatTu"
+                                       " WHERE MaVt = 'MT-01'"))
+                  .toString(),
+              QStringLiteral("0503 3 1"));
+
+    // Read again, the class shows with its name; a class another seat deleted meanwhile refuses
+    // the save and keeps what was typed.
+    w->doToolBar(QStringLiteral("doc"), false);
+    EXPECT_TRUE(g.cellText(1, frmKho::ColWearClass).startsWith(QStringLiteral("0503 - Máy vi tính")));
+    EXPECT_EQ(g.cellText(1, frmKho::ColSpecial), QStringLiteral("1"));
+    const QString gone = QStringLiteral("0202");
+    type(*w, 1, frmKho::ColWearClass, QStringLiteral("0202 - Giếng"), &gone);
+    t->exec(QStringLiteral("DELETE FROM udeLoaiTSCD WHERE Ma = '0202'"));
+    w->doToolBar(QStringLiteral("save"), false);
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral(
+                  "Dòng 1: <<0202 - Giếng>> ở cột Loại TSCĐ không có trong danh mục loại tài sản cố định")});
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoaiTSCD FROM udeVatTu WHERE MaVt = 'MT-01'")).toString(),
+              QStringLiteral("0503"));
+    EXPECT_EQ(g.cellTag(1, frmKho::ColWearClass), gone);
 }
 
 // Every caption of the register is shown whole, on one line or wrapped onto two, and so is a

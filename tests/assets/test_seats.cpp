@@ -231,8 +231,8 @@ TEST_P(SeatsTest, CommonActionsSendAFixedNumberOfStatements)
     }
     const int trees = db.statementCount() - before;
 
-    // The column captions, the count, the criteria names, the rows.
-    EXPECT_LE(open, 4);
+    // The column captions, the count, the criteria names, the wear classes, the rows.
+    EXPECT_LE(open, 5);
     // One UPDATE per row, the transaction's begin and end.
     EXPECT_LE(save, Assets + 2);
     // The units once per tree, the asset counts by unit and by category, the categories, the

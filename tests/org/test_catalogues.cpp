@@ -2,6 +2,7 @@
 // what depends on a row, weights, generated codes, code changes and seats that changed a row.
 #include "data/SampleData.h"
 #include "grid/zxControls.h"
+#include "grid/zxModSheet.h"
 #include "grid/zxSheet.h"
 #include "org/CatalogueStore.h"
 #include "org/udeDiaphuong.h"
@@ -377,8 +378,9 @@ TEST_P(CriteriaTest, TypingOverAStoredCodeKeepsTheStoredCode)
     EXPECT_EQ(g.cellText(2, 1), QStringLiteral("LO006"));
 }
 
-// New items typed one after another with Tab: past the last cell of the new row the cursor goes
-// to another new row, never round to row 1 over its stored code.
+// New items typed one after another with Tab: code, name, then the category's wear class, chosen
+// from its list with the keys; past the last cell of the new row the cursor goes to another new
+// row, never round to row 1 over its stored code.
 TEST_P(CriteriaTest, TabAfterTheLastCellOfANewRowStartsAnotherRow)
 {
     auto w = open();
@@ -386,23 +388,71 @@ TEST_P(CriteriaTest, TabAfterTheLastCellOfANewRowStartsAnotherRow)
     zxSheet &g = *w->grid();
     g.setFocus();
     g.selectCell(g.appendUserRow(), 1);
-    const auto type = [&w](const QString &text, Qt::Key end = Qt::Key_Tab) {
-        typeAtFocus(*w, text);
-        QTest::keyClick(w->focusWidget(), end);
+    const auto tab = [&w] {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
+    };
+    const auto type = [&w, &tab](const QString &text) {
+        typeAtFocus(*w, text);
+        tab();
     };
     type(QStringLiteral("LO010"));
     type(QStringLiteral("Tủ sắt"));
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), 5);
+    // Enter opens the class list over the cell; Down walks it; Enter chooses.
+    ASSERT_TRUE(chooseFromList(*w, QStringLiteral("0502 ")));
+    EXPECT_EQ(g.cellTag(3, 5), QStringLiteral("0502"));
+    EXPECT_TRUE(g.cellText(3, 5).startsWith(QStringLiteral("0502 - Tủ tài liệu"))) << g.cellText(3, 5).toStdString();
+    tab();
     EXPECT_EQ(g.row(), 4);
     EXPECT_EQ(g.col(), 1);
     type(QStringLiteral("LO011"));
-    type(QStringLiteral("Giá sách"), Qt::Key_Return);
+    typeAtFocus(*w, QStringLiteral("Giá sách"));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(g.cellText(1, 1), QStringLiteral("LO005"));
     click(*w, "save");
     EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO010")).toString(), QStringLiteral("Tủ sắt"));
+    EXPECT_EQ(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO010")).toString(), QStringLiteral("0502"));
     EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO011")).toString(), QStringLiteral("Giá sách"));
+    EXPECT_TRUE(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO011")).isNull());
     EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO005")).toString(), QStringLiteral("Máy tính"));
+}
+
+// A category's class is shown with its name, written back with the row, and a class another seat
+// deleted meanwhile refuses the save with a message and loses nothing typed.
+TEST_P(CriteriaTest, ACategorysWearClassIsSavedOnlyWhileTheClassExists)
+{
+    t->exec(QStringLiteral("update udeTieuThuc set MaLoaiTSCD = '0503' where ma = 'LO005'"));
+    auto w = open();
+    zxSheet &g = *w->grid();
+    EXPECT_TRUE(g.columnVisible(QStringLiteral("maloaitscd")));
+    EXPECT_TRUE(g.cellText(1, 5).startsWith(QStringLiteral("0503 - Máy vi tính"))) << g.cellText(1, 5).toStdString();
+    EXPECT_EQ(g.cellText(2, 5), QString());
+
+    g.selectCell(2, 5);
+    const QString gone = QStringLiteral("0202");
+    writeEditorAnswer(g, QStringLiteral("0202 - Giếng"), &gone);
+    t->exec(QStringLiteral("delete from udeLoaiTSCD where Ma = '0202'"));
+    click(*w, "save");
+    EXPECT_EQ(t->messages->texts(),
+              QStringList{QStringLiteral("Loại tài sản cố định 0202 không còn trong danh mục loại TSCĐ: hãy chọn lại.")});
+    EXPECT_TRUE(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO006")).isNull());
+    EXPECT_EQ(g.cellTag(2, 5), gone);
+
+    t->messages->clear();
+    const QString chosen = QStringLiteral("0501");
+    writeEditorAnswer(g, QStringLiteral("0501"), &chosen);
+    click(*w, "save");
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO006")).toString(), QStringLiteral("0501"));
+    EXPECT_EQ(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO005")).toString(), QStringLiteral("0503"));
+
+    // Other groups have no such column.
+    t->exec(QStringLiteral("insert into udeTieuThuc (ma, ten, trongso, defa) values ('HB', 'Học bổng', 0, 0)"));
+    w->chooseGroup(QStringLiteral("HB"));
+    EXPECT_FALSE(g.columnVisible(QStringLiteral("maloaitscd")));
 }
 
 TEST_P(CriteriaTest, ChangingACodeRenamesItWhereTheRecordsKeepIt)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "grid/zxControls.h"
+
+#include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +21,22 @@ inline void typeAtFocus(QWidget &window, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// On a list cell that holds the focus in `window`: Enter opens the list over it, Down walks it to
+// the first item that begins with `prefix`, Enter chooses it. False when no list opened.
+inline bool chooseFromList(QWidget &window, const QString &prefix)
+{
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    auto *list = qobject_cast<zxTxCombo *>(window.focusWidget());
+    if (!list)
+        return false;
+    for (int i = 0; i < list->count() && !list->text().startsWith(prefix); ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace qlts::test
