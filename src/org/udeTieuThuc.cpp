@@ -84,6 +84,11 @@ udeTieuThuc::udeTieuThuc(QWidget *owner)
     m_classEditor->hide();
     connectOutsideEditors(*g, m_classEditor, nullptr);
     connect(g, &zxSheet::dropDown, this, &udeTieuThuc::chooseWearClass);
+    // "(không thuộc loại nào)" leaves the cell empty.
+    connect(g, &zxSheet::afterEdit, this, [this](int row, int col) {
+        if (col == ColWearClass && grid()->cellTag(row, col).isEmpty())
+            grid()->setCellText(row, col, QString());
+    });
     connect(g, &zxSheet::cellChanged, this, [this] { m_changed = true; });
     // The mark column is not typed in: a double click sets or clears the default mark.
     connect(g, &zxSheet::rowDblClick, this, [this](int row) {

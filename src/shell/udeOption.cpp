@@ -5,6 +5,7 @@
 #include "CommandCenter.h"
 #include "Rights.h"
 #include "data/ConfigStore.h"
+#include "data/WearStore.h"
 #include "platform/Access.h"
 #include "platform/HelperService.h"
 #include "platform/Session.h"
@@ -107,6 +108,11 @@ void udeOption::build()
     basis->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Khấu hao theo:")), row, 0);
     grid->addLayout(basis, row++, 1, 1, 2);
+    fullFirstYear = new QCheckBox(QStringLiteral("Hao mòn tính cả năm ngay năm đầu"));
+    fullFirstYear->setToolTip(QStringLiteral(
+        "Khóa sổ hao mòn năm: tài sản đưa vào sử dụng trong năm được tính hao mòn cả năm ngay năm đó; bỏ chọn "
+        "để bắt đầu tính từ năm sau"));
+    grid->addWidget(fullFirstYear, row++, 1, 1, 2);
 
     placeDate = new QLineEdit;
     grid->addWidget(new QLabel(QStringLiteral("Cuối báo cáo:")), row, 0);
@@ -176,6 +182,8 @@ void udeOption::load()
     const bool byUseDate = configGet(QStringLiteral("khauhao"), QStringLiteral("0")) == QLatin1String("1");
     byUse->setChecked(byUseDate);
     byPurchase->setChecked(!byUseDate);
+    fullFirstYear->setChecked(configGet(QLatin1String(FullFirstYearKey), QStringLiteral("1")).trimmed()
+                              != QLatin1String("0"));
 
     const bool withDate = configGet(QStringLiteral("cuoibcHT")) == QLatin1String("1");
     systemDate->setChecked(withDate);
@@ -269,6 +277,8 @@ void udeOption::save()
     helper.writeSetting(Option, QStringLiteral("pathbackup"), backupFolder->text().trimmed());
     helper.writeSetting(Option, QStringLiteral("pathbackupAuto"), flag(autoBackup->isChecked()));
     if (!store(QStringLiteral("inlogo"), flag(printLogo->isChecked())))
+        return;
+    if (!store(QLatin1String(FullFirstYearKey), flag(fullFirstYear->isChecked())))
         return;
     if (!store(QLatin1String(ReportContext::kSuperiorKey), superiorName->text().trimmed()))
         return;

@@ -47,6 +47,7 @@ public:
     QRadioButton *byUse = nullptr; // "Ngày sử dụng"
     QLineEdit *placeDate = nullptr;
     QCheckBox *systemDate = nullptr; // "Lấy ngày hệ thống"
+    QCheckBox *fullFirstYear = nullptr; // "Hao mòn tính cả năm ngay năm đầu"
     QLabel *logo = nullptr;
     QPushButton *chooseButton = nullptr; // "Chọn"
     QPushButton *clearButton = nullptr; // "Xoá"

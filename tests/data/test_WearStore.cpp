@@ -1,5 +1,6 @@
 #include "test_sample_support.h"
 
+#include "data/ConfigStore.h"
 #include "data/WearStore.h"
 #include "platform/Collation.h"
 #include "platform/Database.h"
@@ -249,4 +250,48 @@ TEST_P(WearStoreTest, TheTransitionYearSpreadsWhatTheOldTableLeft)
     ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
     // 2014–2025: 12 years at 5 %, 60 000 000; the new life of 10 years is over: 40 000 000 in 2026.
     EXPECT_EQ(split(rowOf(2026, same)), amounts(40'000'000, 100'000'000));
+}
+
+// "Hao mòn tính cả năm ngay năm đầu": on (the default) an asset put in use during the year takes a
+// full year's wear that December; off, its wear starts the year after. A special asset and one
+// used for years before it came follow their own rules whatever the setting.
+TEST_P(WearStoreTest, TheFirstYearSettingSpecialAssetsAndYearsUsedBefore)
+{
+    const QStringList codes = column(*t, QStringLiteral("SELECT MaVt FROM udeVatTu WHERE MaCT IS NULL OR MaCT = ''"
+                                                        " ORDER BY MaVt"));
+    ASSERT_GE(codes.size(), 3);
+    const auto setAsset = [&](const QString &code, const char *inUse, int yearsUsed, int special) {
+        t->exec(QStringLiteral("DELETE FROM udeThanhLyCT WHERE MaVT = '%1'").arg(code));
+        t->exec(QStringLiteral("UPDATE udeVatTu SET MaLoaiTSCD = '0505', GiaGoc = 50000000, SoLuong = 1,"
+                               " SoNamDaDung = %1, DacThu = %2, NgaySD = '%3', NgayMua = '%3' WHERE MaVt = '%4'")
+                    .arg(yearsUsed)
+                    .arg(special)
+                    .arg(QLatin1String(inUse), code));
+    };
+    setAsset(codes[0], "2026-11-20", 0, 0); // new this year
+    setAsset(codes[1], "2024-02-01", 3, 0); // 5 years at 20 %, 3 used before: 2024 and 2025 are its last
+    setAsset(codes[2], "2024-02-01", 0, 1); // special
+    const auto row = [&](const QString &code) {
+        return t->scalar(QStringLiteral("SELECT HaoMon || ' ' || COALESCE(LyDo, '') FROM udeHaoMon"
+                                        " WHERE Nam = 2026 AND MaVT = '%1'")
+                             .arg(code))
+            .toString();
+    };
+    const auto wearOf = [&](const QString &code) { return row(code).section(QLatin1Char(' '), 0, 0).toDouble(); };
+    const auto reasonOf = [&](const QString &code) { return row(code).section(QLatin1Char(' '), 1); };
+
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    EXPECT_EQ(wearOf(codes[0]), 10'000'000);
+    EXPECT_EQ(wearOf(codes[1]), 0);
+    EXPECT_EQ(reasonOf(codes[1]), QStringLiteral("Đã hao mòn hết, vẫn còn sử dụng"));
+    EXPECT_EQ(wearOf(codes[2]), 0);
+    EXPECT_EQ(reasonOf(codes[2]), QStringLiteral("Tài sản đặc thù"));
+
+    ASSERT_TRUE(reopenWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
+    ASSERT_TRUE(configSet(t->db(), QString::fromLatin1(FullFirstYearKey), QStringLiteral("0")));
+    ASSERT_TRUE(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")).ok());
+    EXPECT_EQ(wearOf(codes[0]), 0);
+    EXPECT_EQ(reasonOf(codes[0]), QStringLiteral("Chưa đưa vào sử dụng"));
+    // Started in 2025 now: its last year of life (3 + 2) is 2026, which takes what is left.
+    EXPECT_EQ(wearOf(codes[1]), 40'000'000);
 }

@@ -449,6 +449,14 @@ TEST_P(CriteriaTest, ACategorysWearClassIsSavedOnlyWhileTheClassExists)
     EXPECT_EQ(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO006")).toString(), QStringLiteral("0501"));
     EXPECT_EQ(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO005")).toString(), QStringLiteral("0503"));
 
+    // The list's first item takes the class away.
+    g.selectCell(1, 5);
+    const QString none;
+    writeEditorAnswer(g, QStringLiteral("(không thuộc loại nào)"), &none);
+    EXPECT_EQ(g.cellText(1, 5), QString());
+    click(*w, "save");
+    EXPECT_TRUE(stored(QStringLiteral("MaLoaiTSCD"), QStringLiteral("LO005")).isNull());
+
     // Other groups have no such column.
     t->exec(QStringLiteral("insert into udeTieuThuc (ma, ten, trongso, defa) values ('HB', 'Học bổng', 0, 0)"));
     w->chooseGroup(QStringLiteral("HB"));

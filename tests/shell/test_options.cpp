@@ -90,6 +90,7 @@ TEST_F(OptionsTest, DefaultsOfANewDatabase)
     EXPECT_EQ(w->placeDate->text(), "Đà Nẵng, ngày     tháng    năm");
     EXPECT_FALSE(w->autoBackup->isChecked());
     EXPECT_EQ(w->autoBackup->text(), "Tự động sao lưu");
+    EXPECT_TRUE(w->fullFirstYear->isChecked()); // the wear of the first year counted in full
 }
 
 TEST_F(OptionsTest, SystemDateLineOnTheFifthOfMarch)
@@ -137,6 +138,7 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     w->byUse->setChecked(true);
     w->placeDate->setText("Huế, ngày ... tháng ... năm 20...");
     w->printLogo->setChecked(true);
+    w->fullFirstYear->setChecked(false);
     w->backupFolder->setText("/srv/saoluu");
     w->autoBackup->setChecked(true);
     w->tinChiBox->setChecked(true);
@@ -151,6 +153,7 @@ TEST_F(OptionsTest, SaveStoresEveryFieldAndKeepsTheWindowOpen)
     EXPECT_EQ(t->session.cuoibc, "Huế, ngày ... tháng ... năm 20...");
     EXPECT_EQ(configGet("cuoibcHT"), "0");
     EXPECT_EQ(configGet("inlogo"), "1");
+    EXPECT_EQ(configGet("haomon_canamdau"), "0");
     EXPECT_EQ(configGet("tinchi"), "VELMOPLUS");
     EXPECT_EQ(configGet("nienche"), "");
     // The names the report heading prints.
