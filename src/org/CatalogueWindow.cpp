@@ -46,6 +46,13 @@ void CatalogueWindow::addButton(const QString &word, const QString &caption, con
     });
 }
 
+void CatalogueWindow::setNameOffset(int offset)
+{
+    m_nameOffset = offset;
+    if (m_grid->columnIndex(QStringLiteral("ten")) > 0)
+        m_grid->setColumnWidth(QStringLiteral("ten"), qMax(100, m_grid->width() - m_nameOffset));
+}
+
 void CatalogueWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);

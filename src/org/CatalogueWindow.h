@@ -24,6 +24,8 @@ public:
     int rights() const { return m_rights; }
 
 protected:
+    // The width the name column leaves to the other columns; the name takes the rest.
+    void setNameOffset(int offset);
     // The "ten" column takes the grid's width less `nameOffset` pixels.
     CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner);
 

@@ -24,6 +24,8 @@ constexpr int ColName = 2;
 constexpr int ColWeight = 3;
 constexpr int ColDefault = 4;
 constexpr int ColWearClass = 5;
+// What the name column leaves to the code, weight and default columns.
+constexpr int NameOffset = 120;
 
 const QString kSaveQuestion = QStringLiteral("Dữ liệu có thay đổi. Có lưu lại hay không ?");
 
@@ -51,7 +53,7 @@ Database &db()
 } // namespace
 
 udeTieuThuc::udeTieuThuc(QWidget *owner)
-    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục tiêu thức"), 120, owner)
+    : CatalogueWindow(QString::fromLatin1(MenuKey), QStringLiteral("Danh mục tiêu thức"), NameOffset, owner)
 {
     setObjectName(QStringLiteral("udeTieuThuc"));
     m_groups = new zxTxCombo(this);
@@ -155,7 +157,11 @@ void udeTieuThuc::setCaptions()
     g->setColumnVisible(QStringLiteral("defa"), inGroups(m_group, {"TG", "PC", "DO", "DT", "CO", "CV", "HT", "TI"}));
     // An asset category says which class of the wear ledger its assets belong to, unless an asset
     // says otherwise.
-    g->setColumnVisible(QStringLiteral("maloaitscd"), m_group == QLatin1String(CategoryGroup));
+    const bool categories = m_group == QLatin1String(CategoryGroup);
+    g->setColumnVisible(QStringLiteral("maloaitscd"), categories);
+    if (categories && width() < 860)
+        resize(860, height()); // room for the class beside the name
+    setNameOffset(categories ? 300 : NameOffset); // the code, the class, the frame
 }
 
 QString udeTieuThuc::wearClassName(const QString &code) const

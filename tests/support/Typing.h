@@ -23,12 +23,15 @@ inline void typeAtFocus(QWidget &window, const QString &text)
     }
 }
 
-// On a list cell that holds the focus in `window`: Enter opens the list over it, Down walks it to
-// the first item that begins with `prefix`, Enter chooses it. False when no list opened.
+// On a list cell that holds the focus in `window`: F4 opens the list over it (unless Tab already
+// did), Down walks it to the first item that begins with `prefix`, Enter chooses it. False when no
+// list opened.
 inline bool chooseFromList(QWidget &window, const QString &prefix)
 {
-    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
+    if (!qobject_cast<zxTxCombo *>(window.focusWidget())) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_F4);
+        QApplication::processEvents();
+    }
     auto *list = qobject_cast<zxTxCombo *>(window.focusWidget());
     if (!list)
         return false;
