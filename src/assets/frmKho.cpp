@@ -121,10 +121,11 @@ const ColumnSpec Columns[] = {
     {.key = "NgayBH", .caption = "Ngày bảo hành", .type = SheetType::Date, .align = SheetAlign::Center, .width = 85, .kind = ValueKind::Date, .field = "NgayBH"},
     {.key = "Ghichu", .caption = "Ghi chú", .type = SheetType::Text, .align = SheetAlign::Left, .width = 150, .field = "Ghichu"},
     // The yearly wear: the asset's class when not its category's, the years a second-hand asset was
-    // used before it came, and a special asset (no wear).
+    // used before it came, a special asset and one broken beyond use (no wear).
     {.key = "MaLoaiTSCD", .caption = "Loại TSCĐ", .type = SheetType::List, .align = SheetAlign::Left, .width = 160, .kind = ValueKind::CodeList, .field = "MaLoaiTSCD"},
     {.key = "SoNamDaDung", .caption = "Số năm đã dùng", .type = SheetType::Number, .align = SheetAlign::Right, .width = 70, .kind = ValueKind::Integer, .field = "SoNamDaDung"},
     {.key = "DacThu", .caption = "Đặc thù", .type = SheetType::Check, .align = SheetAlign::Center, .width = 60, .kind = ValueKind::Check, .field = "DacThu"},
+    {.key = "HuHong", .caption = "Hỏng, không dùng được", .type = SheetType::Check, .align = SheetAlign::Center, .width = 80, .kind = ValueKind::Check, .field = "HuHong"},
 };
 // clang-format on
 constexpr int ColumnCount = int(std::size(Columns));
@@ -134,7 +135,7 @@ bool searchable(const QString &key)
 {
     static const QStringList excluded = {"DVT",    "MaLoai", "SoLuong", "GiaGoc",     "TT",          "NgayMua",
                                          "NgaySD", "NgayHH", "NgayBH",  "KhauHao", "MaLoaiTSCD", "SoNamDaDung",
-                                         "DacThu"};
+                                         "DacThu", "HuHong"};
     return !excluded.contains(key, Qt::CaseInsensitive);
 }
 
@@ -563,7 +564,7 @@ bool frmKho::blankNewRow(int r) const
     for (int col = ColCode; col <= ColumnCount; ++col) {
         const QString text = g->cellText(r, col).trimmed();
         const bool unset = text.isEmpty() || (col == ColQuantity && text == QLatin1String("1"))
-            || (col == ColSpecial && text == QLatin1String("0"));
+            || ((col == ColSpecial || col == ColBroken) && text == QLatin1String("0"));
         if (!unset && storeOf(Columns[col - 1]) != Store::None)
             return false;
     }

@@ -50,7 +50,8 @@ public:
         ColNote,
         ColWearClass,
         ColYearsUsed,
-        ColSpecial
+        ColSpecial,
+        ColBroken
     };
 
     explicit frmKho(QWidget *parent = nullptr);

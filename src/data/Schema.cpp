@@ -92,10 +92,11 @@ QList<TableDef> buildTables()
           text(QStringLiteral("MaDV"), 20),
           text(QStringLiteral("MaCT"), 50),
           // The yearly wear: the asset's class when not its category's, the years a second-hand
-          // asset was used before it came, and a special asset (no wear).
+          // asset was used before it came, a special asset and one broken beyond use (no wear).
           text(QStringLiteral("MaLoaiTSCD"), 10),
           integer(QStringLiteral("SoNamDaDung")),
-          bit(QStringLiteral("DacThu"))},
+          bit(QStringLiteral("DacThu")),
+          bit(QStringLiteral("HuHong"))},
          {}},
         {QStringLiteral("udeCapPhat"),
          {id(), text(QStringLiteral("SoCT"), 50), date(QStringLiteral("NgayCT")), bit(QStringLiteral("isCapPhat")),

@@ -100,20 +100,29 @@ QStringList schemaIndex(const char *name)
     return {};
 }
 
-// The yearly wear: its three tables with their keys, the asset's and the category's class, and
-// the columns of a second-hand or special asset, as the schema defines them.
-QStringList wearLedger(Backend backend)
+// Adds columns as the schema defines them: (table, column) pairs.
+QStringList schemaColumns(Backend backend, std::initializer_list<std::pair<const char *, const char *>> columns)
 {
     const Dialect &d = Dialect::forBackend(backend);
-    QStringList out = createTables(backend, {"udeLoaiTSCD", "udeHaoMon", "udeHaoMonNam"});
-    out << schemaIndex("ux_haomon_nam_mavt") << schemaIndex("ux_loaitscd_ma_tunam");
-    for (const auto &[table, column] : {std::pair{"udeVatTu", "MaLoaiTSCD"}, std::pair{"udeVatTu", "SoNamDaDung"},
-                                        std::pair{"udeVatTu", "DacThu"}, std::pair{"udeTieuThuc", "MaLoaiTSCD"}}) {
+    QStringList out;
+    for (const auto &[table, column] : columns) {
         const ColumnDef *c = schemaTable(QLatin1String(table))->column(QLatin1String(column));
         out.append(QStringLiteral("ALTER TABLE ") + QLatin1String(table) + QStringLiteral(" ADD ")
                    + d.columnDefinition(c->name, c->kind, c->length, false));
     }
     return out;
+}
+
+// The yearly wear: its three tables with their keys, the asset's and the category's class, and
+// the columns of a second-hand or special asset, as the schema defines them.
+QStringList wearLedger(Backend backend)
+{
+    QStringList out = createTables(backend, {"udeLoaiTSCD", "udeHaoMon", "udeHaoMonNam"});
+    out << schemaIndex("ux_haomon_nam_mavt") << schemaIndex("ux_loaitscd_ma_tunam");
+    return out + schemaColumns(backend, {{"udeVatTu", "MaLoaiTSCD"},
+                                         {"udeVatTu", "SoNamDaDung"},
+                                         {"udeVatTu", "DacThu"},
+                                         {"udeTieuThuc", "MaLoaiTSCD"}});
 }
 
 // The seeded classes, unless the table has rows already.
@@ -178,6 +187,9 @@ QList<UpgradeStep> buildSteps()
         {QStringLiteral("3.5.MSysFields"), {}, {}, {}, addMissingCodeFields},
         // The yearly wear ledger and its class table.
         {QStringLiteral("3.6.HaoMon"), wearLedger(Backend::SqlServer), wearLedger(S), wearLedger(P), addWearClasses},
+        // An asset broken beyond use before it was fully worn takes no wear.
+        {QStringLiteral("3.7.HuHong"), schemaColumns(Backend::SqlServer, {{"udeVatTu", "HuHong"}}),
+         schemaColumns(S, {{"udeVatTu", "HuHong"}}), schemaColumns(P, {{"udeVatTu", "HuHong"}})},
     };
 }
 

@@ -83,9 +83,11 @@ WearAsset assetInYear(WearAsset a, const ClassHistory &history, int year, bool c
 }
 
 // The accumulated wear at 31/12 of `lastYear` as the rules would have worn the asset year by year,
-// each year with its class row; `at2025` gets the accumulated wear at 31/12/2025 on the way.
-double wornThrough(const WearAsset &a, const ClassHistory &history, int lastYear, bool changed, double &at2025)
+// each year with its class row; `at2025` gets the accumulated wear at 31/12/2025 on the way. A
+// broken asset is taken to have been in use those years: the mark says nothing of when it broke.
+double wornThrough(WearAsset a, const ClassHistory &history, int lastYear, bool changed, double &at2025)
 {
+    a.broken = false;
     double accumulated = 0;
     at2025 = 0;
     for (int y = a.firstYear; a.firstYear > 0 && y <= lastYear; ++y) {
@@ -235,7 +237,8 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
                            " COALESCE(vt.SoLuong, 0) - COALESCE((SELECT SUM(d.SoLuong) FROM udeThanhLyCT d"
                            " WHERE d.MaVT = vt.MaVt), 0),"
                            " vt.NgayMua, vt.NgaySD, COALESCE(vt.SoNamDaDung, 0), COALESCE(vt.DacThu, 0),"
-                           " COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), h.LuyKe, t.LuyKe - t.HaoMon"
+                           " COALESCE(NULLIF(vt.MaLoaiTSCD, ''), tt.MaLoaiTSCD), h.LuyKe, t.LuyKe - t.HaoMon,"
+                           " COALESCE(vt.HuHong, 0)"
                            " FROM udeVatTu vt"
                            " LEFT JOIN udeTieuThuc tt ON tt.ma = vt.MaLoai"
                            " LEFT JOIN udeHaoMon h ON h.MaVT = vt.MaVt AND h.Nam = ?"
@@ -262,6 +265,7 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
             a.yearsUsedBefore = std::max(0, int(q.integer(5)));
             a.firstYear = firstWearYear(q.date(3), q.date(4), fullYear.value());
             a.special = q.integer(6) != 0;
+            a.broken = q.integer(10) != 0;
             const bool changed = changedInTransition(*history);
             double at2025 = 0;
             double accumulated = q.number(8);

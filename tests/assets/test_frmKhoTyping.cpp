@@ -135,8 +135,8 @@ TEST_P(RegisterTypingTest, ValuesTypedWithTabLandInTheirOwnColumns)
 }
 
 // The wear columns after the note, typed with the keys: the class from its list, the years a
-// second-hand asset was used (a whole number from 0 to 100), the special mark with Space; Tab
-// past the mark goes on to the next row.
+// second-hand asset was used (a whole number from 0 to 100), the special and broken marks with
+// Space; Tab past the last mark goes on to a new row, which the save passes over when left blank.
 TEST_P(RegisterTypingTest, TheWearColumnsAreTypedWithTheKeys)
 {
     auto w = openShown();
@@ -183,14 +183,18 @@ TEST_P(RegisterTypingTest, TheWearColumnsAreTypedWithTheKeys)
     ASSERT_EQ(g.col(), frmKho::ColSpecial);
     QTest::keyClick(&g, Qt::Key_Space);
     tab();
+    ASSERT_EQ(g.col(), frmKho::ColBroken);
+    QTest::keyClick(&g, Qt::Key_Space);
+    QTest::keyClick(&g, Qt::Key_Space); // and back: not broken
+    tab();
     EXPECT_EQ(g.row(), 2); // on to the total row's place: the new row ended
     t->messages->clear();
     w->doToolBar(QStringLiteral("save"), false);
     EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoaiTSCD || ' ' || SoNamDaDung || ' ' || DacThu FROM udeVatTu"
-                                       " WHERE MaVt = 'MT-01'"))
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT MaLoaiTSCD || ' ' || SoNamDaDung || ' ' || DacThu || ' ' || HuHong"
+                                       " FROM udeVatTu WHERE MaVt = 'MT-01'"))
                   .toString(),
-              QStringLiteral("0503 3 1"));
+              QStringLiteral("0503 3 1 0"));
 
     // Read again, the class shows with its name; a class another seat deleted meanwhile refuses
     // the save and keeps what was typed.

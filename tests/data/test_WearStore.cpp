@@ -253,13 +253,13 @@ TEST_P(WearStoreTest, TheTransitionYearSpreadsWhatTheOldTableLeft)
 }
 
 // "Hao mòn tính cả năm ngay năm đầu": on (the default) an asset put in use during the year takes a
-// full year's wear that December; off, its wear starts the year after. A special asset and one
-// used for years before it came follow their own rules whatever the setting.
+// full year's wear that December; off, its wear starts the year after. A special asset, a broken
+// one and one used for years before it came follow their own rules whatever the setting.
 TEST_P(WearStoreTest, TheFirstYearSettingSpecialAssetsAndYearsUsedBefore)
 {
     const QStringList codes = column(*t, QStringLiteral("SELECT MaVt FROM udeVatTu WHERE MaCT IS NULL OR MaCT = ''"
                                                         " ORDER BY MaVt"));
-    ASSERT_GE(codes.size(), 3);
+    ASSERT_GE(codes.size(), 4);
     const auto setAsset = [&](const QString &code, const char *inUse, int yearsUsed, int special) {
         t->exec(QStringLiteral("DELETE FROM udeThanhLyCT WHERE MaVT = '%1'").arg(code));
         t->exec(QStringLiteral("UPDATE udeVatTu SET MaLoaiTSCD = '0505', GiaGoc = 50000000, SoLuong = 1,"
@@ -271,6 +271,8 @@ TEST_P(WearStoreTest, TheFirstYearSettingSpecialAssetsAndYearsUsedBefore)
     setAsset(codes[0], "2026-11-20", 0, 0); // new this year
     setAsset(codes[1], "2024-02-01", 3, 0); // 5 years at 20 %, 3 used before: 2024 and 2025 are its last
     setAsset(codes[2], "2024-02-01", 0, 1); // special
+    setAsset(codes[3], "2024-02-01", 0, 0);
+    t->exec(QStringLiteral("UPDATE udeVatTu SET HuHong = 1 WHERE MaVt = '%1'").arg(codes[3])); // broken
     const auto row = [&](const QString &code) {
         return t->scalar(QStringLiteral("SELECT HaoMon || ' ' || COALESCE(LyDo, '') FROM udeHaoMon"
                                         " WHERE Nam = 2026 AND MaVT = '%1'")
@@ -286,6 +288,12 @@ TEST_P(WearStoreTest, TheFirstYearSettingSpecialAssetsAndYearsUsedBefore)
     EXPECT_EQ(reasonOf(codes[1]), QStringLiteral("Đã hao mòn hết, vẫn còn sử dụng"));
     EXPECT_EQ(wearOf(codes[2]), 0);
     EXPECT_EQ(reasonOf(codes[2]), QStringLiteral("Tài sản đặc thù"));
+    EXPECT_EQ(wearOf(codes[3]), 0);
+    EXPECT_EQ(reasonOf(codes[3]), QStringLiteral("Hư hỏng không sử dụng được"));
+    // Worn in 2024 and 2025 before it broke: the ledger keeps what was worn and what is left.
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT LuyKe FROM udeHaoMon WHERE Nam = 2026 AND MaVT = '%1'").arg(codes[3]))
+                  .toDouble(),
+              20'000'000);
 
     ASSERT_TRUE(reopenWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
     ASSERT_TRUE(configSet(t->db(), QString::fromLatin1(FullFirstYearKey), QStringLiteral("0")));

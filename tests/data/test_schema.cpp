@@ -36,7 +36,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
                            "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay",
-                           "3.5.MSysFields", "3.6.HaoMon"}));
+                           "3.5.MSysFields", "3.6.HaoMon", "3.7.HuHong"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -59,6 +59,18 @@ TEST_P(SchemaTest, AnOlderDatabaseGetsTheWearLedgerAndItsClasses)
     t->exec(QStringLiteral("INSERT INTO udeHaoMon (Nam, MaVT) VALUES (2026, 'A')"));
     EXPECT_FALSE(t->db().exec(QStringLiteral("INSERT INTO udeHaoMon (Nam, MaVT) VALUES (2026, 'A')")).ok());
     EXPECT_TRUE(t->messages->shown.isEmpty());
+}
+
+// A database that closed its ledger before the broken mark existed gains the column; the close reads it.
+TEST_P(SchemaTest, AnOlderDatabaseGainsTheBrokenMark)
+{
+    t->exec(QStringLiteral("ALTER TABLE udeVatTu DROP COLUMN HuHong"));
+    t->db().forgetTableInfo();
+    EXPECT_FALSE(t->db().exec(QStringLiteral("SELECT HuHong FROM udeVatTu")).ok());
+    ASSERT_TRUE(configSet(QStringLiteral("3.7.HuHong"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{"3.7.HuHong"});
+    EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, HuHong) VALUES ('H1', 'Máy', 1)")).ok());
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT HuHong FROM udeVatTu WHERE MaVt = 'H1'")).toInt(), 1);
 }
 
 TEST_P(SchemaTest, NewDatabaseDescribesTheFieldsOfThePeopleTables)
