@@ -123,6 +123,45 @@ TEST_P(RegisterImportTest, AValueTheRegisterCannotHoldIsRefusedNamingRowAndColum
     EXPECT_EQ(stored(), before);
 }
 
+// The wear columns come in by their captions: the class by its code, its name or its cell's text,
+// the years used as a whole number, the marks as 1/x/có or 0/không; anything else is refused.
+TEST_P(RegisterImportTest, TheWearColumnsComeInByTheirCaptions)
+{
+    const QStringList header{"Mã ", "Tên tài sản", "Loại TSCĐ", "Số năm đã dùng", "Đặc thù", "Hỏng, không dùng được"};
+    const auto importRows = [&](const QList<QStringList> &rows) {
+        t->messages->clear();
+        window->loadTable(QList<QStringList>{header} + rows);
+        w->grid()->selectCell(1, frmKho::ColName);
+        QTest::mouseClick(window->button(QStringLiteral("import")), Qt::LeftButton);
+    };
+    struct Case {
+        QStringList bad;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"W9", "Tủ", "Tủ sắt", "", "", ""}, "Dòng 2: <<Tủ sắt>> ở cột Loại TSCĐ không có trong danh mục"},
+        {{"W9", "Tủ", "0502", "-1", "", ""}, "Dòng 2: <<-1>> ở cột Số năm đã dùng không được nhỏ hơn 0"},
+        {{"W9", "Tủ", "0502", "1.5", "", ""}, "Dòng 2: <<1.5>> ở cột Số năm đã dùng phải là số nguyên"},
+        {{"W9", "Tủ", "0502", "", "có lẽ", ""}, "Dòng 2: <<có lẽ>> ở cột Đặc thù phải là 1 (có) hoặc 0 (không)"},
+    };
+    for (const Case &c : cases) {
+        importRows({c.bad});
+        EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.bad.join(' ').toStdString();
+    }
+    EXPECT_EQ(codes(*w), (QStringList{"TS000493", "TS000616", "TS001417"}));
+
+    t->messages->answerYes(); // "Nhập 3 dòng: … Chắc chắn tiếp tục?"
+    importRows({{"W1", "Máy tính", "0503", "2", "x", "0"},
+                {"W2", "Tủ hồ sơ", "Tủ tài liệu, điều hòa, máy bơm, bàn ghế hội trường, phòng ăn", "", "không", "có"},
+                {"W3", "Xe", "03 - Xe ô tô", "0", "", "1"}});
+    t->messages->clear();
+    clickTool(*w, QStringLiteral("save"));
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join('|').toStdString();
+    EXPECT_EQ(column(*t, QStringLiteral("SELECT MaVt || ' ' || MaLoaiTSCD || ' ' || COALESCE(SoNamDaDung, -1) || ' '"
+                                        " || DacThu || ' ' || HuHong FROM udeVatTu WHERE MaVt LIKE 'W%' ORDER BY MaVt")),
+              (QStringList{"W1 0503 2 1 0", "W2 0502 0 0 1", "W3 03 0 0 1"}));
+}
+
 // A code the register holds in another branch is refused: a second asset of one code would follow.
 TEST_P(RegisterImportTest, ACodeOfAnotherBranchIsRefused)
 {

@@ -15,15 +15,5 @@ inline SampleOptions smallSchool(quint64 seed)
     return SampleOptions{sampleShape(SampleSize::Small), seed, [](const QString &name) { return name.toUpper(); }, {}};
 }
 
-// The first column of every row of a query, as text.
-inline QStringList column(TestSession &t, const QString &sql, const QVariantList &params = {})
-{
-    QStringList out;
-    auto q = t.db().query(sql, params);
-    EXPECT_TRUE(q.ok()) << q.error().text.toStdString();
-    while (q && q->next())
-        out.append(q->value(0).toString());
-    return out;
-}
 
 } // namespace qlts::test

@@ -60,6 +60,17 @@ protected:
     std::unique_ptr<TestSession> t;
 };
 
+// The first column of every row of a query, as text.
+inline QStringList column(TestSession &t, const QString &sql, const QVariantList &params = {})
+{
+    QStringList out;
+    auto q = t.db().query(sql, params);
+    EXPECT_TRUE(q.ok()) << q.error().text.toStdString();
+    while (q && q->next())
+        out.append(q->value(0).toString());
+    return out;
+}
+
 } // namespace qlts::test
 
 // Runs a DbTest suite on every backend at hand.
