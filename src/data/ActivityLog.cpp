@@ -38,4 +38,10 @@ void writeLog(const QString &text, const QDateTime &when)
     }
 }
 
+Status writeLogLine(Database &db, const QString &text, const QString &user)
+{
+    return statusOf(db.exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
+                            {logTimestamp(QDateTime::currentDateTime()), HelperService::toDisplayText(text), user}));
+}
+
 } // namespace qlts

@@ -15,7 +15,7 @@ const QStringList &versionedTables()
         QStringLiteral("udeVatTu"),     QStringLiteral("udeCapPhat"),  QStringLiteral("udeCapPhatCT"),
         QStringLiteral("udeSua"),       QStringLiteral("udeThanhLy"),  QStringLiteral("udeThanhLyCT"),
         QStringLiteral("udeTochuc"),    QStringLiteral("udeHoSoGV"),   QStringLiteral("udeHoSoSV"),
-        QStringLiteral("udeDiaphuong"), QStringLiteral("udeTieuThuc"),
+        QStringLiteral("udeDiaphuong"), QStringLiteral("udeTieuThuc"), QStringLiteral("udeLoaiTSCD"),
     };
     return tables;
 }

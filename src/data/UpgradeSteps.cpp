@@ -68,12 +68,12 @@ const char *const kDisposalHeads =
     " CONSTRAINT [PK_udeThanhly_1] PRIMARY KEY CLUSTERED ( [ID] Asc )WITH (IGNORE_DUP_KEY = OFF) ON [PRIMARY]"
     " ) ON [PRIMARY]";
 
-// The row version on every table that windows edit (0 for the rows already there).
-QStringList addRowVersions(Backend backend)
+// The row version on tables that windows edit (0 for the rows already there).
+QStringList addRowVersions(Backend backend, const QStringList &tables = versionedTables())
 {
     const Dialect &d = Dialect::forBackend(backend);
     QStringList out;
-    for (const QString &table : versionedTables()) {
+    for (const QString &table : tables) {
         out.append(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ")
                    + d.columnDefinition(rowVersionColumn(), ColumnKind::RowVersion, 0, true));
     }
@@ -187,8 +187,13 @@ QList<UpgradeStep> buildSteps()
         {QStringLiteral("3.5.MSysFields"), {}, {}, {}, addMissingCodeFields},
         // The yearly wear ledger and its class table.
         {QStringLiteral("3.6.HaoMon"), wearLedger(Backend::SqlServer), wearLedger(S), wearLedger(P), addWearClasses},
+        // The class table became editable in its own window, saved under row versions. A database
+        // made since has the column from its schema (or from 3.6 above, which creates the table as
+        // the schema has it now), and the statement fails there harmlessly.
+        {QStringLiteral("3.7.LoaiTSCD"), addRowVersions(Backend::SqlServer, {QStringLiteral("udeLoaiTSCD")}),
+         addRowVersions(S, {QStringLiteral("udeLoaiTSCD")}), addRowVersions(P, {QStringLiteral("udeLoaiTSCD")})},
         // An asset broken beyond use before it was fully worn takes no wear.
-        {QStringLiteral("3.7.HuHong"), schemaColumns(Backend::SqlServer, {{"udeVatTu", "HuHong"}}),
+        {QStringLiteral("3.8.HuHong"), schemaColumns(Backend::SqlServer, {{"udeVatTu", "HuHong"}}),
          schemaColumns(S, {{"udeVatTu", "HuHong"}}), schemaColumns(P, {{"udeVatTu", "HuHong"}})},
     };
 }

@@ -6,7 +6,6 @@
 #include "platform/Access.h"
 #include "platform/Collation.h"
 #include "platform/Database.h"
-#include "platform/HelperService.h"
 #include "platform/RowCursor.h"
 
 #include <QDate>
@@ -115,15 +114,6 @@ Error closedMessage(const QString &text)
     return Error{text, QStringLiteral("-1")};
 }
 
-// A line of the activity log written with the work it records, in its transaction: a close or a
-// reopening is never done without its line, on whichever seat.
-Status logLine(Database &db, const QString &text, const QString &user)
-{
-    auto r = db.exec(QStringLiteral("INSERT INTO udeGiamSat (Ngay, NoiDung, NguoiDung) VALUES (?, ?, ?)"),
-                     {logTimestamp(QDateTime::currentDateTime()), HelperService::toDisplayText(text), user});
-    return r ? Status() : Status(r.error());
-}
-
 // The setting read from this connection, so that a seat closing on a connection of its own needs
 // no other.
 Result<bool> fullFirstYear(Database &db)
@@ -169,6 +159,22 @@ QString wearClassText(const QString &code, const QString &name)
 
 Result<QStringList> unknownWearClasses(Database &db, const QStringList &codes)
 {
+    // The rows of the named classes are taken first, as a class's delete takes them: a save and a
+    // delete of the same class on two seats follow one another, so the delete sees what the save
+    // wrote or the save sees the class gone.
+    QVariantList named;
+    for (const QString &code : codes) {
+        const QString key = code.trimmed().toUpper();
+        if (!key.isEmpty() && !named.contains(key))
+            named << key;
+    }
+    if (named.isEmpty())
+        return QStringList();
+    if (auto taken = db.exec(QStringLiteral("UPDATE udeLoaiTSCD SET Ma = Ma WHERE Ma IN ")
+                                 + Database::placeholders(int(named.size())),
+                             named);
+        !taken)
+        return taken.error();
     auto classes = readClassHistories(db);
     if (!classes)
         return classes.error();
@@ -296,7 +302,7 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user)
                 return closedMessage(QStringLiteral("Năm %1 đã được khóa sổ hao mòn.").arg(year));
             return written;
         }
-        return logLine(db, QStringLiteral("Khóa sổ hao mòn năm %1: %2 tài sản cố định").arg(year).arg(done.rows), user);
+        return writeLogLine(db, QStringLiteral("Khóa sổ hao mòn năm %1: %2 tài sản cố định").arg(year).arg(done.rows), user);
     });
     if (!s)
         return s.error();
@@ -318,7 +324,7 @@ Status reopenWearYear(Database &db, int year, const QString &user)
             return gone.error();
         if (auto opened = db.exec(QStringLiteral("DELETE FROM udeHaoMonNam WHERE Nam = ?"), {year}); !opened)
             return opened.error();
-        return logLine(db, QStringLiteral("Mở lại sổ hao mòn năm %1").arg(year), user);
+        return writeLogLine(db, QStringLiteral("Mở lại sổ hao mòn năm %1").arg(year), user);
     });
 }
 

@@ -44,7 +44,8 @@ Result<QList<WearClassChoice>> wearClassChoices(Database &db);
 // The text a list cell shows for a class: "0503 - Máy vi tính, …"; empty for no class.
 QString wearClassText(const QString &code, const QString &name);
 // The classes that `codes` name and the table does not hold (another seat may have just deleted
-// one), in the order given; empty codes are none. Read in the caller's transaction.
+// one), in the order given; empty codes are none. In the caller's transaction: it takes the rows of
+// the named classes as a class's delete does, so that the two cannot pass each other.
 Result<QStringList> unknownWearClasses(Database &db, const QStringList &codes);
 
 // The closed years, oldest first.

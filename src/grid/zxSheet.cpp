@@ -414,7 +414,7 @@ bool zxSheet::canEditCell(int row, int col) const
         return false;
     if (keepLastRow() && row == rows())
         return false; // the total row
-    return !isReadOnlyType(columnType(col));
+    return !isReadOnlyType(columnType(col)) && !(m_cellLock && m_cellLock(row, col));
 }
 
 bool zxSheet::startEdit(int row, int col)
@@ -672,8 +672,9 @@ bool zxSheet::hasTypingColumn() const
     return false;
 }
 
-// Walks the shown cells in the order the clerk sees the columns; every data row has a cell to
-// type into once hasTypingColumn() holds, so the walk ends within two rows.
+// Walks the shown cells in the order the clerk sees the columns, past read-only and locked cells;
+// every data row has a cell to type into once hasTypingColumn() holds (unless a window locks a
+// whole row), so the walk ends within a row or two.
 QModelIndex zxSheet::nextTypingCell(bool forward) const
 {
     const QModelIndex from = currentIndex();

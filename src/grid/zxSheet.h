@@ -52,6 +52,11 @@ public:
     void setEnableCopy(bool on) { m_enableCopy = on; }
     bool allowUserAddRows() const { return m_userAddRows; }
     void setAllowUserAddRows(bool on) { m_userAddRows = on; }
+    // Cells a window keeps from typing in a column that otherwise takes it (a stored row's code):
+    // no editor opens there and Tab passes them by, as it passes a read-only column. `locked` is
+    // asked about each cell the grid is about to edit or walk over; none is locked without it.
+    using CellLock = std::function<bool(int row, int col)>;
+    void setCellLock(CellLock locked) { m_cellLock = std::move(locked); }
 
     // The height the window asks for; a caption on two lines may make the header taller.
     int headerHeight() const;
@@ -149,6 +154,7 @@ private:
     bool m_editable = true;
     bool m_enableCopy = true;
     bool m_userAddRows = true;
+    CellLock m_cellLock;
     int m_headerVertical = 0;
     int m_headerHeight = 24;
     int m_shownHeaderHeight = 24;

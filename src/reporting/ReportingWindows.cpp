@@ -3,6 +3,7 @@
 #include "InMaVach.h"
 #include "frmBaoCao.h"
 #include "frmHaoMon.h"
+#include "frmLoaiTSCD.h"
 #include "frmTenLoai1.h"
 #include "shell/WindowRegistry.h"
 
@@ -23,6 +24,7 @@ void registerReportingWindows(WindowRegistry &registry)
         w->load();
         return w;
     });
+    registry.add(QStringLiteral("frmLoaiTSCD"), [](const QVariantMap &) -> QWidget * { return new frmLoaiTSCD; });
 }
 
 } // namespace qlts

@@ -9,6 +9,7 @@
 #include "platform/Dates.h"
 #include "platform/RightsBits.h"
 #include "platform/Session.h"
+#include "shell/Rights.h"
 
 #include <QDate>
 #include <QFont>
@@ -30,6 +31,8 @@ const QList<ListWindow::Command> &commandTable()
          .tooltip = QStringLiteral("Tính hao mòn của năm cho mọi tài sản cố định và lưu vào sổ"), .mask = RightEdit},
         {.word = QStringLiteral("reopen"), .caption = QStringLiteral("Mở lại năm"), .icon = 47,
          .tooltip = QStringLiteral("Bỏ số liệu năm khóa sổ sau cùng để khóa sổ lại"), .mask = RightDelete},
+        {.word = QStringLiteral("classes"), .caption = QStringLiteral("Loại TSCĐ"), .icon = 147,
+         .tooltip = QStringLiteral("Danh mục loại tài sản cố định: số năm sử dụng và tỷ lệ hao mòn")},
     };
     // clang-format on
     return table;
@@ -229,6 +232,22 @@ void frmHaoMon::runCommand(const QString &command, bool)
         closeYear();
     else if (command == QLatin1String("reopen"))
         reopenYear();
+    else if (command == QLatin1String("classes"))
+        openClassTable();
+}
+
+// The class table is a window of its own, with the rights of its menu command; the close reads the
+// table each time, so nothing here needs reading again after it.
+void frmHaoMon::openClassTable()
+{
+    CommandCenter *center = CommandCenter::instance();
+    if (!center)
+        return;
+    if (!center->userMayRun(QStringLiteral("sys_lts"))) {
+        showError(noRightsMessage());
+        return;
+    }
+    center->openWindow(QStringLiteral("frmLoaiTSCD"), {}, {}, false, CommandCenter::Placement::Owned);
 }
 
 void frmHaoMon::closeYear()

@@ -11,7 +11,8 @@ namespace qlts {
 
 // "Hao mòn tài sản cố định": the wear ledger of a year by class (its sums and the total), the
 // fixed assets past their useful life, and the register items below the fixed-asset test; with
-// "Khóa sổ năm" (the edit right) and "Mở lại năm" (the delete right). Read-only: nothing typed in
+// "Khóa sổ năm" (the edit right) and "Mở lại năm" (the delete right), and "Loại TSCĐ", which opens the
+// class table (frmLoaiTSCD) with the rights of its own menu command. Read-only: nothing typed in
 // the grid is stored. The grid's print and exports give the ledger as every list gives its rows.
 class frmHaoMon : public ListWindow {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     void buildFilterBar();
     void closeYear();
     void reopenYear();
+    void openClassTable();
     Listing listing() const;
     void showRows(const QList<WearLedgerRow> &rows, bool ledger);
 

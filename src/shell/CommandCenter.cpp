@@ -72,6 +72,7 @@ const WindowRow windowRows[] = {
     {"sys_pass", "sysPass", "", false, CommandCenter::Placement::Owned},
     {"sys_dp", "udeDiaphuong", "", false, CommandCenter::Placement::Owned},
     {"sys_data", "udeTieuThuc", "", false, CommandCenter::Placement::Owned},
+    {"sys_lts", "frmLoaiTSCD", "", false, CommandCenter::Placement::Owned},
     {"sys_format", "udeFormat", "", false, CommandCenter::Placement::Child},
 };
 

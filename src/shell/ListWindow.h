@@ -67,6 +67,11 @@ public:
         return false;
     }
 
+    // After a save that could not write the rows another seat changed since the list was read
+    // (named one a line): asks whether to read the list again. False at once when there are none.
+    // Public for the editing windows that are no list windows (a catalogue) to ask the same.
+    static bool askToReadChangedRowsAgain(const QStringList &rows);
+
 protected:
     // Reads the rights on the menu key and registers the band with the commands they allow.
     void setupCommands(const QList<Command> &commands);
@@ -99,10 +104,6 @@ protected:
     };
 
     QVBoxLayout *body() const { return m_body; }
-
-    // After a save that could not write the rows another seat changed since the list was read
-    // (named one a line): asks whether to read the list again. False at once when there are none.
-    static bool askToReadChangedRowsAgain(const QStringList &rows);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -4,6 +4,7 @@
 #include "data/Lookups.h"
 #include "data/Schema.h"
 #include "data/UpgradeSteps.h"
+#include "data/WearClassStore.h"
 #include "platform/Access.h"
 #include "platform/PasswordHash.h"
 
@@ -36,7 +37,7 @@ TEST_P(SchemaTest, FreshStoreRunsAllStepsInOrderAndMarksThem)
     ASSERT_EQ(expected,
               (QStringList{"21.9.182", "UPDATE_4.9.2018", "26.06.131", "08.08.12", "22.11.0", "22.10.0", "21.10.0",
                            "3.3.udeSysFields", "3.3.ux_capphat_soct", "3.4.RowVer", "3.4.ix_giamsat_ngay",
-                           "3.5.MSysFields", "3.6.HaoMon", "3.7.HuHong"}));
+                           "3.5.MSysFields", "3.6.HaoMon", "3.7.LoaiTSCD", "3.8.HuHong"}));
     EXPECT_EQ(runUpgradeSteps(), expected);
     for (const QString &key : expected)
         EXPECT_EQ(configGet(key), QStringLiteral("1")) << key.toStdString();
@@ -61,14 +62,35 @@ TEST_P(SchemaTest, AnOlderDatabaseGetsTheWearLedgerAndItsClasses)
     EXPECT_TRUE(t->messages->shown.isEmpty());
 }
 
+// A database that got the class table before its rows carried versions: the step adds the column,
+// the rows it has start at 0, and a save of the class window then writes under it.
+TEST_P(SchemaTest, AClassTableWithoutRowVersionsGetsThem)
+{
+    t->exec(QStringLiteral("ALTER TABLE udeLoaiTSCD DROP COLUMN RowVer"));
+    t->db().forgetTableInfo();
+    ASSERT_FALSE(
+        t->db().columns(QStringLiteral("udeLoaiTSCD")).contains(QStringLiteral("RowVer"), Qt::CaseInsensitive));
+    ASSERT_TRUE(configSet(QStringLiteral("3.7.LoaiTSCD"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{"3.7.LoaiTSCD"});
+    EXPECT_EQ(t->count(QStringLiteral("udeLoaiTSCD"), QStringLiteral("RowVer = 0")), 14);
+
+    QList<WearClassRow> rows = valueOf(readWearClasses(t->db()));
+    ASSERT_EQ(rows.size(), 14);
+    rows[0].ratePercent = 1.5;
+    const WearClassSave saved = valueOf(saveWearClasses(t->db(), {rows[0]}, QStringLiteral("ADMIN")));
+    EXPECT_TRUE(saved.refusal.isEmpty() && saved.changedElsewhere.isEmpty());
+    EXPECT_EQ(t->scalar(QStringLiteral("SELECT RowVer FROM udeLoaiTSCD WHERE ID = ?"), {rows[0].id}).toInt(), 1);
+    EXPECT_TRUE(t->messages->shown.isEmpty());
+}
+
 // A database that closed its ledger before the broken mark existed gains the column; the close reads it.
 TEST_P(SchemaTest, AnOlderDatabaseGainsTheBrokenMark)
 {
     t->exec(QStringLiteral("ALTER TABLE udeVatTu DROP COLUMN HuHong"));
     t->db().forgetTableInfo();
     EXPECT_FALSE(t->db().exec(QStringLiteral("SELECT HuHong FROM udeVatTu")).ok());
-    ASSERT_TRUE(configSet(QStringLiteral("3.7.HuHong"), QStringLiteral("0")));
-    EXPECT_EQ(runUpgradeSteps(), QStringList{"3.7.HuHong"});
+    ASSERT_TRUE(configSet(QStringLiteral("3.8.HuHong"), QStringLiteral("0")));
+    EXPECT_EQ(runUpgradeSteps(), QStringList{"3.8.HuHong"});
     EXPECT_TRUE(t->db().exec(QStringLiteral("INSERT INTO udeVatTu (MaVt, TenVT, HuHong) VALUES ('H1', 'Máy', 1)")).ok());
     EXPECT_EQ(t->scalar(QStringLiteral("SELECT HuHong FROM udeVatTu WHERE MaVt = 'H1'")).toInt(), 1);
 }

@@ -467,6 +467,32 @@ TEST_F(GridTest, TabAndShiftTabStopOnlyOnCellsThatTakeTyping)
     EXPECT_EQ(grid->cellText(1, 1), "A01");
 }
 
+// A cell the window locks (a stored row's code) takes no typing and is no Tab stop either way; the
+// same column of a row that is not locked still is.
+TEST_F(GridTest, ALockedCellTakesNoTypingAndIsNoTabStop)
+{
+    grid->setCellLock([this](int row, int col) { return col == 1 && grid->rowData(row) > 0; });
+    const int added = grid->appendUserRow();
+    const auto at = [this] { return std::pair{grid->row(), grid->col()}; };
+    grid->setFocus();
+    grid->selectCell(1, 6);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(at(), std::pair(2, 2));
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(at(), std::pair(1, 6));
+    grid->selectCell(3, 6);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(at(), std::pair(added, 1));
+
+    grid->selectCell(2, 1);
+    QTest::keyClick(grid, 'X');
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_FALSE(grid->editText(2, 1, "X"));
+    EXPECT_EQ(grid->cellText(2, 1), "A02");
+    EXPECT_TRUE(grid->editText(added, 1, "B01"));
+    EXPECT_EQ(grid->cellText(added, 1), "B01");
+}
+
 // Typing with Tab between values: each value lands in the cell the cursor showed, the check cell
 // takes Space, and the next row begins at its first cell.
 TEST_F(GridTest, ValuesTypedWithTabLandInTheirOwnCells)

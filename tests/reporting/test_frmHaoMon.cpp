@@ -1,8 +1,13 @@
 #include "data/test_sample_support.h"
 
 #include "grid/zxSheet.h"
+#include "reporting/ReportingWindows.h"
 #include "reporting/frmHaoMon.h"
+#include "reporting/frmLoaiTSCD.h"
+#include "shell/CommandCenter.h"
+#include "shell/WindowRegistry.h"
 
+#include <QApplication>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <cmath>
@@ -113,6 +118,29 @@ TEST_P(WearWindowTest, TheOtherListingsAndReopening)
     EXPECT_EQ(w->yearState(), "Năm 2026: chưa khóa sổ");
     w->chooseListing(frmHaoMon::Listing::Ledger);
     EXPECT_EQ(g.rows(), 0);
+}
+
+// "Loại TSCĐ" opens the class table as the menu does, once however often it is clicked.
+TEST_P(WearWindowTest, TheClassButtonOpensTheClassTable)
+{
+    registerReportingWindows(WindowRegistry::instance());
+    CommandCenter center;
+    const auto open = [] {
+        QList<frmLoaiTSCD *> found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *w = qobject_cast<frmLoaiTSCD *>(top))
+                found << w;
+        }
+        return found;
+    };
+    w->clickTool(QStringLiteral("classes"));
+    w->clickTool(QStringLiteral("classes"));
+    const QList<frmLoaiTSCD *> tables = open();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_TRUE(tables[0]->isVisible());
+    EXPECT_EQ(tables[0]->grid()->rows(), t->count(QStringLiteral("udeLoaiTSCD")));
+    EXPECT_TRUE(t->messages->texts().isEmpty()) << t->messages->texts().join('|').toStdString();
+    delete tables[0];
 }
 
 } // namespace qlts::test

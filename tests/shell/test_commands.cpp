@@ -39,12 +39,12 @@ namespace {
 
 // Every key the dispatch table, the node menu and the grid menu run.
 const QStringList commandKeys{
-    "inmavach",   "tc_cap",    "tc_thu",  "sys_tl",   "sys_gs",      "bc_tl",    "bc_sd",    "bc_th",
-    "sys_bh",     "sys_th",    "sys_cap", "sys_user", "sys_option",  "sys_pass", "sys_dp",   "sys_data",
-    "sys_format", "tc_doc",    "tc_tb",   "zxlist",   "tcnew",       "tcedit",   "tcremove", "help_about",
-    "help_site",  "help_help", "dbzip",   "sys_exit", "sys_restore", "g_vua",    "g_vert",   "g_clipboard",
-    "g_hide",     "g_show",    "g_find",  "g_save",   "g_aup",       "g_adown",  "g_az",     "g_za",
-    "g_rpt",      "g_print",   "g_xlsx",  "g_csv"};
+    "inmavach", "tc_cap",      "tc_thu",     "sys_tl",    "sys_gs",     "bc_tl",    "bc_sd",       "bc_th",
+    "sys_bh",   "sys_th",      "sys_cap",    "sys_user",  "sys_option", "sys_pass", "sys_dp",      "sys_data",
+    "sys_lts",  "bc_hm",       "sys_format", "tc_doc",    "tc_tb",      "zxlist",   "tcnew",       "tcedit",
+    "tcremove", "help_about",  "help_site",  "help_help", "dbzip",      "sys_exit", "sys_restore", "g_vua",
+    "g_vert",   "g_clipboard", "g_hide",     "g_show",    "g_find",     "g_save",   "g_aup",       "g_adown",
+    "g_az",     "g_za",        "g_rpt",      "g_print",   "g_xlsx",     "g_csv"};
 
 // The menu file the program ships, as text to damage.
 QString shippedMenuText()
@@ -68,12 +68,12 @@ struct DamagedMenu {
 QList<DamagedMenu> damagedMenus()
 {
     const QString shipped = shippedMenuText();
-    EXPECT_TRUE(shipped.contains("mnucount = 34\n"));
+    EXPECT_TRUE(shipped.contains("mnucount = 35\n"));
     return {
-        {QString(shipped).replace("mnucount = 34\n", "mnucount = 100000000\n"),
+        {QString(shipped).replace("mnucount = 35\n", "mnucount = 100000000\n"),
          "mnucount = 100000000 nhưng tệp không có đủ 100000000 mục"},
-        {QString(shipped).replace("mnucount = 34\n", "mnucount = -1\n"), "số mục mnucount không hợp lệ: -1"},
-        {withoutTailFrom(shipped, "34hidden"), "mnucount = 34 nhưng tệp không có đủ 34 mục"},
+        {QString(shipped).replace("mnucount = 35\n", "mnucount = -1\n"), "số mục mnucount không hợp lệ: -1"},
+        {withoutTailFrom(shipped, "35hidden"), "mnucount = 35 nhưng tệp không có đủ 35 mục"},
         {withoutTailFrom(shipped, "\n[properties]"), "tệp không có số mục mnucount"},
         {withoutTailFrom(shipped, "[band toolstat"), "tệp không có dải lệnh toolstat"},
     };
@@ -178,10 +178,10 @@ TEST_F(ShellTest, ToolWhoseRightsMaskIsMissingIsForTheAdministratorOnly)
         return new QLabel;
     });
     const QString shipped = shippedMenuText();
-    ASSERT_TRUE(shipped.contains("21key = sys_dp\n") && shipped.contains("21rights = 14\n"));
+    ASSERT_TRUE(shipped.contains("22key = sys_dp\n") && shipped.contains("22rights = 14\n"));
     const QString edited[] = {
-        QString(shipped).replace("21key = sys_dp\n", "21key = sys_dq\n"), // no entry for the tool
-        QString(shipped).replace("21rights = 14\n", "21rights = mười bốn\n"), // a mask that is no number
+        QString(shipped).replace("22key = sys_dp\n", "22key = sys_dq\n"), // no entry for the tool
+        QString(shipped).replace("22rights = 14\n", "22rights = mười bốn\n"), // a mask that is no number
     };
     becomeUser({{"sys_dp", 14}});
     for (const QString &text : edited) {

@@ -40,14 +40,14 @@ QString adminEdits(QString text)
 QString oldCopy()
 {
     const QString shipped = MenuFile::builtInText();
-    EXPECT_TRUE(shipped.contains("\nmnucount = 34\n") && shipped.contains("\n34key = help_site\n"));
+    EXPECT_TRUE(shipped.contains("\nmnucount = 35\n") && shipped.contains("\n35key = help_site\n"));
     const QString cut = withoutLines(shipped, [](const QString &line) {
         for (const char *key : {"g_xlsx", "g_csv", "help_site"})
             if (line == key || line.startsWith(QString(key) + " |"))
                 return true;
-        return line.startsWith("34") || line.startsWith("shippedkeys");
+        return line.startsWith("35") || line.startsWith("shippedkeys");
     });
-    return adminEdits(QString(cut).replace("\nmnucount = 34\n", "\nmnucount = 33\n"));
+    return adminEdits(QString(cut).replace("\nmnucount = 35\n", "\nmnucount = 34\n"));
 }
 
 // The old copy brought up to date: the shipped file with the administrator's changes.
@@ -104,7 +104,7 @@ TEST(MenuUpgradeTest, OldCopyGetsTheNewCommandsWhereTheShippedFileHasThemAndKeep
     ASSERT_TRUE(m.parse(up.text));
     EXPECT_EQ(m.band("grdmenu")->keys.mid(m.band("grdmenu")->keys.indexOf("g_print")),
               (QStringList{"g_print", "g_xlsx", "g_csv"}));
-    EXPECT_EQ(m.entries().at(33).key, "help_site");
+    EXPECT_EQ(m.entries().at(34).key, "help_site");
     // A copy saved by a Windows editor keeps its line ends.
     const QString crlf = upgradeMenuText(oldCopy().replace("\n", "\r\n"), MenuFile::builtInText()).text;
     EXPECT_EQ(crlf, upgradedCopy().replace("\n", "\r\n"));

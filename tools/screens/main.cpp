@@ -8,6 +8,7 @@
 //   kyb-screens --password-file PW --out DIR [--only NAME[,NAME…]]
 
 #include "app/ProgramWindows.h"
+#include "data/WearClassStore.h"
 #include "data/WearStore.h"
 #include "grid/zxSheet.h"
 #include "platform/Access.h"
@@ -254,6 +255,23 @@ QWidget *wearLedger()
     return nullptr;
 }
 
+// The class table with the computers' 2023 row beside their 2026 one, as an accountant enters the
+// 2023 table's figures for the 2026 close.
+QWidget *wearClasses()
+{
+    if (auto db = mainDatabase(); db) {
+        WearClassRow computers2023;
+        computers2023.code = QStringLiteral("0503");
+        computers2023.name = QStringLiteral("Máy vi tính, máy tính xách tay (bảng năm 2023)");
+        computers2023.lifeYears = 5;
+        computers2023.ratePercent = 20;
+        computers2023.fromYear = 2023;
+        computers2023.source = QStringLiteral("Thông tư 23/2023/TT-BTC");
+        (void)saveWearClasses(*db.value(), {computers2023}, QStringLiteral("ADMIN"));
+    }
+    return openOwned([] { dispatch(QStringLiteral("sys_lts")); });
+}
+
 // The guide opened by the help command, scrolled to a section with a picture.
 std::function<QWidget *()> guideAt(const QString &anchor)
 {
@@ -291,6 +309,7 @@ QList<Shot> shots()
         {"category-report", then(onStoreRoot("bc_tl"), "doc")},
         {"usage", command("bc_sd")},
         {"wear-ledger", wearLedger},
+        {"wear-classes", wearClasses},
         {"staff-list", onNode(TreeMode::Staff, "zxlist")},
         {"localities", ownWindow("sys_dp")},
         {"users", command("sys_user")},
