@@ -38,7 +38,19 @@ protected:
 };
 QLTS_ON_ALL_BACKENDS(WearStoreTest);
 
-TEST_P(WearStoreTest, TheLedgerHoldsEveryFixedAssetAtItsCostByCategory)
+// On the "school" sample as the program makes it (its categories mapped to classes).
+class SchoolWearTest : public WearStoreTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        auto filled = fillSampleData(t->db(), {sampleShape(SampleSize::School), 1, {}, {}});
+        ASSERT_TRUE(filled.ok()) << filled.error().text.toStdString();
+    }
+};
+QLTS_ON_ALL_BACKENDS(SchoolWearTest);
+
+TEST_P(SchoolWearTest, TheLedgerHoldsEveryFixedAssetAtItsCostByCategory)
 {
     const WearClose closed = valueOf(closeWearYear(t->db(), 2026, QStringLiteral("ADMIN")));
     ASSERT_GT(closed.rows, 20);
