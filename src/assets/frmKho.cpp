@@ -192,6 +192,13 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
     connect(g, &zxSheet::beforeEdit, this, &frmKho::onBeforeEdit, Qt::DirectConnection);
     connect(g, &zxSheet::afterEdit, this, &frmKho::onAfterEdit);
     connect(g, &zxSheet::validateText, this, &frmKho::onValidateText, Qt::DirectConnection);
+    connect(
+        g, &zxSheet::typedTextProblem, this,
+        [this](int row, int col, const QString &text, QString &problem) {
+            if (row >= 1 && row <= lastDataRow() && col >= 1 && col <= ColumnCount)
+                problem = valueMessage(row, col, text);
+        },
+        Qt::DirectConnection);
     connect(g, &zxSheet::dropDown, this, &frmKho::onDropDown);
     connect(
         g, &zxSheet::beforeRowRemove, this, [](int, bool &cancel) { cancel = true; }, Qt::DirectConnection);

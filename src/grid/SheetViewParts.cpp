@@ -190,16 +190,16 @@ QWidget *SheetDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return editor;
 }
 
-// A date the cell cannot take keeps its editor open when the clerk leaves it with a key.
+// A date the cell cannot take, or a value its window refuses, keeps its editor open when the clerk
+// leaves it with a key.
 bool SheetDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    auto *editor = qobject_cast<QLineEdit *>(object);
-    if (editor && m_sheet->columnType(m_sheet->col()) == SheetType::Date) {
+    if (auto *editor = qobject_cast<QLineEdit *>(object)) {
         if (event->type() == QEvent::KeyPress && leavesCell(*static_cast<QKeyEvent *>(event))
-            && m_sheet->refuseTypedDate(*editor))
+            && m_sheet->refuseTypedText(*editor))
             return true;
         // The message takes the focus for a moment; the editor stays for the correction.
-        if (event->type() == QEvent::FocusOut && editor->property(RefusingDate).toBool())
+        if (event->type() == QEvent::FocusOut && editor->property(RefusingText).toBool())
             return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -16,8 +16,8 @@ constexpr int OutlineBox = 14; // room for the expand box in front of a parent r
 // Room a header section keeps beside its caption.
 constexpr int CaptionMargin = 8;
 
-// Set on a cell editor while the message about the date it holds is shown.
-constexpr char RefusingDate[] = "qlts_refusingDate";
+// Set on a cell editor while the message about the text it holds is shown.
+constexpr char RefusingText[] = "qlts_refusingText";
 
 // The item model: the shown rows of the sheet.
 class SheetItemModel : public QAbstractTableModel {

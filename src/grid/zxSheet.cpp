@@ -484,15 +484,23 @@ bool zxSheet::acceptDateText(int row, int col, QString &text)
     return false;
 }
 
-bool zxSheet::refuseTypedDate(QLineEdit &editor)
+bool zxSheet::refuseTypedText(QLineEdit &editor)
 {
-    const QString typed = editor.text().trimmed();
-    if (typed.isEmpty() || parseDate(typed).isValid())
-        return false;
-    editor.setProperty(RefusingDate, true);
+    QString problem;
+    if (columnType(col()) == SheetType::Date) {
+        const QString typed = editor.text().trimmed();
+        if (typed.isEmpty() || parseDate(typed).isValid())
+            return false;
+        problem = notADateMessage(cellPlace(row(), col()), typed);
+    } else {
+        emit typedTextProblem(row(), col(), editor.text(), problem);
+        if (problem.isEmpty())
+            return false;
+    }
+    editor.setProperty(RefusingText, true);
     if (Session::exists())
-        showError(notADateMessage(cellPlace(row(), col()), typed));
-    editor.setProperty(RefusingDate, false);
+        showError(problem);
+    editor.setProperty(RefusingText, false);
     editor.setFocus();
     editor.selectAll();
     return true;

@@ -97,6 +97,10 @@ signals:
     void beforeEdit(int row, int col, bool &cancel);
     void duplicateValue(int row, int col, int otherRow);
     void validateText(int row, int col, const QString &text, QString &newText);
+    // Asked as the clerk leaves a cell's editor with a key (Tab, Enter, an arrow): a problem named
+    // here is shown and the editor stays open on the text to be corrected, rather than the cell
+    // keeping its old value and the cursor moving on. Connect it directly.
+    void typedTextProblem(int row, int col, const QString &text, QString &problem);
     // Open notices a list may refuse: a column dragged to another place, a row the user deletes.
     void beforeColumnMove(int col, bool &cancel);
     void beforeRowRemove(int row, bool &cancel);
@@ -132,7 +136,7 @@ private:
     bool startEdit(int row, int col);
     bool commitText(int row, int col, QString text);
     bool acceptDateText(int row, int col, QString &text);
-    bool refuseTypedDate(QLineEdit &editor);
+    bool refuseTypedText(QLineEdit &editor);
     bool hasTypingColumn() const;
     QModelIndex nextTypingCell(bool forward) const;
     bool rowFilled(int row) const;

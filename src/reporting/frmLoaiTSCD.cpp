@@ -85,6 +85,10 @@ frmLoaiTSCD::frmLoaiTSCD(QWidget *owner)
     g->setCellLock([this](int row, int col) { return isStoredCode(row, col); });
     connect(g, &zxSheet::cellChanged, this, [this] { m_changed = true; });
     connect(g, &zxSheet::validateText, this, &frmLoaiTSCD::checkTyped, Qt::DirectConnection);
+    connect(
+        g, &zxSheet::typedTextProblem, this,
+        [this](int row, int col, const QString &text, QString &problem) { problem = typedProblem(row, col, text); },
+        Qt::DirectConnection);
     // A stored row goes only through "Xóa", which checks what uses its class.
     connect(
         g, &zxSheet::beforeRowRemove, this, [g](int row, bool &cancel) { cancel = cancel || g->rowData(row) > 0; },
@@ -132,22 +136,28 @@ void frmLoaiTSCD::load()
 }
 
 // What is typed goes in only within the table's limits; a value left empty is the save's to refuse,
-// so that a cell can be cleared and typed again.
-void frmLoaiTSCD::checkTyped(int row, int col, const QString &text, QString &newText)
+// so that a cell can be cleared and typed again. The message, or empty text.
+QString frmLoaiTSCD::typedProblem(int row, int col, const QString &text) const
 {
     if (row < 1 || col < ColCode || col > ColSource || text.trimmed().isEmpty())
-        return;
+        return {};
     const WearClassField field = FieldOfColumn[col - 1];
     const bool number =
         field == WearClassField::Life || field == WearClassField::Rate || field == WearClassField::FromYear;
     const QVariant value = number ? QVariant(typedNumber(text)) : QVariant(text);
     const QString problem = wearClassProblem(field, value);
+    return problem.isEmpty() ? QString() : wearClassLineMessage(row, problem);
+}
+
+void frmLoaiTSCD::checkTyped(int row, int col, const QString &text, QString &newText)
+{
+    const QString problem = typedProblem(row, col, text);
     if (!problem.isEmpty()) {
         newText = grid()->cellText(row, col); // the cell keeps what it held
-        showError(wearClassLineMessage(row, problem));
+        showError(problem);
         return;
     }
-    if (field == WearClassField::Code)
+    if (col == ColCode)
         newText = text.trimmed().toUpper();
 }
 

@@ -37,6 +37,7 @@ public slots:
 
 private:
     bool isStoredCode(int row, int col) const;
+    QString typedProblem(int row, int col, const QString &text) const;
     void checkTyped(int row, int col, const QString &text, QString &newText);
 
     bool m_changed = false;

@@ -166,20 +166,21 @@ TEST_P(RegisterTypingTest, TheWearColumnsAreTypedWithTheKeys)
         {QStringLiteral("101"), QStringLiteral("Dòng 1: <<101>> ở cột Số năm đã dùng không được lớn hơn 100")},
         {QStringLiteral("3"), {}},
     };
+    // A refused value keeps its editor open, its text selected for the correction typed over it.
     for (const Case &c : cases) {
         t->messages->clear();
-        g.setFocus();
-        g.selectCell(1, frmKho::ColYearsUsed);
         typeAtFocus(*w, c.typed);
-        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
+        tab();
         EXPECT_EQ(t->messages->texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
             << c.typed.toStdString();
+        if (c.message.isEmpty())
+            break;
+        EXPECT_EQ(g.col(), frmKho::ColYearsUsed) << c.typed.toStdString();
+        auto *box = qobject_cast<QLineEdit *>(w->focusWidget());
+        ASSERT_NE(box, nullptr) << c.typed.toStdString();
+        EXPECT_EQ(box->selectedText(), c.typed);
     }
     EXPECT_EQ(g.cellText(1, frmKho::ColYearsUsed), QStringLiteral("3"));
-    g.setFocus();
-    g.selectCell(1, frmKho::ColYearsUsed);
-    tab();
     ASSERT_EQ(g.col(), frmKho::ColSpecial);
     QTest::keyClick(&g, Qt::Key_Space);
     tab();

@@ -5,6 +5,7 @@
 #include "grid/zxControls.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace qlts::test {
@@ -67,6 +68,15 @@ TEST_P(RegisterEntryTest, ValuesBeyondTheRegistersLimitsAreRefusedAsTyped)
         EXPECT_EQ(t->messages->texts(), QStringList{c.message}) << c.typed;
         EXPECT_EQ(g.cellText(1, c.col), before) << c.typed;
         EXPECT_FALSE(g.rowChanged(1)) << c.typed;
+        // A refused number stays in the cell's editor for the correction; Esc gives it up.
+        if (c.col != frmKho::ColPurchased && c.col != frmKho::ColInUse) {
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << c.typed;
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(g.cellText(1, c.col), before) << c.typed;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/Typing.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -164,6 +165,35 @@ TEST_P(ClassTableTest, ValuesOutOfTheirLimitsAreRefusedAsTypedAndTheCellKeepsIts
             << c.typed.toStdString();
         EXPECT_EQ(g.cellText(c.row, c.col), c.kept) << c.typed.toStdString();
     }
+}
+
+// Typed with the keys, a refused value stays in its editor, selected, so that the clerk types the
+// right one over it and Tab then goes on; nothing typed after it lands in the wrong cell.
+TEST_P(ClassTableTest, ARefusedValueTypedWithTheKeysStaysForTheCorrection)
+{
+    auto w = open();
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(1, frmLoaiTSCD::ColLife);
+    const auto tab = [&w] {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeAtFocus(*w, QStringLiteral("0"));
+    tab();
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Dòng 1: số năm sử dụng phải là số nguyên từ 1 đến 100.")});
+    EXPECT_EQ(g.col(), frmLoaiTSCD::ColLife);
+    auto *box = qobject_cast<QLineEdit *>(w->focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("0"));
+    typeAtFocus(*w, QStringLiteral("60"));
+    tab();
+    EXPECT_EQ(g.col(), frmLoaiTSCD::ColRate);
+    typeAtFocus(*w, QStringLiteral("2"));
+    tab();
+    EXPECT_EQ(g.cellText(1, frmLoaiTSCD::ColLife), QStringLiteral("60"));
+    EXPECT_EQ(g.cellText(1, frmLoaiTSCD::ColRate), QStringLiteral("2"));
+    EXPECT_EQ(g.col(), frmLoaiTSCD::ColFromYear);
 }
 
 TEST_P(ClassTableTest, ARefusedSaveTellsTheRowAndKeepsWhatWasTyped)
