@@ -10,7 +10,6 @@
 #include "platform/Session.h"
 #include "shell/Rights.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -408,16 +407,15 @@ void udeTieuThuc::duplicateCode(int row, int col, int otherRow)
     grid()->endEdit();
 }
 
-void udeTieuThuc::closeEvent(QCloseEvent *event)
+// Esc, the title bar's close and "Xong" all come here (a dialog's close goes through reject).
+void udeTieuThuc::reject()
 {
     if (m_changed && askQuestion(kSaveQuestion)) {
         m_changed = false; // the next close does not ask again
-        if (!save()) {
-            event->ignore();
-            return;
-        }
+        if (!save())
+            return; // stays open with what was typed
     }
-    CatalogueWindow::closeEvent(event);
+    CatalogueWindow::reject();
 }
 
 } // namespace qlts

@@ -41,7 +41,7 @@ public:
 protected:
     QString logPrefix() const override;
     void duplicateCode(int row, int col, int otherRow) override;
-    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void loadGroups();

@@ -521,6 +521,21 @@ TEST_P(CriteriaTest, ClosingAsksToSaveAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO005")).toString(), QStringLiteral("Máy tính"));
 }
 
+// Esc closes the window as its close button does: changes are asked about first, not lost.
+TEST_P(CriteriaTest, EscAsksToSaveAsTheCloseButtonDoes)
+{
+    auto w = open();
+    w->show();
+    zxSheet &g = *w->grid();
+    g.editText(1, 2, QStringLiteral("Máy vi tính"));
+    t->messages->answerYes();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(t->messages->texts(), QStringList{QStringLiteral("Dữ liệu có thay đổi. Có lưu lại hay không ?")});
+    EXPECT_EQ(stored(QStringLiteral("ten"), QStringLiteral("LO005")).toString(), QStringLiteral("Máy vi tính"));
+    EXPECT_FALSE(w->isVisible());
+}
+
 QLTS_ON_ALL_BACKENDS(CriteriaTest);
 
 // On the sample school as the program makes it: "Đổi mã" takes a category's assets to the new code,
