@@ -189,6 +189,9 @@ frmKho::frmKho(QWidget *parent) : ListWindow(QStringLiteral("zxlist"), QStringLi
     connectOutsideEditors(*grid(), m_listEditor, m_dateEditor);
 
     zxSheet *g = grid();
+    // A stored asset keeps its code (vouchers, repairs and disposals name it): its cell is no stop
+    // for Tab and takes no typing.
+    g->setCellLock([this](int row, int col) { return col == ColCode && grid()->rowData(row) > 0; });
     connect(g, &zxSheet::beforeEdit, this, &frmKho::onBeforeEdit, Qt::DirectConnection);
     connect(g, &zxSheet::afterEdit, this, &frmKho::onAfterEdit);
     connect(g, &zxSheet::validateText, this, &frmKho::onValidateText, Qt::DirectConnection);

@@ -214,6 +214,31 @@ TEST_P(RegisterTypingTest, TheWearColumnsAreTypedWithTheKeys)
     EXPECT_EQ(g.cellTag(1, frmKho::ColWearClass), gone);
 }
 
+// Tab over stored assets passes their codes (a stored asset keeps its code): from the last cell of
+// one row to the name of the next, and back with Shift+Tab.
+TEST_P(RegisterTypingTest, TabPassesTheCodesOfStoredAssets)
+{
+    addAsset(QStringLiteral("A1"), QStringLiteral("Bàn"), branch1);
+    addAsset(QStringLiteral("A2"), QStringLiteral("Ghế"), branch1);
+    auto w = openShown();
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(1, frmKho::ColBroken);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), frmKho::ColName);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Backtab);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), frmKho::ColBroken);
+    // Typed over, a stored code opens no editor.
+    g.selectCell(2, frmKho::ColCode);
+    QTest::keyClick(&g, 'X');
+    EXPECT_FALSE(g.isEditing());
+    EXPECT_EQ(g.cellText(2, frmKho::ColCode), QStringLiteral("A2"));
+}
+
 // Every caption of the register is shown whole, on one line or wrapped onto two, and so is a
 // total of tens of billions: no "ăm sản xuấ" or "24 413 905 0…".
 TEST_P(RegisterTypingTest, CaptionsAndTotalsAreShownWhole)
