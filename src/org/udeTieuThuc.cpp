@@ -90,6 +90,8 @@ udeTieuThuc::udeTieuThuc(QWidget *owner)
         if (col == ColWearClass && grid()->cellTag(row, col).isEmpty())
             grid()->setCellText(row, col, QString());
     });
+    // A stored item's code changes only through "Đổi mã": its cell takes no typing and is no Tab stop.
+    g->setCellLock([this](int row, int col) { return col == ColCode && grid()->rowData(row) > 0; });
     connect(g, &zxSheet::cellChanged, this, [this] { m_changed = true; });
     // The mark column is not typed in: a double click sets or clears the default mark.
     connect(g, &zxSheet::rowDblClick, this, [this](int row) {

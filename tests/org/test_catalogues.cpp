@@ -357,6 +357,8 @@ TEST_P(CriteriaTest, GeneratedCodesAreSavedAsNewItems)
     EXPECT_GT(g.rowData(1), 0); // read again, LO001 first
 }
 
+// A stored item's code changes only through "Đổi mã": typed over, its cell opens no editor, and Tab
+// passes it.
 TEST_P(CriteriaTest, TypingOverAStoredCodeKeepsTheStoredCode)
 {
     auto w = open();
@@ -364,18 +366,18 @@ TEST_P(CriteriaTest, TypingOverAStoredCodeKeepsTheStoredCode)
     zxSheet &g = *w->grid();
     g.setFocus();
     g.selectCell(2, 1);
-    QTest::keyClick(&g, 'L'); // typing opens the cell's editor with the typed key
-    ASSERT_TRUE(g.isEditing());
-    QWidget *editor = g.indexWidget(g.currentIndex());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("O099"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(g.cellText(2, 1), QStringLiteral("LO099"));
-    click(*w, "save");
-    EXPECT_EQ(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("ma = 'LO099'")), 0);
-    EXPECT_EQ(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("ma = 'LO006'")), 1);
+    QTest::keyClick(&g, 'L');
+    EXPECT_FALSE(g.isEditing());
     EXPECT_EQ(g.cellText(2, 1), QStringLiteral("LO006"));
+    g.selectCell(1, 2);
+    QTest::keyClick(&g, Qt::Key_Tab); // over the class cell of row 1
+    QTest::keyClick(w->focusWidget(), Qt::Key_Escape); // the class list Tab opened there
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 2); // the name: the stored code is no stop
+    click(*w, "save");
+    EXPECT_EQ(t->count(QStringLiteral("udeTieuThuc"), QStringLiteral("ma = 'LO006'")), 1);
 }
 
 // New items typed one after another with Tab: code, name, then the category's wear class, chosen
