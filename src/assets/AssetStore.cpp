@@ -167,8 +167,6 @@ Result<std::optional<AssetRefusal>> unknownClassRefusal(Database &db, const QLis
     QStringList classes;
     for (const AssetRecord &row : rows)
         classes << row.fields.value(WearClassField).toString().trimmed();
-    if (std::all_of(classes.cbegin(), classes.cend(), [](const QString &c) { return c.isEmpty(); }))
-        return std::optional<AssetRefusal>(); // nothing to look up: no read
     auto unknown = unknownWearClasses(db, classes);
     if (!unknown)
         return unknown.error();

@@ -451,14 +451,12 @@ void frmKho::load()
 
 bool frmKho::readClassTexts(Database &db)
 {
-    auto classes = wearClassChoices(db);
+    auto classes = wearClassTexts(db);
     if (!classes) {
         showReadError(classes.error());
         return false;
     }
-    m_classTexts.clear();
-    for (const WearClassChoice &c : classes.value())
-        m_classTexts.insert(c.code, wearClassText(c.code, c.name));
+    m_classTexts = classes.value();
     return true;
 }
 

@@ -137,16 +137,15 @@ Status insertWearClasses(Database &db)
     return rows.finish();
 }
 
-Result<QList<WearClassChoice>> wearClassChoices(Database &db)
+Result<QMap<QString, QString>> wearClassTexts(Database &db)
 {
     auto classes = readClassHistories(db);
     if (!classes)
         return classes.error();
     const int thisYear = QDate::currentDate().year();
-    QList<WearClassChoice> out;
+    QMap<QString, QString> out;
     for (auto it = classes->cbegin(); it != classes->cend(); ++it)
-        out.append({it.key(), rowFor(it.value(), thisYear).name});
-    std::sort(out.begin(), out.end(), [](const WearClassChoice &a, const WearClassChoice &b) { return a.code < b.code; });
+        out.insert(it.key(), wearClassText(it.key(), rowFor(it.value(), thisYear).name));
     return out;
 }
 

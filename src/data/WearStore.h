@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace qlts {
@@ -34,18 +35,15 @@ Result<WearClose> closeWearYear(Database &db, int year, const QString &user);
 // closed year can be reopened. The activity log gets a line, under `user`.
 Status reopenWearYear(Database &db, int year, const QString &user);
 
-// A class as a list cell offers it: its code and the name of the row that applies this year.
-struct WearClassChoice {
-    QString code;
-    QString name;
-};
-// Every class, by code.
-Result<QList<WearClassChoice>> wearClassChoices(Database &db);
+// Every class as a list cell shows it ("0503 - Máy vi tính, …", with the name of the row that
+// applies this year), by code.
+Result<QMap<QString, QString>> wearClassTexts(Database &db);
 // The text a list cell shows for a class: "0503 - Máy vi tính, …"; empty for no class.
 QString wearClassText(const QString &code, const QString &name);
 // The classes that `codes` name and the table does not hold (another seat may have just deleted
 // one), in the order given; empty codes are none. In the caller's transaction: it takes the rows of
-// the named classes as a class's delete does, so that the two cannot pass each other.
+// the named classes as a class's delete does, so that the two cannot pass each other. Naming none,
+// it sends no statement.
 Result<QStringList> unknownWearClasses(Database &db, const QStringList &codes);
 
 // The closed years, oldest first.

@@ -165,15 +165,6 @@ void udeTieuThuc::setCaptions()
     setNameOffset(categories ? 300 : NameOffset); // the code, the class, the frame
 }
 
-QString udeTieuThuc::wearClassName(const QString &code) const
-{
-    for (const WearClassChoice &c : m_classes) {
-        if (c.code.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
-            return c.name;
-    }
-    return {};
-}
-
 void udeTieuThuc::chooseWearClass(int row, int col)
 {
     zxSheet *g = grid();
@@ -181,8 +172,8 @@ void udeTieuThuc::chooseWearClass(int row, int col)
         return;
     m_classEditor->clear();
     m_classEditor->addItem(QStringLiteral("(không thuộc loại nào)"), -1, false, -1, QString());
-    for (const WearClassChoice &c : m_classes)
-        m_classEditor->addItem(wearClassText(c.code, c.name), -1, false, -1, c.code);
+    for (auto it = m_classTexts.cbegin(); it != m_classTexts.cend(); ++it)
+        m_classEditor->addItem(it.value(), -1, false, -1, it.key());
     showListEditor(*g, row, col, *m_classEditor, 1);
 }
 
@@ -207,12 +198,12 @@ void udeTieuThuc::loadGroup()
         return;
     }
     if (m_group == QLatin1String(CategoryGroup)) {
-        auto classes = wearClassChoices(db());
+        auto classes = wearClassTexts(db());
         if (!classes) {
             showReadError(classes.error());
             return;
         }
-        m_classes = classes.value();
+        m_classTexts = classes.value();
     }
     zxSheet *g = grid();
     g->setRedraw(false);
@@ -224,7 +215,7 @@ void udeTieuThuc::loadGroup()
         g->setCellText(r, ColName, c.name);
         g->setCellText(r, ColWeight, weightText(c.weight));
         g->setCellText(r, ColDefault, c.isDefault ? QStringLiteral("1") : QString());
-        g->setCellText(r, ColWearClass, wearClassText(c.wearClass, wearClassName(c.wearClass)));
+        g->setCellText(r, ColWearClass, m_classTexts.value(c.wearClass.trimmed().toUpper(), c.wearClass));
         g->setCellTag(r, ColWearClass, c.wearClass);
         g->setRowChanged(r, false);
         m_versions.insert(c.id, c.version);

@@ -49,11 +49,10 @@ private:
     void toggleDefault(int row);
     // The list of classes over a category's class cell.
     void chooseWearClass(int row, int col);
-    QString wearClassName(const QString &code) const;
 
     zxTxCombo *m_groups;
     zxTxCombo *m_classEditor;
-    QList<WearClassChoice> m_classes; // read when the categories' group is chosen
+    QMap<QString, QString> m_classTexts; // by code; read when the categories' group is chosen
     QLabel *m_groupCode;
     QString m_group;
     bool m_changed = false;
