@@ -226,4 +226,9 @@ bool sysRights::save()
     return true;
 }
 
+sysRights::~sysRights()
+{
+    m_grid->discardEdit();
+}
+
 } // namespace qlts

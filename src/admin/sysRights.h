@@ -18,6 +18,7 @@ class sysRights : public QDialog {
     Q_OBJECT
 public:
     explicit sysRights(QWidget *parent = nullptr);
+    ~sysRights() override;
 
     // Remembers the person, fills the grid and shows the person's name and account.
     void CheckUser(const QString &staffCode);

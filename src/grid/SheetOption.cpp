@@ -153,4 +153,9 @@ bool SheetOption::removeOverrides()
     return true;
 }
 
+SheetOption::~SheetOption()
+{
+    m_grid->discardEdit();
+}
+
 } // namespace qlts

@@ -17,6 +17,7 @@ public:
     enum Button { Apply, ShowAll, Fit, Close, Reset };
 
     explicit SheetOption(QWidget *parent = nullptr);
+    ~SheetOption() override;
 
     QString vFName; // window name, set before the grid
     void setCustomgrid(zxSheet *grid);

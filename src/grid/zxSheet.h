@@ -41,6 +41,10 @@ public:
     QRect cellRectPixels(int row, int col) const;
     void refresh();
     void endEdit();
+    // Closes the open editor without writing it: for a window's destructor, whose own parts are
+    // gone by the time its dialog base hides and would otherwise commit the editor into cells that
+    // call back into that window.
+    void discardEdit();
     // Tab and Shift+Tab: the next (previous) cell a clerk types into, row after row, past read-only
     // cells and the total row; after the last one a new row where the user may add rows, otherwise
     // the cursor stays. The editor opens there, as after Tab in the cell's own editor.

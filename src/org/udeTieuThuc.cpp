@@ -403,12 +403,19 @@ void udeTieuThuc::duplicateCode(int row, int col, int otherRow)
 // Esc, the title bar's close and "Xong" all come here (a dialog's close goes through reject).
 void udeTieuThuc::reject()
 {
+    if (grid()->isEditing())
+        grid()->endEdit(); // the title bar's close leaves the editor open: what it holds counts
     if (m_changed && askQuestion(kSaveQuestion)) {
         m_changed = false; // the next close does not ask again
         if (!save())
             return; // stays open with what was typed
     }
     CatalogueWindow::reject();
+}
+
+udeTieuThuc::~udeTieuThuc()
+{
+    grid()->discardEdit();
 }
 
 } // namespace qlts

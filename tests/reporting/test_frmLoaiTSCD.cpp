@@ -288,6 +288,21 @@ TEST_P(ClassTableTest, ClosingWithChangesAsksAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_EQ(t->scalar("SELECT Ten FROM udeLoaiTSCD WHERE Ma = '0102'").toString(), "Nhà, công trình xây dựng cấp I");
 }
 
+// The title bar's close comes while the editor still holds what was typed: it counts as typed.
+TEST_P(ClassTableTest, ClosingWithTheEditorStillOpenAsksAndSavesWhatItHolds)
+{
+    auto w = open();
+    zxSheet &g = *w->grid();
+    g.setFocus();
+    g.selectCell(2, frmLoaiTSCD::ColName);
+    typeAtFocus(*w, QStringLiteral("Nhà cấp I (đã sửa)"));
+    ASSERT_TRUE(g.isEditing());
+    t->messages->answerYes();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(t->messages->texts(), QStringList{"Dữ liệu có thay đổi. Có lưu lại hay không ?"});
+    EXPECT_EQ(t->scalar("SELECT Ten FROM udeLoaiTSCD WHERE Ma = '0102'").toString(), "Nhà cấp I (đã sửa)");
+}
+
 TEST_P(ClassTableTest, DeletingARowNeverStoredAsksNothingAStoredOneIsAskedFirst)
 {
     auto w = open();
