@@ -96,7 +96,12 @@ frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
     newVoucher();
 }
 
-frmCapPhat::~frmCapPhat() = default;
+// Hidden by its base after this, the window would otherwise write an open editor into the lines
+// with itself already gone.
+frmCapPhat::~frmCapPhat()
+{
+    m_grid->discardEdit();
+}
 
 // ---- set-up -------------------------------------------------------------------------------------
 

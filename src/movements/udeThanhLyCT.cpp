@@ -59,7 +59,12 @@ udeThanhLyCT::udeThanhLyCT(QWidget *parent) : QWidget(parent)
     newVoucher();
 }
 
-udeThanhLyCT::~udeThanhLyCT() = default;
+// Hidden by its base after this, the window would otherwise write an open editor into the lines
+// with itself already gone.
+udeThanhLyCT::~udeThanhLyCT()
+{
+    m_grid->discardEdit();
+}
 
 // ---- set-up -------------------------------------------------------------------------------------
 

@@ -12,6 +12,13 @@
 
 namespace qlts {
 
+// The dialog base hides the window after this, and the hiding would write an open editor into
+// cells whose checks belong to the window already gone.
+CatalogueWindow::~CatalogueWindow()
+{
+    m_grid->discardEdit();
+}
+
 CatalogueWindow::CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner)
     : QDialog(owner), m_menuKey(std::move(menuKey)), m_nameOffset(nameOffset)
 {

@@ -22,6 +22,7 @@ public:
     zxSheet *grid() const { return m_grid; }
     QPushButton *button(const QString &word) const { return m_buttons.value(word); }
     int rights() const { return m_rights; }
+    ~CatalogueWindow() override;
 
 protected:
     // The width the name column leaves to the other columns; the name takes the rest.

@@ -195,9 +195,4 @@ bool udeDiaphuong::offerToReload(const QList<LocalityEdit> &edits, const QList<i
                        + QStringLiteral("\nĐọc lại từ cơ sở dữ liệu (bỏ những gì bạn đã sửa trên dòng này)?"));
 }
 
-udeDiaphuong::~udeDiaphuong()
-{
-    grid()->discardEdit();
-}
-
 } // namespace qlts

@@ -17,7 +17,6 @@ class udeDiaphuong : public CatalogueWindow {
 public:
     static constexpr const char *MenuKey = "sys_dp";
     explicit udeDiaphuong(QWidget *owner = nullptr);
-    ~udeDiaphuong() override;
 
     void load();
     // "Chèn": an empty row before the current one, at its level.

@@ -413,9 +413,4 @@ void udeTieuThuc::reject()
     CatalogueWindow::reject();
 }
 
-udeTieuThuc::~udeTieuThuc()
-{
-    grid()->discardEdit();
-}
-
 } // namespace qlts

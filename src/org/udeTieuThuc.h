@@ -21,7 +21,6 @@ class udeTieuThuc : public CatalogueWindow {
 public:
     static constexpr const char *MenuKey = "sys_data";
     explicit udeTieuThuc(QWidget *owner = nullptr);
-    ~udeTieuThuc() override;
 
     zxTxCombo *groupList() const { return m_groups; }
     QString group() const { return m_group; }

@@ -298,9 +298,4 @@ void frmLoaiTSCD::reject()
     CatalogueWindow::reject();
 }
 
-frmLoaiTSCD::~frmLoaiTSCD()
-{
-    grid()->discardEdit();
-}
-
 } // namespace qlts

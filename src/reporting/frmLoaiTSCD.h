@@ -18,7 +18,6 @@ public:
     enum Column { ColCode = 1, ColName, ColLife, ColRate, ColFromYear, ColSource };
 
     explicit frmLoaiTSCD(QWidget *owner = nullptr);
-    ~frmLoaiTSCD() override;
 
     // Reads the table again (what was typed and not saved goes).
     void load();
