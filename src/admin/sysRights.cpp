@@ -228,7 +228,7 @@ bool sysRights::save()
 
 sysRights::~sysRights()
 {
-    m_grid->discardEdit();
+    m_grid->detachFromWindow();
 }
 
 } // namespace qlts

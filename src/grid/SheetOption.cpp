@@ -155,7 +155,7 @@ bool SheetOption::removeOverrides()
 
 SheetOption::~SheetOption()
 {
-    m_grid->discardEdit();
+    m_grid->detachFromWindow();
 }
 
 } // namespace qlts

@@ -217,12 +217,20 @@ void zxSheet::endEdit()
     setFocus();
 }
 
-void zxSheet::discardEdit()
+void zxSheet::detachFromWindow()
 {
+    m_cellLock = nullptr;
     if (state() != EditingState)
         return;
-    if (QWidget *editor = indexWidget(currentIndex()))
-        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    // Without the delegate watching, the editor's focus goes nowhere and nothing is written; an
+    // editor without the focus closes without handing the focus to the grid.
+    editor->removeEventFilter(itemDelegate());
+    if (editor->hasFocus())
+        editor->clearFocus();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void zxSheet::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -41,10 +41,11 @@ public:
     QRect cellRectPixels(int row, int col) const;
     void refresh();
     void endEdit();
-    // Closes the open editor without writing it: for a window's destructor, whose own parts are
-    // gone by the time its dialog base hides and would otherwise commit the editor into cells that
-    // call back into that window.
-    void discardEdit();
+    // For the destructor of the window that holds the grid: closes the open editor without
+    // writing it, and drops the window's cell lock. The window's base hides it afterwards, and the
+    // focus leaving would otherwise write the editor into cells (or move the focus into the grid)
+    // and so call the checks of the window part already gone.
+    void detachFromWindow();
     // Tab and Shift+Tab: the next (previous) cell a clerk types into, row after row, past read-only
     // cells and the total row; after the last one a new row where the user may add rows, otherwise
     // the cursor stays. The editor opens there, as after Tab in the cell's own editor.

@@ -100,7 +100,7 @@ frmCapPhat::frmCapPhat(QWidget *parent) : QWidget(parent)
 // with itself already gone.
 frmCapPhat::~frmCapPhat()
 {
-    m_grid->discardEdit();
+    m_grid->detachFromWindow();
 }
 
 // ---- set-up -------------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ udeThanhLyCT::udeThanhLyCT(QWidget *parent) : QWidget(parent)
 // with itself already gone.
 udeThanhLyCT::~udeThanhLyCT()
 {
-    m_grid->discardEdit();
+    m_grid->detachFromWindow();
 }
 
 // ---- set-up -------------------------------------------------------------------------------------

@@ -16,7 +16,7 @@ namespace qlts {
 // cells whose checks belong to the window already gone.
 CatalogueWindow::~CatalogueWindow()
 {
-    m_grid->discardEdit();
+    m_grid->detachFromWindow();
 }
 
 CatalogueWindow::CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner)

@@ -53,7 +53,7 @@ ListWindow::~ListWindow()
     // A window closed by its owner's end rather than by close(): its base hides it after this,
     // and the hiding would write an open editor into cells whose window is already gone.
     if (m_grid)
-        m_grid->discardEdit();
+        m_grid->detachFromWindow();
     dropBand();
 }
 
