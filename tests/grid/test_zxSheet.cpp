@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -691,4 +692,57 @@ TEST_F(GridTest, ANarrowFirstColumnKeepsALeafRowsTextWhole)
     }
     EXPECT_GE(right - left + 1, grid->fontMetrics().horizontalAdvance("10") / 2);
     EXPECT_GE(bottom - top + 1, grid->fontMetrics().ascent() / 2);
+}
+
+namespace {
+
+// A window in two parts, as the program's windows are: a base that holds the grid and detaches it
+// in its destructor, and the window's own part whose checks the grid calls. `lateCalls` counts
+// the calls that come after the window's own part is gone.
+struct GridWindowBase : QDialog {
+    zxSheet *grid = new zxSheet(this);
+    GridWindowBase()
+    {
+        resize(400, 200);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->addColumn("TenVT", "Tên tài sản", 5, SheetAlign::Left, -1, 150);
+        grid->setCellText(grid->addRow(-1, "A01", 1), 1, "Máy A01");
+    }
+    ~GridWindowBase() override { grid->detachFromWindow(); }
+};
+
+struct GridWindow : GridWindowBase {
+    bool *gone;
+    GridWindow(int *late, bool *goneFlag) : gone(goneFlag)
+    {
+        const auto called = [late, goneFlag] { *late += *goneFlag ? 1 : 0; };
+        grid->setCellLock([called](int, int) {
+            called();
+            return false;
+        });
+        connect(grid, &zxSheet::cellChanged, grid, called);
+        connect(grid, &zxSheet::cellEnter, grid, called);
+    }
+    ~GridWindow() override { *gone = true; }
+};
+
+} // namespace
+
+// Deleted while shown with typing still in a cell's editor (its owner closing, say): the base's
+// hiding must neither write the editor into the cell nor move the focus into the grid, for both
+// would call the checks of the part already gone.
+TEST(GridWindowTest, AWindowDeletedWithAnOpenEditorCallsNothingOfItsPartAlreadyGone)
+{
+    int lateCalls = 0;
+    bool gone = false;
+    auto *w = new GridWindow(&lateCalls, &gone);
+    w->show();
+    QApplication::processEvents();
+    w->grid->setFocus();
+    w->grid->selectCell(1, 1);
+    test::typeAtFocus(*w, QStringLiteral("Bàn"));
+    ASSERT_TRUE(w->grid->isEditing());
+    delete w;
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(lateCalls, 0);
 }
