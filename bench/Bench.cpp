@@ -146,6 +146,9 @@ qlts::ConnectionSettings serverSample(const qlts::ConnectionSettings &server, co
             throwAwayPassword(), [&](qlts::Database &d) { return fillSample(d, target); }, {}};
         if (qlts::Status s = qlts::createServerDatabase(*db, options); !s)
             fail(s.error().text);
+        // A school's database has its statistics and visibility map from autovacuum long before
+        // anyone times it; a sample measured straight after its bulk load would be planned blind.
+        execOrFail(*db, QStringLiteral("VACUUM ANALYZE"));
     }
     execOrFail(*admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(partial, name));
     std::fprintf(stderr, "kyb-bench: sample built in %.1f s\n", timer.elapsed() / 1000.0);
