@@ -19,6 +19,13 @@ CatalogueWindow::~CatalogueWindow()
     m_grid->detachFromWindow();
 }
 
+void CatalogueWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_grid->isEditing())
+        m_grid->endEdit();
+    QDialog::closeEvent(event);
+}
+
 CatalogueWindow::CatalogueWindow(QString menuKey, const QString &title, int nameOffset, QWidget *owner)
     : QDialog(owner), m_menuKey(std::move(menuKey)), m_nameOffset(nameOffset)
 {

@@ -48,6 +48,8 @@ protected:
 
     QVBoxLayout *body() const { return m_body; }
     void resizeEvent(QResizeEvent *event) override;
+    // The title bar's close leaves a cell's editor open: what it holds counts before reject() asks.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QString m_menuKey;

@@ -403,8 +403,6 @@ void udeTieuThuc::duplicateCode(int row, int col, int otherRow)
 // Esc, the title bar's close and "Xong" all come here (a dialog's close goes through reject).
 void udeTieuThuc::reject()
 {
-    if (grid()->isEditing())
-        grid()->endEdit(); // the title bar's close leaves the editor open: what it holds counts
     if (m_changed && askQuestion(kSaveQuestion)) {
         m_changed = false; // the next close does not ask again
         if (!save())

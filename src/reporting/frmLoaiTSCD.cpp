@@ -291,8 +291,6 @@ void frmLoaiTSCD::deleteRow()
 
 void frmLoaiTSCD::reject()
 {
-    if (grid()->isEditing())
-        grid()->endEdit(); // the title bar's close leaves the editor open: what it holds counts
     if (m_changed && askQuestion(kSaveQuestion) && !save())
         return; // stays open with what was typed, still marked changed
     CatalogueWindow::reject();
